@@ -1,0 +1,50 @@
+#!/bin/sh
+# Installs every Debian 12 package Tallymere needs to build, run and test.
+# Idempotent: prints nothing and changes nothing when all is already there.
+set -eu
+
+PACKAGES="
+build-essential
+cmake
+ninja-build
+pkg-config
+qt6-base-dev
+qt6-base-dev-tools
+libqt6sql6-sqlite
+libqt6svg6
+qt6-qpa-plugins
+libgl-dev
+libsqlite3-dev
+sqlite3
+libsqlitecpp-dev
+libpoppler-qt6-dev
+libquazip1-qt6-dev
+zlib1g-dev
+libxlsxwriter-dev
+libmd4c-dev
+libmd4c-html0-dev
+xvfb
+xauth
+fonts-dejavu-core
+python3
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+else
+    SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Installs what is missing, builds Tallymere and starts the desktop application.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYMERE_BUILD_TESTS=OFF -DTALLYMERE_BUILD_BENCH=OFF >/dev/null
+cmake --build build/release --target tallymere tallymere-cli
+exec ./build/release/src/app/tallymere "$@"

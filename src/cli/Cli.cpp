@@ -1,0 +1,47 @@
+#include "Cli.h"
+
+#include "config/About.h"
+#include "config/Version.h"
+
+QList<CliCommand> Cli::commands()
+{
+    return {};
+}
+
+QString Cli::usage()
+{
+    QString text = QStringLiteral("Usage: tallymere-cli [--help | --version] COMMAND [OPTIONS]\n\n")
+        + About::DESCRIPTION + QStringLiteral("\nThe same engine as the desktop application, without a window.\n\n")
+        + QStringLiteral("Options:\n  -h, --help     Show this help and exit.\n  -v, --version  Show the version and exit.\n");
+    const auto known = commands();
+    if (!known.isEmpty()) {
+        text += QStringLiteral("\nCommands:\n");
+        for (const CliCommand &command : known)
+            text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(13), command.summary);
+        text += QStringLiteral("\nRun 'tallymere-cli COMMAND --help' for the options of a command.\n");
+    }
+    return text;
+}
+
+int Cli::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.isEmpty()) {
+        err << usage();
+        return ExitUsage;
+    }
+    const QString first = arguments.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        out << usage();
+        return ExitOk;
+    }
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        out << About::APP_NAME << ' ' << Version::APP_VERSION << '\n';
+        return ExitOk;
+    }
+    for (const CliCommand &command : commands()) {
+        if (command.name == first)
+            return command.run(arguments.mid(1), out, err);
+    }
+    err << QStringLiteral("tallymere-cli: unknown command or option '%1'\n\n").arg(first) << usage();
+    return ExitUsage;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CliCommand.h"
+
+#include <QList>
+
+class Cli
+{
+public:
+    // The known subcommands, in the order --help lists them.
+    static QList<CliCommand> commands();
+
+    // Runs tallymere-cli with its arguments (the program name excluded) and gives the exit status.
+    static int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+    static QString usage();
+};

@@ -1,0 +1,9 @@
+#include "config/About.h"
+
+QList<ConfigField> About::fields()
+{
+    const QString prefix = QStringLiteral("About.");
+    QList<ConfigField> fields;
+    TALLYMERE_ABOUT_VALUES(TALLYMERE_CONFIG_FIELD)
+    return fields;
+}

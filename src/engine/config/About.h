@@ -1,0 +1,18 @@
+#pragma once
+
+#include "config/ConfigField.h"
+
+#define TALLYMERE_ABOUT_VALUES(X)                                                                  \
+    X(QString, ORG_NAME, QStringLiteral("Brackenfold"))                                            \
+    X(QString, ORG_DOMAIN, QStringLiteral("brackenfold.org"))                                      \
+    X(QString, APP_NAME, QStringLiteral("Tallymere"))                                              \
+    X(QString, DESCRIPTION, QStringLiteral("This application generates a lexical profile of target texts."))
+
+// The application's identity; never changed by the program.
+class About
+{
+public:
+    TALLYMERE_ABOUT_VALUES(TALLYMERE_CONFIG_DECLARE)
+
+    static QList<ConfigField> fields();
+};

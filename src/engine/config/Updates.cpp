@@ -1,0 +1,9 @@
+#include "config/Updates.h"
+
+QList<ConfigField> Updates::fields()
+{
+    const QString prefix = QStringLiteral("Updates.");
+    QList<ConfigField> fields;
+    TALLYMERE_UPDATES_VALUES(TALLYMERE_CONFIG_FIELD)
+    return fields;
+}

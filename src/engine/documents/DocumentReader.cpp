@@ -1,0 +1,16 @@
+#include "documents/DocumentReader.h"
+
+#include "documents/PlainTextReader.h"
+
+DocumentContent get_content(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot).toLower() : QString();
+    if (extension == QLatin1String(".txt"))
+        return readPlainText(path);
+    // ".pdf" and ".docx" readers come next; until then such files read as nothing.
+    return {};
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The text of a document and the error text of its reading, empty on success.
+// A caller treats a non-empty error text as a failed reading and does not use the text.
+struct DocumentContent
+{
+    QString text;
+    QString error;
+};
+
+// Reads ".txt", ".pdf" and ".docx" files (the last extension, in any case).
+// Any other file, and the empty path, read as an empty text without an error.
+// Never fails and never throws: every problem comes back as the error text.
+DocumentContent get_content(const QString &path);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class FileIO
+{
+public:
+    // Every file below a folder, at any depth, each as the folder path joined
+    // with its path below it; a folder's own files come before those of its sub-folders.
+    static QStringList walkFilePaths(const QString &folder);
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Platform.h"
+#include "core/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+
+// A result row: result column name, as the statement names it, to value.
+using Row = QVariantMap;
+using Rows = QList<Row>;
+
+// One connection to the store, configured as every connection of the
+// application is: busy time-out, journal mode by platform, synchronous NORMAL.
+class StoreConnection
+{
+public:
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens (and creates when absent) the store file at path.
+    static Result<std::unique_ptr<StoreConnection>> open(const QString &path, Platform platform = currentPlatform());
+
+    // The journal mode statement for a platform: WAL on Windows, DELETE elsewhere.
+    static QString journalModeStatement(Platform platform);
+
+    SQLite::Database &db() { return *m_db; }
+    QString path() const { return m_path; }
+
+    // Runs a statement that returns rows; every row as a map from column name to value.
+    Result<Rows> rows(const QString &sql, const QVariantList &binds = {});
+    // Runs statements that return no rows.
+    Status exec(const QString &sql, const QVariantList &binds = {});
+    // The value of the first column of the first row, or null when there is no row.
+    Result<QVariant> scalar(const QString &sql, const QVariantList &binds = {});
+
+    static void bind(SQLite::Statement &statement, int index, const QVariant &value);
+    static QVariant columnValue(const SQLite::Column &column);
+    static Row rowOf(SQLite::Statement &statement);
+
+private:
+    StoreConnection(std::unique_ptr<SQLite::Database> db, QString path);
+
+    std::unique_ptr<SQLite::Database> m_db;
+    QString m_path;
+};
+
+// The message of a store error, as the store gives it.
+QString storeErrorText(const std::exception &error);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "testdata.h"
+
+#include "store/StoreConnection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace TestSupport {
+// A file of the project's test data.
+QString dataPath(const QString &relative);
+// Writes bytes to a file below a folder, creating its parents; gives the path.
+QString writeFile(const QString &folder, const QString &relative, const QByteArray &bytes);
+// A store connection on a new file in the folder; the test fails when it cannot be opened.
+std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name = QStringLiteral("store.db"));
+} // namespace TestSupport
