@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "config/About.h"
+#include "config/GetBaseNames.h"
 #include "config/Version.h"
 
 QList<CliCommand> Cli::commands()
@@ -12,7 +13,10 @@ QString Cli::usage()
 {
     QString text = QStringLiteral("Usage: tallymere-cli [--help | --version] COMMAND [OPTIONS]\n\n")
         + About::DESCRIPTION + QStringLiteral("\nThe same engine as the desktop application, without a window.\n\n")
-        + QStringLiteral("Options:\n  -h, --help     Show this help and exit.\n  -v, --version  Show the version and exit.\n");
+        + QStringLiteral("Options:\n"
+                       "  -h, --help         Show this help and exit.\n"
+                       "  -v, --version      Show the version and exit.\n"
+                       "  --resource-folder  Show the folder of the built-in lists and other resources, and exit.\n");
     const auto known = commands();
     if (!known.isEmpty()) {
         text += QStringLiteral("\nCommands:\n");
@@ -36,6 +40,10 @@ int Cli::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
         out << About::APP_NAME << ' ' << Version::APP_VERSION << '\n';
+        return ExitOk;
+    }
+    if (first == QLatin1String("--resource-folder")) {
+        out << GetBaseNames().get_resource_path() << '\n';
         return ExitOk;
     }
     for (const CliCommand &command : commands()) {

@@ -57,7 +57,9 @@ void copyTree(const QString &source, const QString &target)
     }
 }
 
-QString findInstalledResources(const QString &appDir)
+} // namespace
+
+QString GetBaseNames::installedResourceFolder(const QString &appDir)
 {
     const QStringList candidates = {
         appDir + QStringLiteral("/app_resources"),
@@ -69,8 +71,6 @@ QString findInstalledResources(const QString &appDir)
     }
     return QString();
 }
-
-} // namespace
 
 GetBaseNames::GetBaseNames(const QString &resourceFolderName)
     : m_env(currentEnvironment(resourceFolderName))
@@ -89,7 +89,7 @@ GetBaseNames::Environment GetBaseNames::currentEnvironment(const QString &resour
 
     QString installed;
     if (QCoreApplication::instance())
-        installed = findInstalledResources(QCoreApplication::applicationDirPath());
+        installed = installedResourceFolder(QCoreApplication::applicationDirPath());
     if (!installed.isEmpty()) {
         env.installed = true;
         env.resourceBase = QDir::fromNativeSeparators(installed);

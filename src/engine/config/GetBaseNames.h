@@ -29,6 +29,10 @@ public:
     explicit GetBaseNames(Environment environment);
 
     static Environment currentEnvironment(const QString &resourceFolderName = QStringLiteral("to_include"));
+    // The installed resource folder for a program in appDir ("app_resources"
+    // beside it, or in the installation's data folder), or empty when the
+    // program runs uninstalled.
+    static QString installedResourceFolder(const QString &appDir);
 
     QString get_resource_path(const QString &relative = QString()) const;
     // Empty on a system without a support folder.

@@ -149,6 +149,20 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_resources + QStringLiteral("/database.db")));
     }
 
+    void installedLayout()
+    {
+        const QString prefix = m_dir.filePath(QStringLiteral("prefix"));
+        QDir().mkpath(prefix + QStringLiteral("/bin"));
+        QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bin")), QString());
+        QDir().mkpath(prefix + QStringLiteral("/share/tallymere/app_resources"));
+        QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bin")),
+                 prefix + QStringLiteral("/share/tallymere/app_resources"));
+        // A bundle keeps its resources beside the program.
+        QDir().mkpath(prefix + QStringLiteral("/bundle/app_resources"));
+        QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bundle")),
+                 prefix + QStringLiteral("/bundle/app_resources"));
+    }
+
     void runningProgramFindsTheResources()
     {
         const GetBaseNames names;

@@ -1,0 +1,23 @@
+# Installs the build into PREFIX and checks the installed layout.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(required
+        bin/tallymere bin/tallymere-cli
+        share/tallymere/app_resources/icons/Tallymere.png
+        share/tallymere/app_resources/lists/master_list.txt
+        share/tallymere/app_resources/lists/ignore_list.txt
+        share/tallymere/app_resources/lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt
+        share/tallymere/app_resources/toolbar_icons/find.png)
+    if(NOT EXISTS "${PREFIX}/${required}")
+        message(FATAL_ERROR "missing after install: ${required}")
+    endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/tallymere-cli" --resource-folder
+                RESULT_VARIABLE result OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0 OR NOT folder STREQUAL "${PREFIX}/share/tallymere/app_resources")
+    message(FATAL_ERROR "installed tallymere-cli reports resource folder '${folder}' (status ${result})")
+endif()
