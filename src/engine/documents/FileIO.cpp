@@ -5,6 +5,8 @@
 QStringList FileIO::walkFilePaths(const QString &folder)
 {
     QStringList files;
+    if (folder.isEmpty())
+        return files;
     QStringList pending{folder};
     while (!pending.isEmpty()) {
         const QString current = pending.takeFirst();
@@ -13,7 +15,9 @@ QStringList FileIO::walkFilePaths(const QString &folder)
                                                QDir::Unsorted);
         QStringList subfolders;
         for (const QFileInfo &entry : entries) {
-            const QString joined = current + QLatin1Char('/') + entry.fileName();
+            // A folder given with its trailing separator is joined without a second one.
+            const QString joined = current.endsWith(QLatin1Char('/')) ? QString(current + entry.fileName())
+                                                                      : QString(current + QLatin1Char('/') + entry.fileName());
             if (entry.isDir() && !entry.isSymLink())
                 subfolders.append(joined);
             else if (!entry.isDir())
