@@ -1,0 +1,90 @@
+#include "documents/PdfExtractionReport.h"
+
+#include <QTest>
+
+class TestPdfExtractionReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList pageEntries(int count)
+    {
+        QStringList entries;
+        for (int page = 1; page <= count; ++page)
+            entries << PdfExtractionReport::pageEntry(page, QStringLiteral("PdfPageError"), QStringLiteral("bad page"),
+                                                      QStringLiteral("  at page %1").arg(page));
+        return entries;
+    }
+
+private Q_SLOTS:
+    void entries()
+    {
+        QCOMPARE(PdfExtractionReport::pageEntry(7, QStringLiteral("Kind"), QStringLiteral("message"),
+                                                QStringLiteral("  trace")),
+                 QStringLiteral("[page 7] Kind: message\n  trace"));
+        QCOMPARE(PdfExtractionReport::documentEntry(QStringLiteral("Kind"), QStringLiteral("message"),
+                                                    QStringLiteral("  trace")),
+                 QStringLiteral("Kind: message\n  trace"));
+    }
+
+    void noEntriesNoError()
+    {
+        QCOMPARE(PdfExtractionReport::errorText(20, 20, {}), QString());
+        QCOMPARE(PdfExtractionReport::errorText(0, 0, {}), QString());
+    }
+
+    void shape_data()
+    {
+        QTest::addColumn<int>("succeeded");
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<int>("entryCount");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("omitted");
+
+        QTest::newRow("12 of 20 fail") << 8 << 20 << 12
+                                       << QStringLiteral("PDF extraction summary: 8/20 page(s) succeeded, 12 failed.")
+                                       << 10 << 2;
+        QTest::newRow("exactly 10 fail") << 0 << 10 << 10
+                                         << QStringLiteral("PDF extraction summary: 0/10 page(s) succeeded, 10 failed.")
+                                         << 10 << 0;
+        QTest::newRow("11 fail") << 89 << 100 << 11
+                                 << QStringLiteral("PDF extraction summary: 89/100 page(s) succeeded, 11 failed.")
+                                 << 10 << 1;
+        QTest::newRow("one fails") << 2 << 3 << 1
+                                   << QStringLiteral("PDF extraction summary: 2/3 page(s) succeeded, 1 failed.") << 1
+                                   << 0;
+        QTest::newRow("document fails before any page")
+            << 0 << 0 << 1 << QStringLiteral("PDF extraction summary: 0/0 page(s) succeeded, 0 failed.") << 1 << 0;
+    }
+
+    void shape()
+    {
+        QFETCH(int, succeeded);
+        QFETCH(int, reached);
+        QFETCH(int, entryCount);
+        QFETCH(QString, summary);
+        QFETCH(int, shown);
+        QFETCH(int, omitted);
+
+        const QStringList entries = pageEntries(entryCount);
+        const QStringList lines = PdfExtractionReport::errorText(succeeded, reached, entries).split(QLatin1Char('\n'));
+        // Summary, parser line, empty line, two lines per shown entry, and the omission line when any were left out.
+        QCOMPARE(lines.size(), 3 + 2 * shown + (omitted > 0 ? 1 : 0));
+        QCOMPARE(lines.at(0), summary);
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("Parser detail: ")));
+        QVERIFY(lines.at(1).contains(QStringLiteral("finalising one or more pages")));
+        QCOMPARE(lines.at(2), QString());
+        QCOMPARE(lines.mid(3, 2 * shown).join(QLatin1Char('\n')), entries.mid(0, shown).join(QLatin1Char('\n')));
+        if (omitted > 0) {
+            const QString last = lines.last();
+            QVERIFY2(last.startsWith(QStringLiteral("... %1 additional page-level error(s) omitted. ").arg(omitted)),
+                     qPrintable(last));
+            QVERIFY(last.contains(QStringLiteral("optical character recognition")));
+            QVERIFY(last.contains(QStringLiteral("PDF/A")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfExtractionReport)
+#include "test_pdfextractionreport.moc"
