@@ -1,5 +1,6 @@
 #include "documents/DocumentReader.h"
 
+#include "documents/DocxReader.h"
 #include "documents/PdfReader.h"
 #include "documents/PlainTextReader.h"
 
@@ -14,5 +15,7 @@ DocumentContent get_content(const QString &path)
         return readPlainText(path);
     if (extension == QLatin1String(".pdf"))
         return readPdf(path);
+    if (extension == QLatin1String(".docx"))
+        return readDocx(path);
     return {};
 }
