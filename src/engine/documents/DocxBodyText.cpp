@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
-namespace {
+namespace
+{
 const QLatin1String TransitionalMain("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 const QLatin1String StrictMain("http://purl.oclc.org/ooxml/wordprocessingml/main");
 const QLatin1String MarkupCompatibility("http://schemas.openxmlformats.org/markup-compatibility/2006");
@@ -11,7 +12,11 @@ const QLatin1String MarkupCompatibility("http://schemas.openxmlformats.org/marku
 class BodyParser
 {
 public:
-    BodyParser(const QByteArray &xml, const QString &partName) : m_xml(xml), m_partName(partName) {}
+    BodyParser(const QByteArray &xml, const QString &partName)
+        : m_xml(xml)
+        , m_partName(partName)
+    {
+    }
 
     Result<QString> run()
     {
@@ -98,7 +103,7 @@ private:
                     alternativeTaken.append(false);
                     ++depth;
                 } else if ((m_xml.name() == QLatin1String("Choice") || m_xml.name() == QLatin1String("Fallback"))
-                           && !alternativeTaken.isEmpty() && !alternativeTaken.last()) {
+                    && !alternativeTaken.isEmpty() && !alternativeTaken.last()) {
                     // The first branch stands for the content; the others repeat it in another form.
                     alternativeTaken.last() = true;
                     ++depth;
@@ -137,11 +142,21 @@ private:
     static bool isSkipped(QStringView name)
     {
         static const QLatin1String skipped[] = {
-            QLatin1String("pPr"),       QLatin1String("rPr"),     QLatin1String("sdtPr"),
-            QLatin1String("sdtEndPr"),  QLatin1String("del"),     QLatin1String("moveFrom"),
-            QLatin1String("delText"),   QLatin1String("instrText"), QLatin1String("delInstrText"),
-            QLatin1String("drawing"),   QLatin1String("pict"),    QLatin1String("object"),
-            QLatin1String("txbxContent"), QLatin1String("p"),    QLatin1String("tbl"),
+            QLatin1String("pPr"),
+            QLatin1String("rPr"),
+            QLatin1String("sdtPr"),
+            QLatin1String("sdtEndPr"),
+            QLatin1String("del"),
+            QLatin1String("moveFrom"),
+            QLatin1String("delText"),
+            QLatin1String("instrText"),
+            QLatin1String("delInstrText"),
+            QLatin1String("drawing"),
+            QLatin1String("pict"),
+            QLatin1String("object"),
+            QLatin1String("txbxContent"),
+            QLatin1String("p"),
+            QLatin1String("tbl"),
         };
         for (const QLatin1String &candidate : skipped) {
             if (name == candidate)

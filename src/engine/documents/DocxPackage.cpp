@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 QString sizeText(qint64 bytes)
 {
     return bytes % (1024 * 1024) == 0 ? QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MiB")
@@ -16,7 +17,11 @@ QString sizeText(qint64 bytes)
 }
 } // namespace
 
-DocxPackage::DocxPackage(const QString &path) : m_path(path), m_zip(std::make_unique<QuaZip>(path)) {}
+DocxPackage::DocxPackage(const QString &path)
+    : m_path(path)
+    , m_zip(std::make_unique<QuaZip>(path))
+{
+}
 
 DocxPackage::~DocxPackage() = default;
 
@@ -32,11 +37,12 @@ Status DocxPackage::open()
     if (!m_zip->open(QuaZip::mdUnzip))
         return Status::failure(QStringLiteral("the file is not a DOCX document: it cannot be opened as a ZIP package "
                                               "(it may be damaged, truncated, encrypted or of another kind)"));
+    // A count beyond the int range comes back negative.
     const int entries = m_zip->getEntriesCount();
-    if (entries > MaxEntries)
+    if (entries < 0 || entries > MaxEntries)
         return Status::failure(QStringLiteral("the package holds %1 entries, more than the %2 a document may hold; "
                                               "the file is refused as unsafe")
-                                   .arg(entries)
+                                   .arg(entries < 0 ? QStringLiteral("too many") : QString::number(entries))
                                    .arg(MaxEntries));
     return {};
 }
@@ -44,12 +50,11 @@ Status DocxPackage::open()
 Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
 {
     if (!m_zip->setCurrentFile(name, QuaZip::csInsensitive))
-        return Result<QByteArray>::failure(
-            m_zip->getZipError() == UNZ_OK
+        return Result<QByteArray>::failure(m_zip->getZipError() == UNZ_OK
                 ? QStringLiteral("the package has no part %1").arg(name)
                 : QStringLiteral("the package's entry list is damaged (ZIP error %1)").arg(m_zip->getZipError()));
-    const QString tooLarge = QStringLiteral("%1 inflates to more than %2; the file is refused as unsafe")
-                                 .arg(name, sizeText(maxSize));
+    const QString tooLarge
+        = QStringLiteral("%1 inflates to more than %2; the file is refused as unsafe").arg(name, sizeText(maxSize));
     QuaZipFileInfo64 info;
     if (m_zip->getCurrentFileInfo(&info) && qint64(info.uncompressedSize) > maxSize)
         return Result<QByteArray>::failure(tooLarge);

@@ -3,10 +3,11 @@
 #include "documents/DocxBodyText.h"
 #include "documents/DocxPackage.h"
 
-namespace {
+namespace
+{
 DocumentContent failure(const QString &message)
 {
-    return {QString(), QStringLiteral("Exception: ") + message};
+    return { QString(), QStringLiteral("Exception: ") + message };
 }
 } // namespace
 
@@ -24,5 +25,5 @@ DocumentContent readDocx(const QString &path)
     const Result<QString> text = DocxBodyText::extract(*xml, *partName);
     if (!text)
         return failure(text.error());
-    return {*text, QString()};
+    return { *text, QString() };
 }

@@ -3,7 +3,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-namespace {
+namespace
+{
 const QLatin1String RelationshipsNamespace("http://schemas.openxmlformats.org/package/2006/relationships");
 const QLatin1String TransitionalOfficeDocument(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");

@@ -1,7 +1,7 @@
 #include "documents/PdfExtractionReport.h"
 
-QString PdfExtractionReport::pageEntry(int pageNumber, const QString &kind, const QString &message,
-                                       const QString &trace)
+QString PdfExtractionReport::pageEntry(
+    int pageNumber, const QString &kind, const QString &message, const QString &trace)
 {
     return QStringLiteral("[page ") + QString::number(pageNumber) + QStringLiteral("] ")
         + documentEntry(kind, message, trace);

@@ -9,7 +9,8 @@
 
 #include <mutex>
 
-namespace {
+namespace
+{
 
 // The parser's own messages while one document is read on this thread; they
 // become the trace of an entry when something fails.
@@ -54,7 +55,8 @@ private:
 
 DocumentContent documentFailure(const QString &kind, const QString &message, const QString &trace)
 {
-    return {QString(), PdfExtractionReport::errorText(0, 0, {PdfExtractionReport::documentEntry(kind, message, trace)})};
+    return { QString(),
+        PdfExtractionReport::errorText(0, 0, { PdfExtractionReport::documentEntry(kind, message, trace) }) };
 }
 
 } // namespace
@@ -62,35 +64,35 @@ DocumentContent documentFailure(const QString &kind, const QString &message, con
 DocumentContent readPdf(const QString &path)
 {
     if (QFileInfo(path).isDir())
-        return {QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path)};
+        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {QString(), QStringLiteral("Exception: ") + file.errorString()};
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {QString(), QStringLiteral("Exception: ") + file.errorString()};
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
     file.close();
 
     ParserMessageScope messages;
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document)
         return documentFailure(QStringLiteral("PdfSyntaxError"),
-                               QStringLiteral("the file is not a PDF or is too damaged to be opened"),
-                               messages.trace(QStringLiteral("opening the document")));
+            QStringLiteral("the file is not a PDF or is too damaged to be opened"),
+            messages.trace(QStringLiteral("opening the document")));
     // A locked document must not be asked anything else: the parser has no catalogue for it yet.
     if (document->isLocked())
         return documentFailure(QStringLiteral("PdfPasswordRequired"),
-                               QStringLiteral("the PDF is encrypted and opens only with its password"),
-                               messages.trace(QStringLiteral("opening the document")));
+            QStringLiteral("the PDF is encrypted and opens only with its password"),
+            messages.trace(QStringLiteral("opening the document")));
     if (!document->okToCopy())
         return documentFailure(QStringLiteral("PdfTextExtractionNotAllowed"),
-                               QStringLiteral("the PDF's permissions do not allow its text to be extracted"),
-                               messages.trace(QStringLiteral("checking the document's permissions")));
+            QStringLiteral("the PDF's permissions do not allow its text to be extracted"),
+            messages.trace(QStringLiteral("checking the document's permissions")));
     const int pageCount = document->numPages();
     if (pageCount <= 0)
         return documentFailure(QStringLiteral("PdfNoPages"),
-                               QStringLiteral("no page could be found; the page tree is missing or damaged"),
-                               messages.trace(QStringLiteral("reading the page tree")));
+            QStringLiteral("no page could be found; the page tree is missing or damaged"),
+            messages.trace(QStringLiteral("reading the page tree")));
 
     QString text;
     QStringList entries;
@@ -101,10 +103,8 @@ DocumentContent readPdf(const QString &path)
         const std::unique_ptr<Poppler::Page> page = document->page(index);
         if (!page) {
             entries << PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
-                                                      QStringLiteral("the page object could not be read"),
-                                                      messages.trace(QStringLiteral("page %1 of %2")
-                                                                         .arg(index + 1)
-                                                                         .arg(pageCount)));
+                QStringLiteral("the page object could not be read"),
+                messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount)));
             continue;
         }
         // Physical layout keeps the page's columns and lines as they stand, including text in figures.
@@ -113,5 +113,5 @@ DocumentContent readPdf(const QString &path)
             text += QLatin1Char('\n');
         ++succeeded;
     }
-    return {text, PdfExtractionReport::errorText(succeeded, reached, entries)};
+    return { text, PdfExtractionReport::errorText(succeeded, reached, entries) };
 }

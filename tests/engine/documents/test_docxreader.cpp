@@ -13,7 +13,8 @@
 
 #include "TestSupport.h"
 
-namespace {
+namespace
+{
 using Entries = QList<QPair<QString, QByteArray>>;
 
 // Writes one ZIP entry whose bytes come from a producer called until it gives
@@ -73,13 +74,13 @@ QByteArray wordDocument(const QByteArray &mainNamespace, const QByteArray &body)
 
 // A document made with a word processor: a package with its relationships and main part.
 QString writeDocx(const QString &path, const QByteArray &documentXml,
-                  const QByteArray &relationshipType = TransitionalOfficeDocument,
-                  const QByteArray &target = "word/document.xml",
-                  const QString &partName = QStringLiteral("word/document.xml"))
+    const QByteArray &relationshipType = TransitionalOfficeDocument, const QByteArray &target = "word/document.xml",
+    const QString &partName = QStringLiteral("word/document.xml"))
 {
-    return writeZip(path, {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
-                           {QStringLiteral("_rels/.rels"), packageRelationships(relationshipType, target)},
-                           {partName, documentXml}});
+    return writeZip(path,
+        { { QStringLiteral("[Content_Types].xml"), "<Types/>" },
+            { QStringLiteral("_rels/.rels"), packageRelationships(relationshipType, target) },
+            { partName, documentXml } });
 }
 
 QByteArray withoutDeclaration(const QByteArray &xml)
@@ -108,8 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("table between paragraphs") << QStringLiteral("table_between_paragraphs.docx")
-                                                  << QStringLiteral("Above\nBelow");
+        QTest::newRow("table between paragraphs")
+            << QStringLiteral("table_between_paragraphs.docx") << QStringLiteral("Above\nBelow");
         QTest::newRow("text boxes left out")
             << QStringLiteral("resume_text_boxes.docx")
             << QStringLiteral("Objective\nExperience\nEducation\nReferences\nReferences are available upon request.");
@@ -143,21 +144,20 @@ private Q_SLOTS:
 
         QTest::newRow("essay") << QStringLiteral("personal_worldview_essay.docx") << 39 << 656 << QStringList()
                                << QStringList();
-        QTest::newRow("tables and footer")
-            << QStringLiteral("illustrative_cases_tables.docx") << 79 << 548 << QStringList{QStringLiteral("€")}
-            << QStringList();
+        QTest::newRow("tables and footer") << QStringLiteral("illustrative_cases_tables.docx") << 79 << 548
+                                           << QStringList { QStringLiteral("€") } << QStringList();
         QTest::newRow("portuguese") << QStringLiteral("estatutos_portuguese.docx") << 149 << 1562
-                                    << QStringList{QStringLiteral("ç"), QStringLiteral("ã")} << QStringList();
+                                    << QStringList { QStringLiteral("ç"), QStringLiteral("ã") } << QStringList();
         QTest::newRow("tabs") << QStringLiteral("tabs_in_paragraphs.docx") << -1 << -1
-                              << QStringList{QStringLiteral("Some text separated\tby a tab."),
-                                             QStringLiteral("\n\tTab-indented text.")}
+                              << QStringList { QStringLiteral("Some text separated\tby a tab."),
+                                     QStringLiteral("\n\tTab-indented text.") }
                               << QStringList();
         QTest::newRow("line break and runs") << QStringLiteral("line_break_inline_formatting.docx") << -1 << -1
-                                             << QStringList{QStringLiteral("A line\nbreak.")} << QStringList();
-        QTest::newRow("hyperlink text")
-            << QStringLiteral("hyperlinks.docx") << -1 << -1
-            << QStringList{QStringLiteral("An external link to a popular website."), QStringLiteral("internal link")}
-            << QStringList{QStringLiteral("An  to")};
+                                             << QStringList { QStringLiteral("A line\nbreak.") } << QStringList();
+        QTest::newRow("hyperlink text") << QStringLiteral("hyperlinks.docx") << -1 << -1
+                                        << QStringList { QStringLiteral("An external link to a popular website."),
+                                               QStringLiteral("internal link") }
+                                        << QStringList { QStringLiteral("An  to") };
     }
 
     void corpusTexts()
@@ -179,10 +179,7 @@ private Q_SLOTS:
             QVERIFY2(!content.text.contains(part), qPrintable(part));
     }
 
-    void hyperlinkTextLength()
-    {
-        QCOMPARE(get_content(fixture(QStringLiteral("hyperlinks.docx"))).text.size(), 256);
-    }
+    void hyperlinkTextLength() { QCOMPARE(get_content(fixture(QStringLiteral("hyperlinks.docx"))).text.size(), 256); }
 
     void paragraphContent_data()
     {
@@ -193,15 +190,15 @@ private Q_SLOTS:
 
         QTest::newRow("transitional") << TransitionalMain << TransitionalOfficeDocument
                                       << QByteArray("word/document.xml") << QStringLiteral("word/document.xml");
-        QTest::newRow("strict, part of another name") << StrictMain << StrictOfficeDocument
-                                                      << QByteArray("/content/main%20part.xml")
-                                                      << QStringLiteral("content/main part.xml");
+        QTest::newRow("strict, part of another name")
+            << StrictMain << StrictOfficeDocument << QByteArray("/content/main%20part.xml")
+            << QStringLiteral("content/main part.xml");
         QTest::newRow("relative target with dot segments")
             << TransitionalMain << TransitionalOfficeDocument << QByteArray("./word/../word/document2.xml")
             << QStringLiteral("word/document2.xml");
-        QTest::newRow("part name in other case") << TransitionalMain << TransitionalOfficeDocument
-                                                 << QByteArray("word/document.xml")
-                                                 << QStringLiteral("Word/Document.XML");
+        QTest::newRow("part name in other case")
+            << TransitionalMain << TransitionalOfficeDocument << QByteArray("word/document.xml")
+            << QStringLiteral("Word/Document.XML");
     }
 
     // What a paragraph contributes: runs, hyperlinks, insertions, fields' shown
@@ -239,11 +236,10 @@ private Q_SLOTS:
               "<w:p><w:smartTag w:element=\"place\"><w:r><w:t>Last</w:t></w:r></w:smartTag></w:p>";
         QTemporaryDir dir;
         const QString path = writeDocx(dir.filePath(QStringLiteral("built.DOCX")), wordDocument(mainNamespace, body),
-                                       relationshipType, target, partName);
+            relationshipType, target, partName);
         const DocumentContent content = get_content(path);
         QCOMPARE(content.error, QString());
-        QCOMPARE(content.text,
-                 QStringLiteral("One linked\ttwo\nthree\nfour\nadded page 7/9\nBeforenewAfter\n\nLast"));
+        QCOMPARE(content.text, QStringLiteral("One linked\ttwo\nthree\nfour\nadded page 7/9\nBeforenewAfter\n\nLast"));
     }
 
     void brokenPackages_data()
@@ -257,8 +253,8 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("cannot be opened as a ZIP");
         QTest::newRow("no main document relationship")
             << QStringLiteral("no relationship") << QStringLiteral("name no main document");
-        QTest::newRow("main part missing") << QStringLiteral("missing part")
-                                           << QStringLiteral("the package has no part word/document.xml");
+        QTest::newRow("main part missing")
+            << QStringLiteral("missing part") << QStringLiteral("the package has no part word/document.xml");
         QTest::newRow("spreadsheet renamed")
             << QStringLiteral("workbook") << QStringLiteral("is not a Word document (its root element is workbook)");
         QTest::newRow("cut-off xml") << QStringLiteral("cut xml") << QStringLiteral("is not well-formed XML");
@@ -290,25 +286,28 @@ private Q_SLOTS:
             TestSupport::writeFile(dir.path(), QStringLiteral("broken.docx"), QByteArray());
         else if (name == QLatin1String("no relationship"))
             writeDocx(path, wordDocument(TransitionalMain, paragraph),
-                      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
+                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
         else if (name == QLatin1String("missing part"))
-            writeZip(path, {{QStringLiteral("_rels/.rels"),
-                             packageRelationships(TransitionalOfficeDocument, "word/document.xml")}});
+            writeZip(path,
+                { { QStringLiteral("_rels/.rels"),
+                    packageRelationships(TransitionalOfficeDocument, "word/document.xml") } });
         else if (name == QLatin1String("workbook"))
             writeDocx(path,
-                      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/>"
-                      "</workbook>");
+                "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/>"
+                "</workbook>");
         else if (name == QLatin1String("cut xml"))
             writeDocx(path, wordDocument(TransitionalMain, paragraph).chopped(30));
         else if (name == QLatin1String("entities"))
-            writeDocx(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE w:document [<!ENTITY a \"aaaaaaaaaa\">"
-                            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
-                                + withoutDeclaration(wordDocument(TransitionalMain, "<w:p><w:r><w:t>&c;</w:t></w:r></w:p>")));
+            writeDocx(path,
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE w:document [<!ENTITY a \"aaaaaaaaaa\">"
+                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                    + withoutDeclaration(wordDocument(TransitionalMain, "<w:p><w:r><w:t>&c;</w:t></w:r></w:p>")));
         else if (name == QLatin1String("rels entities"))
-            writeZip(path, {{QStringLiteral("_rels/.rels"),
-                             "<!DOCTYPE Relationships [<!ENTITY t \"word/document.xml\">]>"
-                                 + withoutDeclaration(packageRelationships(TransitionalOfficeDocument, "&t;"))},
-                            {QStringLiteral("word/document.xml"), wordDocument(TransitionalMain, paragraph)}});
+            writeZip(path,
+                { { QStringLiteral("_rels/.rels"),
+                      "<!DOCTYPE Relationships [<!ENTITY t \"word/document.xml\">]>"
+                          + withoutDeclaration(packageRelationships(TransitionalOfficeDocument, "&t;")) },
+                    { QStringLiteral("word/document.xml"), wordDocument(TransitionalMain, paragraph) } });
         else if (name == QLatin1String("damaged"))
             damageMainPart(writeDocx(path, wordDocument(TransitionalMain, paragraph.repeated(200))));
 
@@ -327,8 +326,9 @@ private Q_SLOTS:
             QuaZip zip(path);
             QVERIFY(zip.open(QuaZip::mdCreate));
             QVERIFY(writeEntry(zip, QStringLiteral("_rels/.rels"), [given = false]() mutable {
-                return std::exchange(given, true) ? QByteArray()
-                                                  : packageRelationships(TransitionalOfficeDocument, "word/document.xml");
+                return std::exchange(given, true)
+                    ? QByteArray()
+                    : packageRelationships(TransitionalOfficeDocument, "word/document.xml");
             }));
             const QByteArray chunk(1024 * 1024, ' ');
             int chunks = 0;
@@ -342,8 +342,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(path).size() < 1024 * 1024);
         const DocumentContent content = get_content(path);
         QCOMPARE(content.text, QString());
-        QCOMPARE(content.error, QStringLiteral("Exception: word/document.xml inflates to more than 64 MiB; the file is "
-                                               "refused as unsafe"));
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: word/document.xml inflates to more than 64 MiB; the file is "
+                           "refused as unsafe"));
     }
 
     void entryCountIsBounded()
@@ -354,15 +355,14 @@ private Q_SLOTS:
             QuaZip zip(path);
             QVERIFY(zip.open(QuaZip::mdCreate));
             for (int entry = 0; entry <= 10000; ++entry)
-                QVERIFY(writeEntry(zip, QStringLiteral("media/%1").arg(entry), [given = false]() mutable {
-                    return std::exchange(given, true) ? QByteArray() : QByteArray("x");
-                }));
+                QVERIFY(writeEntry(zip, QStringLiteral("media/%1").arg(entry),
+                    [given = false]() mutable { return std::exchange(given, true) ? QByteArray() : QByteArray("x"); }));
             zip.close();
         }
         const DocumentContent content = get_content(path);
         QCOMPARE(content.text, QString());
         QVERIFY2(content.error.startsWith(QStringLiteral("Exception: the package holds 10001 entries")),
-                 qPrintable(content.error));
+            qPrintable(content.error));
     }
 
 private:

@@ -12,19 +12,19 @@ private:
         QStringList entries;
         for (int page = 1; page <= count; ++page)
             entries << PdfExtractionReport::pageEntry(page, QStringLiteral("PdfPageError"), QStringLiteral("bad page"),
-                                                      QStringLiteral("  at page %1").arg(page));
+                QStringLiteral("  at page %1").arg(page));
         return entries;
     }
 
 private Q_SLOTS:
     void entries()
     {
-        QCOMPARE(PdfExtractionReport::pageEntry(7, QStringLiteral("Kind"), QStringLiteral("message"),
-                                                QStringLiteral("  trace")),
-                 QStringLiteral("[page 7] Kind: message\n  trace"));
-        QCOMPARE(PdfExtractionReport::documentEntry(QStringLiteral("Kind"), QStringLiteral("message"),
-                                                    QStringLiteral("  trace")),
-                 QStringLiteral("Kind: message\n  trace"));
+        QCOMPARE(PdfExtractionReport::pageEntry(
+                     7, QStringLiteral("Kind"), QStringLiteral("message"), QStringLiteral("  trace")),
+            QStringLiteral("[page 7] Kind: message\n  trace"));
+        QCOMPARE(PdfExtractionReport::documentEntry(
+                     QStringLiteral("Kind"), QStringLiteral("message"), QStringLiteral("  trace")),
+            QStringLiteral("Kind: message\n  trace"));
     }
 
     void noEntriesNoError()
@@ -49,8 +49,8 @@ private Q_SLOTS:
                                          << QStringLiteral("PDF extraction summary: 0/10 page(s) succeeded, 10 failed.")
                                          << 10 << 0;
         QTest::newRow("11 fail") << 89 << 100 << 11
-                                 << QStringLiteral("PDF extraction summary: 89/100 page(s) succeeded, 11 failed.")
-                                 << 10 << 1;
+                                 << QStringLiteral("PDF extraction summary: 89/100 page(s) succeeded, 11 failed.") << 10
+                                 << 1;
         QTest::newRow("one fails") << 2 << 3 << 1
                                    << QStringLiteral("PDF extraction summary: 2/3 page(s) succeeded, 1 failed.") << 1
                                    << 0;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         if (omitted > 0) {
             const QString last = lines.last();
             QVERIFY2(last.startsWith(QStringLiteral("... %1 additional page-level error(s) omitted. ").arg(omitted)),
-                     qPrintable(last));
+                qPrintable(last));
             QVERIFY(last.contains(QStringLiteral("optical character recognition")));
             QVERIFY(last.contains(QStringLiteral("PDF/A")));
         }

@@ -8,7 +8,8 @@
 
 #include "TestSupport.h"
 
-namespace {
+namespace
+{
 // A small, well-formed PDF with one page per text (an empty text gives a page
 // with nothing on it). Pages listed in brokenPages are left out of the file
 // while the page tree still points at them, so that the parser cannot read them.
@@ -76,19 +77,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("inText");
         QTest::addColumn<QString>("errorEntry");
 
-        QTest::newRow("cid truetype fonts") << QStringLiteral("diagnostic_tools_cid_truetype.pdf")
-                                            << QStringList{QStringLiteral("DIAGNOSTIC TOOLS AND SOFTWARE")} << QString();
+        QTest::newRow("cid truetype fonts")
+            << QStringLiteral("diagnostic_tools_cid_truetype.pdf")
+            << QStringList { QStringLiteral("DIAGNOSTIC TOOLS AND SOFTWARE") } << QString();
         QTest::newRow("type 3 fonts") << QStringLiteral("ideology_as_ritual_type3_fonts.pdf")
-                                      << QStringList{QStringLiteral("Ideology as ritual"), QStringLiteral("Avram Lyon"),
-                                                     QStringLiteral("Václav")}
+                                      << QStringList { QStringLiteral("Ideology as ritual"),
+                                             QStringLiteral("Avram Lyon"), QStringLiteral("Václav") }
                                       << QString();
-        QTest::newRow("two pages, accents") << QStringLiteral("proces_verbal_french.pdf")
-                                            << QStringList{QStringLiteral("COMITÉ DE DÉMOLITION"),
-                                                           QStringLiteral("PROCÈS-VERBAL")}
-                                            << QString();
-        QTest::newRow("corrupted stream recovered") << QStringLiteral("zen_of_python_corrupted_stream.pdf")
-                                                    << QStringList{QStringLiteral("Beautiful is better than ugly.")}
-                                                    << QString();
+        QTest::newRow("two pages, accents")
+            << QStringLiteral("proces_verbal_french.pdf")
+            << QStringList { QStringLiteral("COMITÉ DE DÉMOLITION"), QStringLiteral("PROCÈS-VERBAL") } << QString();
+        QTest::newRow("corrupted stream recovered")
+            << QStringLiteral("zen_of_python_corrupted_stream.pdf")
+            << QStringList { QStringLiteral("Beautiful is better than ugly.") } << QString();
         QTest::newRow("extraction forbidden") << QStringLiteral("sleep_study_copy_not_allowed.pdf") << QStringList()
                                               << QStringLiteral("PdfTextExtractionNotAllowed: ");
         QTest::newRow("user password") << QStringLiteral("libreoffice_user_password.pdf") << QStringList()
@@ -116,21 +117,21 @@ private Q_SLOTS:
     void pagesInOrder()
     {
         QTemporaryDir dir;
-        const QString path = TestSupport::writeFile(
-            dir.path(), QStringLiteral("Pages.PDF"),
-            makePdf({QStringLiteral("alpha words"), QString(), QStringLiteral("omega words")}));
+        const QString path = TestSupport::writeFile(dir.path(), QStringLiteral("Pages.PDF"),
+            makePdf({ QStringLiteral("alpha words"), QString(), QStringLiteral("omega words") }));
         const DocumentContent content = get_content(path);
         QCOMPARE(content.error, QString());
         const QStringList words = content.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        QCOMPARE(words, (QStringList{QStringLiteral("alpha"), QStringLiteral("words"), QStringLiteral("omega"),
-                                     QStringLiteral("words")}));
+        QCOMPARE(words,
+            (QStringList {
+                QStringLiteral("alpha"), QStringLiteral("words"), QStringLiteral("omega"), QStringLiteral("words") }));
     }
 
     void pagesWithoutTextGiveEmptyText()
     {
         QTemporaryDir dir;
-        const DocumentContent content
-            = get_content(TestSupport::writeFile(dir.path(), QStringLiteral("scan.pdf"), makePdf({QString(), QString()})));
+        const DocumentContent content = get_content(
+            TestSupport::writeFile(dir.path(), QStringLiteral("scan.pdf"), makePdf({ QString(), QString() })));
         QCOMPARE(content.error, QString());
         QCOMPARE(content.text.trimmed(), QString());
     }
@@ -142,14 +143,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<int>("omitted");
 
-        QTest::newRow("one of three") << 3 << QList<int>{2}
-                                      << QStringLiteral("PDF extraction summary: 2/3 page(s) succeeded, 1 failed.") << 0;
+        QTest::newRow("one of three") << 3 << QList<int> { 2 }
+                                      << QStringLiteral("PDF extraction summary: 2/3 page(s) succeeded, 1 failed.")
+                                      << 0;
         QList<int> twelve;
         for (int page = 5; page <= 16; ++page)
             twelve << page;
-        QTest::newRow("twelve of twenty") << 20 << twelve
-                                          << QStringLiteral("PDF extraction summary: 8/20 page(s) succeeded, 12 failed.")
-                                          << 2;
+        QTest::newRow("twelve of twenty")
+            << 20 << twelve << QStringLiteral("PDF extraction summary: 8/20 page(s) succeeded, 12 failed.") << 2;
     }
 
     void unreadablePagesAreReported()
@@ -185,7 +186,7 @@ private Q_SLOTS:
             previous = match.captured(1).toInt();
         }
         QCOMPARE(lines.last().startsWith(QStringLiteral("... %1 additional page-level error(s) omitted.").arg(omitted)),
-                 omitted > 0);
+            omitted > 0);
     }
 
     void brokenFiles_data()
