@@ -12,19 +12,33 @@ QString PdfExtractionReport::documentEntry(const QString &kind, const QString &m
     return kind + QStringLiteral(": ") + message + QLatin1Char('\n') + trace;
 }
 
-QString PdfExtractionReport::errorText(int pagesSucceeded, int pagesReached, const QStringList &entries)
+void PdfExtractionReport::addEntry(const QString &entry)
 {
-    if (entries.isEmpty())
+    if (m_shownEntries.size() < ShownEntries)
+        m_shownEntries.append(entry);
+    ++m_entryCount;
+}
+
+void PdfExtractionReport::addPage(bool succeeded)
+{
+    ++m_pagesReached;
+    if (succeeded)
+        ++m_pagesSucceeded;
+}
+
+QString PdfExtractionReport::errorText() const
+{
+    if (m_entryCount == 0)
         return QString();
     QStringList lines;
-    lines << QStringLiteral("PDF extraction summary: ") + QString::number(pagesSucceeded) + QLatin1Char('/')
-            + QString::number(pagesReached) + QStringLiteral(" page(s) succeeded, ")
-            + QString::number(pagesReached - pagesSucceeded) + QStringLiteral(" failed.");
+    lines << QStringLiteral("PDF extraction summary: ") + QString::number(m_pagesSucceeded) + QLatin1Char('/')
+            + QString::number(m_pagesReached) + QStringLiteral(" page(s) succeeded, ")
+            + QString::number(m_pagesReached - m_pagesSucceeded) + QStringLiteral(" failed.");
     lines << QStringLiteral("Parser detail: the PDF parser failed while finalising one or more pages; this usually "
                             "indicates a PDF structure or encoding that this parser version cannot handle.");
     lines << QString();
-    lines << entries.mid(0, ShownEntries);
-    const qsizetype omitted = entries.size() - ShownEntries;
+    lines << m_shownEntries;
+    const qsizetype omitted = m_entryCount - m_shownEntries.size();
     if (omitted > 0)
         lines << QStringLiteral("... ") + QString::number(omitted)
                 + QStringLiteral(" additional page-level error(s) omitted. Check this PDF with another text extractor "

@@ -36,6 +36,7 @@ public:
         std::call_once(installed, [] { Poppler::setDebugErrorFunction(collectParserMessage, QVariant()); });
         parserMessages = &m_messages;
     }
+    void clear() { m_messages.clear(); }
     ~ParserMessageScope() { parserMessages = nullptr; }
     ParserMessageScope(const ParserMessageScope &) = delete;
     ParserMessageScope &operator=(const ParserMessageScope &) = delete;
@@ -55,8 +56,9 @@ private:
 
 DocumentContent documentFailure(const QString &kind, const QString &message, const QString &trace)
 {
-    return { QString(),
-        PdfExtractionReport::errorText(0, 0, { PdfExtractionReport::documentEntry(kind, message, trace) }) };
+    PdfExtractionReport report;
+    report.addEntry(PdfExtractionReport::documentEntry(kind, message, trace));
+    return { QString(), report.errorText() };
 }
 
 } // namespace
@@ -95,23 +97,21 @@ DocumentContent readPdf(const QString &path)
             messages.trace(QStringLiteral("reading the page tree")));
 
     QString text;
-    QStringList entries;
-    int succeeded = 0;
-    int reached = 0;
+    PdfExtractionReport report;
     for (int index = 0; index < pageCount; ++index) {
-        ++reached;
+        messages.clear();
         const std::unique_ptr<Poppler::Page> page = document->page(index);
+        report.addPage(page != nullptr);
         if (!page) {
-            entries << PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
+            report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
                 QStringLiteral("the page object could not be read"),
-                messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount)));
+                messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount))));
             continue;
         }
         // Physical layout keeps the page's columns and lines as they stand, including text in figures.
         text += page->text(QRectF(), Poppler::Page::PhysicalLayout);
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
             text += QLatin1Char('\n');
-        ++succeeded;
     }
-    return { text, PdfExtractionReport::errorText(succeeded, reached, entries) };
+    return { text, report.errorText() };
 }

@@ -6,16 +6,6 @@ class TestPdfExtractionReport : public QObject
 {
     Q_OBJECT
 
-private:
-    static QStringList pageEntries(int count)
-    {
-        QStringList entries;
-        for (int page = 1; page <= count; ++page)
-            entries << PdfExtractionReport::pageEntry(page, QStringLiteral("PdfPageError"), QStringLiteral("bad page"),
-                QStringLiteral("  at page %1").arg(page));
-        return entries;
-    }
-
 private Q_SLOTS:
     void entries()
     {
@@ -29,8 +19,11 @@ private Q_SLOTS:
 
     void noEntriesNoError()
     {
-        QCOMPARE(PdfExtractionReport::errorText(20, 20, {}), QString());
-        QCOMPARE(PdfExtractionReport::errorText(0, 0, {}), QString());
+        PdfExtractionReport report;
+        QCOMPARE(report.errorText(), QString());
+        for (int page = 0; page < 20; ++page)
+            report.addPage(true);
+        QCOMPARE(report.errorText(), QString());
     }
 
     void shape_data()
@@ -51,6 +44,10 @@ private Q_SLOTS:
         QTest::newRow("11 fail") << 89 << 100 << 11
                                  << QStringLiteral("PDF extraction summary: 89/100 page(s) succeeded, 11 failed.") << 10
                                  << 1;
+        QTest::newRow("thousands fail") << 5 << 5005 << 5000
+                                        << QStringLiteral(
+                                               "PDF extraction summary: 5/5005 page(s) succeeded, 5000 failed.")
+                                        << 10 << 4990;
         QTest::newRow("one fails") << 2 << 3 << 1
                                    << QStringLiteral("PDF extraction summary: 2/3 page(s) succeeded, 1 failed.") << 1
                                    << 0;
@@ -67,8 +64,16 @@ private Q_SLOTS:
         QFETCH(int, shown);
         QFETCH(int, omitted);
 
-        const QStringList entries = pageEntries(entryCount);
-        const QStringList lines = PdfExtractionReport::errorText(succeeded, reached, entries).split(QLatin1Char('\n'));
+        PdfExtractionReport report;
+        QStringList entries;
+        for (int entry = 1; entry <= entryCount; ++entry) {
+            entries << PdfExtractionReport::pageEntry(entry, QStringLiteral("PdfPageError"), QStringLiteral("bad page"),
+                QStringLiteral("  at page %1").arg(entry));
+            report.addEntry(entries.last());
+        }
+        for (int page = 1; page <= reached; ++page)
+            report.addPage(page <= succeeded);
+        const QStringList lines = report.errorText().split(QLatin1Char('\n'));
         // Summary, parser line, empty line, two lines per shown entry, and the omission line when any were left out.
         QCOMPARE(lines.size(), 3 + 2 * shown + (omitted > 0 ? 1 : 0));
         QCOMPARE(lines.at(0), summary);
