@@ -1,5 +1,7 @@
 #include "documents/DocumentReader.h"
 
+#include "documents/DocxReader.h"
+#include "documents/PdfReader.h"
 #include "documents/PlainTextReader.h"
 
 DocumentContent get_content(const QString &path)
@@ -11,6 +13,9 @@ DocumentContent get_content(const QString &path)
     const QString extension = dot > 0 ? name.mid(dot).toLower() : QString();
     if (extension == QLatin1String(".txt"))
         return readPlainText(path);
-    // ".pdf" and ".docx" readers come next; until then such files read as nothing.
+    if (extension == QLatin1String(".pdf"))
+        return readPdf(path);
+    if (extension == QLatin1String(".docx"))
+        return readDocx(path);
     return {};
 }

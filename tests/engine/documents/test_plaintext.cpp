@@ -64,16 +64,29 @@ private Q_SLOTS:
         QVERIFY2(content.error.contains(QStringLiteral("0xeb in position 44")), qPrintable(content.error));
     }
 
+    void walkListsFilesBeforeSubfolders_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain folder") << QString();
+        QTest::newRow("trailing separator") << QStringLiteral("/");
+    }
+
     void walkListsFilesBeforeSubfolders()
     {
+        QFETCH(QString, suffix);
         QTemporaryDir dir;
         TestSupport::writeFile(dir.path(), QStringLiteral("top.txt"), "");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/inner.txt"), "");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/deeper/deep.pdf"), "");
-        const QStringList paths = FileIO::walkFilePaths(dir.path());
+        const QStringList paths = FileIO::walkFilePaths(dir.path() + suffix);
         QCOMPARE(paths.size(), 3);
         QCOMPARE(paths.first(), dir.path() + QStringLiteral("/top.txt"));
         QVERIFY(paths.indexOf(dir.path() + QStringLiteral("/sub/inner.txt")) < paths.indexOf(dir.path() + QStringLiteral("/sub/deeper/deep.pdf")));
+    }
+
+    void walkOfNoFolderListsNothing()
+    {
+        QCOMPARE(FileIO::walkFilePaths(QString()), QStringList());
     }
 };
 
