@@ -27,6 +27,8 @@ struct ListOptions
     // paths, duplicates dropped, code-point order and then natural order; the
     // built-in default lists when no --list was given.
     QStringList levelLists() const;
+    // The --list paths left out by levelLists (wrong extension); duplicates are not listed.
+    QStringList droppedLists() const;
 
     // Sets LEVEL_LISTS, MASTER_LIST, IGNORE_LIST_PATH, IGNORE_LIST_EXTRAS,
     // IGNORE_CASE and TOKEN_DEFINITION from the options.
