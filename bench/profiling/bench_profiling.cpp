@@ -7,13 +7,12 @@
 //       store file built in the start-up order;
 // and prints tokens per second for both, the ratio b/a and the peak memory.
 //
-// Usage: bench_profiling [TOKENS...]   (default: 100000 1000000)
+// Usage: bench_profiling [--set-wise] [TOKENS...]   (default: 100000 1000000)
 
 #include "config/Settings.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiling/CreateProfileTable.h"
-#include "profiling/GetFileProfile.h"
 #include "profiling/LevelColorScheme.h"
 #include "profiling/Tokenizer.h"
 #include "profiling/UnicodeLowerCase.h"
@@ -135,9 +134,15 @@ int main(int argc, char *argv[])
     Settings::IGNORE_LIST_PATH.clear();
     Settings::IGNORE_LIST.clear();
 
+    // "--set-wise" adds a run of the set-wise route after the in-memory one.
+    QList<CreateProfileTable::Route> routes{CreateProfileTable::Route::InMemory};
     QList<qsizetype> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toLongLong());
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--set-wise")
+            routes.append(CreateProfileTable::Route::SetWise);
+        else
+            sizes.append(QByteArray(argv[i]).toLongLong());
+    }
     if (sizes.isEmpty())
         sizes = {100000, 1000000};
 
@@ -155,8 +160,8 @@ int main(int argc, char *argv[])
         levels.insert(row.value(QStringLiteral("type")).toString(), row.value(QStringLiteral("list_id")).toInt());
     const int outOfList = static_cast<int>(Settings::LEVEL_LISTS.size()) + 1;
 
-    std::printf("%-10s %14s %14s %8s %10s %10s\n", "tokens", "a tokens/s", "b tokens/s", "b/a", "b seconds",
-                "peak MB");
+    std::printf("%-10s %-10s %14s %14s %8s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s", "b/a",
+                "b seconds", "peak MB");
     FileId id = 1;
     for (const qsizetype size : sizes) {
         const QString text = generateText(size);
@@ -166,23 +171,30 @@ int main(int argc, char *argv[])
         const qsizetype counted = baseline(text, levels, outOfList);
         const double secondsA = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 
-        clock.restart();
-        CreateProfileTable table(connection);
-        const Status status = table.add_file_to_db_profile_table(id, text);
-        const auto tagged = GetFileProfile::tagged_text(connection, id);
-        const double secondsB = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (!status.ok() || !tagged.ok())
-            qFatal("profiling failed: %s %s", qPrintable(status.error()), qPrintable(tagged.error()));
-        if (tagged->size() != counted + 1)
-            qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->size()),
-                   static_cast<long long>(counted));
-
         const double rateA = static_cast<double>(counted) / secondsA;
-        const double rateB = static_cast<double>(counted) / secondsB;
-        std::printf("%-10lld %14.0f %14.0f %8.2f %10.3f %10ld\n", static_cast<long long>(counted), rateA, rateB,
-                    rateB > 0 ? rateA / rateB : 0.0, secondsB, peakMegabytes());
-        std::fflush(stdout);
-        id = id.toLongLong() + 1;
+        for (const auto route : routes) {
+            // Each run profiles into an empty profile table, as after a change of the lists.
+            CreateProfileTable table(connection);
+            if (!table.initialize_table().ok())
+                qFatal("cannot recreate the profile table");
+            clock.restart();
+            table.setRoute(route);
+            // The route the worker takes: profile, then the tagged text.
+            const auto tagged = table.add_file_and_get_tagged_text(id, text, Settings::TOKEN_DEFINITION);
+            const double secondsB = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            if (!tagged.ok())
+                qFatal("profiling failed: %s", qPrintable(tagged.error()));
+            if (tagged->size() != counted + 1)
+                qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->size()),
+                       static_cast<long long>(counted));
+            const double rateB = static_cast<double>(counted) / secondsB;
+            std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10ld\n", static_cast<long long>(counted),
+                        route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,
+                        secondsB / secondsA, secondsB, peakMegabytes());
+            std::fflush(stdout);
+            id = id.toLongLong() + 1;
+        }
+
     }
     return 0;
 }

@@ -113,15 +113,15 @@ private:
 };
 
 // The key of a text under NOCASE: its UTF-8 with the 26 ASCII capitals folded.
-QByteArray noCaseKey(const QByteArray &utf8)
+void noCaseKey(const QByteArray &utf8, QByteArray &key)
 {
-    QByteArray key = utf8;
+    key.resize(utf8.size());
     char *data = key.data();
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (data[i] >= 'A' && data[i] <= 'Z')
-            data[i] = static_cast<char>(data[i] + ('a' - 'A'));
+    const char *from = utf8.constData();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = from[i];
+        data[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    return key;
 }
 
 void appendEscaped(QString &out, QStringView text)
@@ -242,7 +242,9 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             match.pos = StoreConnection::columnValue(lists.getColumn(1));
             match.headword = QByteArray(headword.getText(), headword.getBytes());
             match.level = lists.getColumn(3).getInt64();
-            matches.insert(noCaseKey(QByteArray(type.getText(), type.getBytes())), match);
+            QByteArray key;
+            noCaseKey(QByteArray(type.getText(), type.getBytes()), key);
+            matches.insert(key, match);
         }
     }
 
@@ -253,7 +255,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     const QList<TokenPiece> pieces = tokenizer.pieces(text);
     Utf8Writer writer;
-    QByteArray token, lower, following, posText;
+    QByteArray token, lower, following, key, posText;
     if (entries)
         entries->reserve(pieces.size());
     for (qsizetype offset = 0; offset < pieces.size(); ++offset) {
@@ -262,7 +264,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         writer.encodeLower(piece.token, lower);
         writer.encode(piece.token_ws, following);
 
-        const auto match = matches.constFind(noCaseKey(lower));
+        noCaseKey(lower, key);
+        const auto match = matches.constFind(key);
         qint64 level = defaultLevel;
         insert.bindText(1, token);
         insert.bindText(2, lower);
