@@ -111,23 +111,17 @@ Result<std::optional<Rows>> CreateProfileTable::profileText(const FileId &fileId
     std::optional<Rows> tagged;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-        QStringList entries;
+        Rows rows;
         const bool inMemory = m_route == Route::InMemory
             && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
-                                                  wantTaggedText ? &entries : nullptr);
+                                                  wantTaggedText ? &rows : nullptr);
         if (!inMemory) {
             ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
             ProfileRowWriter::tagRows(m_connection, fileId);
         }
         transaction.commit();
-        if (inMemory && wantTaggedText) {
-            const QString key = QStringLiteral("entry");
-            Rows rows;
-            rows.reserve(entries.size());
-            for (QString &entry : entries)
-                rows.append(Row{{key, std::move(entry)}});
+        if (inMemory && wantTaggedText)
             tagged = std::move(rows);
-        }
     } catch (const std::exception &e) {
         return Outcome::failure(storeErrorText(e));
     }

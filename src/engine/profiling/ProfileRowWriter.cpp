@@ -173,11 +173,10 @@ void ProfileRowWriter::insertRows(StoreConnection &connection, const FileId &fil
                             "VALUES (?1, ?2, ?2, ?3, ?4, ?5)");
     insert.bindId(3, fileId);
 
-    const QList<TokenPiece> pieces = tokenizer.pieces(text);
     Utf8Writer writer;
     QByteArray token, lower, following;
-    for (qsizetype offset = 0; offset < pieces.size(); ++offset) {
-        const TokenPiece &piece = pieces.at(offset);
+    qsizetype offset = 0;
+    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
         writer.encode(piece.token, token);
         writer.encodeLower(piece.token, lower);
         writer.encode(piece.token_ws, following);
@@ -187,7 +186,8 @@ void ProfileRowWriter::insertRows(StoreConnection &connection, const FileId &fil
         insert.bindText(5, following);
         bool stored = false;
         checkRowStep(db, insert.step(), &stored);
-    }
+        ++offset;
+    });
 }
 
 void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId)
@@ -202,7 +202,7 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
 
 bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId,
                                                               const QString &text, const Tokenizer &tokenizer,
-                                                              QStringList *entries)
+                                                              Rows *taggedText)
 {
     SQLite::Database &database = connection.db();
 
@@ -253,13 +253,12 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     insert.bindId(5, fileId);
 
-    const QList<TokenPiece> pieces = tokenizer.pieces(text);
     Utf8Writer writer;
     QByteArray token, lower, following, key, posText;
-    if (entries)
-        entries->reserve(pieces.size());
-    for (qsizetype offset = 0; offset < pieces.size(); ++offset) {
-        const TokenPiece &piece = pieces.at(offset);
+    const QString entryKey = QStringLiteral("entry");
+    qsizetype offset = 0;
+    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
+        const qsizetype rowOffset = offset++;
         writer.encode(piece.token, token);
         writer.encodeLower(piece.token, lower);
         writer.encode(piece.token_ws, following);
@@ -282,26 +281,28 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             }
             insert.bindText(4, match->headword);
         }
-        if (offset == 0)
+        if (rowOffset == 0)
             level = -1;
-        insert.bindInt(6, offset);
+        insert.bindInt(6, rowOffset);
         insert.bindInt(7, level);
         insert.bindText(8, following);
         bool stored = false;
         checkRowStep(db, insert.step(), &stored);
-        if (!stored || !entries)
-            continue;
+        if (!stored || !taggedText)
+            return;
 
         const auto levelTags = tags.constFind(level);
         if (levelTags == tags.constEnd())
-            continue;
+            return;
         QString entry;
         entry.reserve(levelTags->pre.size() + levelTags->post.size() + piece.token.size() + piece.token_ws.size() + 8);
         entry += levelTags->pre;
         appendEscaped(entry, piece.token);
         entry += levelTags->post;
         appendEscaped(entry, piece.token_ws);
-        entries->append(std::move(entry));
-    }
+        Row row;
+        row.insert(entryKey, std::move(entry));
+        taggedText->append(std::move(row));
+    });
     return true;
 }
