@@ -32,7 +32,8 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace
+{
 QStringList listWords()
 {
     QStringList words;
@@ -97,7 +98,7 @@ QString generateText(qsizetype tokens)
 
 long peakMegabytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
@@ -135,7 +136,7 @@ int main(int argc, char *argv[])
     Settings::IGNORE_LIST.clear();
 
     // "--set-wise" adds a run of the set-wise route after the in-memory one.
-    QList<CreateProfileTable::Route> routes{CreateProfileTable::Route::InMemory};
+    QList<CreateProfileTable::Route> routes { CreateProfileTable::Route::InMemory };
     QList<qsizetype> sizes;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--set-wise")
@@ -144,7 +145,7 @@ int main(int argc, char *argv[])
             sizes.append(QByteArray(argv[i]).toLongLong());
     }
     if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+        sizes = { 100000, 1000000 };
 
     QTemporaryDir dir;
     auto opened = StoreConnection::open(dir.filePath(QStringLiteral("bench.db")));
@@ -161,7 +162,7 @@ int main(int argc, char *argv[])
     const int outOfList = static_cast<int>(Settings::LEVEL_LISTS.size()) + 1;
 
     std::printf("%-10s %-10s %14s %14s %8s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s", "b/a",
-                "b seconds", "peak MB");
+        "b seconds", "peak MB");
     FileId id = 1;
     for (const qsizetype size : sizes) {
         const QString text = generateText(size);
@@ -186,15 +187,14 @@ int main(int argc, char *argv[])
                 qFatal("profiling failed: %s", qPrintable(tagged.error()));
             if (tagged->size() != counted + 1)
                 qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->size()),
-                       static_cast<long long>(counted));
+                    static_cast<long long>(counted));
             const double rateB = static_cast<double>(counted) / secondsB;
             std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10ld\n", static_cast<long long>(counted),
-                        route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,
-                        secondsB / secondsA, secondsB, peakMegabytes());
+                route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,
+                secondsB / secondsA, secondsB, peakMegabytes());
             std::fflush(stdout);
             id = id.toLongLong() + 1;
         }
-
     }
     return 0;
 }

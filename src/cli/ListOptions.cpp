@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // The extension of a path as the lists panel sees it: from the last full stop
 // of the last component; none when there is no full stop, when the only one
 // starts the name, or when the name ends with it.
@@ -21,8 +22,7 @@ QString extensionOf(const QString &path)
 
 // Splits "--name=value" and "--name value"; gives false when arguments[index]
 // is not the option.
-bool optionValue(const QStringList &arguments, qsizetype &index, const QString &name, QString *value,
-                 QString *error)
+bool optionValue(const QStringList &arguments, qsizetype &index, const QString &name, QString *value, QString *error)
 {
     const QString &argument = arguments.at(index);
     if (argument == name) {
@@ -127,18 +127,17 @@ void ListOptions::applyToSettings() const
 
 QString ListOptions::helpText()
 {
-    return QStringLiteral(
-        "  --list FILE              A level list (repeatable). Only .txt and .TXT files are\n"
-        "                           taken; duplicates are dropped and the lists are put in\n"
-        "                           natural order, which gives their levels 0, 1, 2 ...\n"
-        "                           Without --list the built-in default lists are used.\n"
-        "  --ignore-list FILE       The ignore list file (.txt, .pdf or .docx), one entry\n"
-        "                           per line. Default: none.\n"
-        "  --ignore-word WORD       An extra ignore word (repeatable).\n"
-        "  --master-list FILE       The master family list. Default: none.\n"
-        "  --case-sensitive         Keep letter case in the lists and the word counts\n"
-        "                           (by default lists and words are lower-cased).\n"
-        "  --token-definition REGEX The regular expression of a token. Default: [\\p{L}]+\n"
-        "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
-        "                           default a temporary store is used and removed.\n");
+    return QStringLiteral("  --list FILE              A level list (repeatable). Only .txt and .TXT files are\n"
+                          "                           taken; duplicates are dropped and the lists are put in\n"
+                          "                           natural order, which gives their levels 0, 1, 2 ...\n"
+                          "                           Without --list the built-in default lists are used.\n"
+                          "  --ignore-list FILE       The ignore list file (.txt, .pdf or .docx), one entry\n"
+                          "                           per line. Default: none.\n"
+                          "  --ignore-word WORD       An extra ignore word (repeatable).\n"
+                          "  --master-list FILE       The master family list. Default: none.\n"
+                          "  --case-sensitive         Keep letter case in the lists and the word counts\n"
+                          "                           (by default lists and words are lower-cased).\n"
+                          "  --token-definition REGEX The regular expression of a token. Default: [\\p{L}]+\n"
+                          "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
+                          "                           default a temporary store is used and removed.\n");
 }

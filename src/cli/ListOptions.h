@@ -8,15 +8,14 @@
 // The list options shared by the subcommands that load level lists:
 // --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
 // --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE.
-struct ListOptions
-{
-    QStringList lists;        // as given, before ordering
-    QString ignoreList;       // empty: none
+struct ListOptions {
+    QStringList lists; // as given, before ordering
+    QString ignoreList; // empty: none
     QStringList ignoreWords;
-    QString masterList;       // empty: none
+    QString masterList; // empty: none
     bool caseSensitive = false;
     std::optional<QString> tokenDefinition;
-    QString store;            // empty: a temporary store
+    QString store; // empty: a temporary store
 
     // Takes the option at arguments[index] (and its value) when it is one of the
     // list options: gives true and moves index past it. Gives false for any

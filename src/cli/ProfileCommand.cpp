@@ -22,9 +22,9 @@
 
 #include <algorithm>
 
-namespace {
-struct ProfileOptions
+namespace
 {
+struct ProfileOptions {
     ListOptions lists;
     bool listHighlight = false;
     QString outDir;
@@ -180,8 +180,8 @@ int parse(const QStringList &arguments, ProfileOptions &options, QTextStream &ou
 
 CliCommand ProfileCommand::command()
 {
-    return {QStringLiteral("profile"), QStringLiteral("Profile one text and write its tagged text and coverage."),
-            &ProfileCommand::run};
+    return { QStringLiteral("profile"), QStringLiteral("Profile one text and write its tagged text and coverage."),
+        &ProfileCommand::run };
 }
 
 QString ProfileCommand::usage()
@@ -217,8 +217,8 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
         err << QStringLiteral("tallymere-cli profile: skipped '%1': a level list must be a .txt file\n").arg(dropped);
 
     const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
-    Settings::level_color_pairs =
-        LevelColorScheme::levelColorPairs(listCount, options.listHighlight, QStringLiteral("black"));
+    Settings::level_color_pairs
+        = LevelColorScheme::levelColorPairs(listCount, options.listHighlight, QStringLiteral("black"));
 
     QTemporaryDir storeDir;
     if (options.lists.store.isEmpty()) {
@@ -292,10 +292,10 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
     for (const Row &row : std::as_const(tagged))
         html += row.value(entry).toString();
     const QDir outDir(options.outDir);
-    const QList<QPair<QString, QString>> files{
-        {QStringLiteral("tagged.html"), html},
-        {QStringLiteral("coverage.tsv"), coverageText(coverage->coverage)},
-        {QStringLiteral("words.tsv"), wordsText(coverage->rows)},
+    const QList<QPair<QString, QString>> files {
+        { QStringLiteral("tagged.html"), html },
+        { QStringLiteral("coverage.tsv"), coverageText(coverage->coverage) },
+        { QStringLiteral("words.tsv"), wordsText(coverage->rows) },
     };
     for (const auto &[name, text] : files) {
         QString error;

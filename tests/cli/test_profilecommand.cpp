@@ -31,7 +31,10 @@ class TestProfileCommand : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    QString write(const QString &name, const QByteArray &bytes) { return TestSupport::writeFile(m_dir.path(), name, bytes); }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        return TestSupport::writeFile(m_dir.path(), name, bytes);
+    }
 
     // Two lists given out of natural order, a duplicate and a file that is not a list.
     QStringList listArguments()
@@ -39,8 +42,8 @@ class TestProfileCommand : public QObject
         const QString ten = write(QStringLiteral("lists/b10.txt"), "go\tgoes\n");
         const QString nine = write(QStringLiteral("lists/b9.txt"), "walk\n");
         const QString other = write(QStringLiteral("lists/b8.csv"), "dog\n");
-        return {QStringLiteral("--list"), ten, QStringLiteral("--list"), nine, QStringLiteral("--list"), other,
-                QStringLiteral("--list=") + ten, QStringLiteral("--ignore-word"), QStringLiteral("the")};
+        return { QStringLiteral("--list"), ten, QStringLiteral("--list"), nine, QStringLiteral("--list"), other,
+            QStringLiteral("--list=") + ten, QStringLiteral("--ignore-word"), QStringLiteral("the") };
     }
 
 private Q_SLOTS:
@@ -70,11 +73,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, tagged);
         const QString text = write(QStringLiteral("text.txt"), "The dog goes, the dog walks & walk.\n");
         const QString outDir = m_dir.filePath(QStringLiteral("out-") + QString::fromLatin1(QTest::currentDataTag()));
-        QStringList arguments{QStringLiteral("profile")};
+        QStringList arguments { QStringLiteral("profile") };
         arguments += listArguments();
         if (!highlight.isEmpty())
-            arguments += {QStringLiteral("--highlight"), highlight};
-        arguments += {QStringLiteral("--out"), outDir, text};
+            arguments += { QStringLiteral("--highlight"), highlight };
+        arguments += { QStringLiteral("--out"), outDir, text };
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), int(ExitOk));
         QVERIFY(out.isEmpty());
@@ -82,28 +85,31 @@ private Q_SLOTS:
 
         QCOMPARE(read(outDir + QStringLiteral("/tagged.html")), tagged);
         QCOMPARE(read(outDir + QStringLiteral("/coverage.tsv")),
-                 QByteArray("0\t14.285714285714285\n1\t14.285714285714285\n2\t28.57142857142857\n3\t42.857142857142854\n"));
+            QByteArray("0\t14.285714285714285\n1\t14.285714285714285\n2\t28.57142857142857\n3\t42.857142857142854\n"));
         QCOMPARE(read(outDir + QStringLiteral("/words.tsv")),
-                 QByteArray("0\twalk\t1\n1\tgoes\t1\n2\tthe\t2\n3\tdog\t2\n3\twalks\t1\n"));
+            QByteArray("0\twalk\t1\n1\tgoes\t1\n2\tthe\t2\n3\tdog\t2\n3\twalks\t1\n"));
     }
 
     void keptStoreAndCaseSensitiveWords()
     {
         const QString list = write(QStringLiteral("cs/list.txt"), "Paris\n");
-        const QString text = write(QStringLiteral("cs/text.txt"), "Paris paris \xc3\x89t\xc3\xa9 \xc3\xa9t\xc3\xa9 B a");
+        const QString text
+            = write(QStringLiteral("cs/text.txt"), "Paris paris \xc3\x89t\xc3\xa9 \xc3\xa9t\xc3\xa9 B a");
         const QString store = m_dir.filePath(QStringLiteral("cs/kept.db"));
         const QString outDir = m_dir.filePath(QStringLiteral("cs/out"));
         QString out, err;
-        QCOMPARE(run({QStringLiteral("profile"), QStringLiteral("--list"), list, QStringLiteral("--case-sensitive"),
-                      QStringLiteral("--store"), store, QStringLiteral("--out"), outDir, text},
+        QCOMPARE(run({ QStringLiteral("profile"), QStringLiteral("--list"), list, QStringLiteral("--case-sensitive"),
+                         QStringLiteral("--store"), store, QStringLiteral("--out"), outDir, text },
                      &out, &err),
-                 int(ExitOk));
+            int(ExitOk));
         // Words keep their case and sort by code point within a level.
         QCOMPARE(read(outDir + QStringLiteral("/words.tsv")),
-                 QByteArray("0\tParis\t1\n0\tparis\t1\n2\tB\t1\n2\ta\t1\n2\t\xc3\x89t\xc3\xa9\t1\n2\t\xc3\xa9t\xc3\xa9\t1\n"));
+            QByteArray(
+                "0\tParis\t1\n0\tparis\t1\n2\tB\t1\n2\ta\t1\n2\t\xc3\x89t\xc3\xa9\t1\n2\t\xc3\xa9t\xc3\xa9\t1\n"));
         auto connection = StoreConnection::open(store);
         QVERIFY(connection.ok());
-        QCOMPARE((*connection)->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_offset > 0"))->toInt(), 6);
+        QCOMPARE(
+            (*connection)->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_offset > 0"))->toInt(), 6);
         QCOMPARE((*connection)->scalar(QStringLiteral("SELECT file_path FROM file_ids"))->toString(), text);
     }
 
@@ -114,22 +120,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString out = QStringLiteral("--out");
         const QString dir = QStringLiteral("/tmp/unused-out");
-        QTest::newRow("no out") << QStringList{QStringLiteral("x.txt")} << int(ExitUsage) << QStringLiteral("--out");
-        QTest::newRow("no text") << QStringList{out, dir} << int(ExitUsage) << QStringLiteral("TEXT");
-        QTest::newRow("two texts") << QStringList{out, dir, QStringLiteral("a.txt"), QStringLiteral("b.txt")} << int(ExitUsage)
-                                   << QStringLiteral("TEXT");
-        QTest::newRow("bad highlight") << QStringList{QStringLiteral("--highlight"), QStringLiteral("all"), out, dir, QStringLiteral("a.txt")}
-                                       << int(ExitUsage) << QStringLiteral("all");
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), out, dir, QStringLiteral("a.txt")} << int(ExitUsage)
-                                        << QStringLiteral("--colour");
-        QTest::newRow("list without value") << QStringList{out, dir, QStringLiteral("a.txt"), QStringLiteral("--list")}
-                                            << int(ExitUsage) << QStringLiteral("--list");
-        QTest::newRow("missing text") << QStringList{out, dir, QStringLiteral("/no/such/text.txt")} << int(ExitFailure)
-                                      << QStringLiteral("/no/such/text.txt");
-        QTest::newRow("invalid token definition")
-            << QStringList{QStringLiteral("--token-definition"), QStringLiteral("(a"), out, dir, QStringLiteral("@TEXT@")}
-            << int(ExitFailure) << QStringLiteral("at offset 2");
-        QTest::newRow("text not UTF-8") << QStringList{out, dir, QStringLiteral("@BAD@")} << int(ExitFailure)
+        QTest::newRow("no out") << QStringList { QStringLiteral("x.txt") } << int(ExitUsage) << QStringLiteral("--out");
+        QTest::newRow("no text") << QStringList { out, dir } << int(ExitUsage) << QStringLiteral("TEXT");
+        QTest::newRow("two texts") << QStringList { out, dir, QStringLiteral("a.txt"), QStringLiteral("b.txt") }
+                                   << int(ExitUsage) << QStringLiteral("TEXT");
+        QTest::newRow("bad highlight") << QStringList { QStringLiteral("--highlight"), QStringLiteral("all"), out, dir,
+            QStringLiteral("a.txt") } << int(ExitUsage)
+                                       << QStringLiteral("all");
+        QTest::newRow("unknown option") << QStringList { QStringLiteral("--colour"), out, dir, QStringLiteral("a.txt") }
+                                        << int(ExitUsage) << QStringLiteral("--colour");
+        QTest::newRow("list without value")
+            << QStringList { out, dir, QStringLiteral("a.txt"), QStringLiteral("--list") } << int(ExitUsage)
+            << QStringLiteral("--list");
+        QTest::newRow("missing text") << QStringList { out, dir, QStringLiteral("/no/such/text.txt") }
+                                      << int(ExitFailure) << QStringLiteral("/no/such/text.txt");
+        QTest::newRow("invalid token definition") << QStringList { QStringLiteral("--token-definition"),
+            QStringLiteral("(a"), out, dir, QStringLiteral("@TEXT@") }
+                                                  << int(ExitFailure) << QStringLiteral("at offset 2");
+        QTest::newRow("text not UTF-8") << QStringList { out, dir, QStringLiteral("@BAD@") } << int(ExitFailure)
                                         << QStringLiteral("0xff");
     }
 
@@ -152,11 +160,11 @@ private Q_SLOTS:
     void helpNamesEveryOption()
     {
         QString out, err;
-        QCOMPARE(run({QStringLiteral("profile"), QStringLiteral("--help")}, &out, &err), int(ExitOk));
-        for (const char *option : {"--list", "--ignore-list", "--ignore-word", "--master-list", "--case-sensitive",
-                                   "--token-definition", "--highlight", "--store", "--out"})
+        QCOMPARE(run({ QStringLiteral("profile"), QStringLiteral("--help") }, &out, &err), int(ExitOk));
+        for (const char *option : { "--list", "--ignore-list", "--ignore-word", "--master-list", "--case-sensitive",
+                 "--token-definition", "--highlight", "--store", "--out" })
             QVERIFY2(out.contains(QLatin1String(option)), option);
-        QCOMPARE(run({QStringLiteral("--help")}, &out, &err), int(ExitOk));
+        QCOMPARE(run({ QStringLiteral("--help") }, &out, &err), int(ExitOk));
         QVERIFY(out.contains(QStringLiteral("profile")));
     }
 
@@ -167,14 +175,15 @@ private Q_SLOTS:
         const QString outDir = m_dir.filePath(QStringLiteral("real"));
         QProcess process;
         process.start(QStringLiteral(TALLYMERE_CLI_PATH),
-                      {QStringLiteral("profile"), QStringLiteral("--ignore-list"), m_dir.filePath(QStringLiteral("none.txt")),
-                       QStringLiteral("--out"), outDir, text});
+            { QStringLiteral("profile"), QStringLiteral("--ignore-list"), m_dir.filePath(QStringLiteral("none.txt")),
+                QStringLiteral("--out"), outDir, text });
         QVERIFY(process.waitForFinished(60000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitCode(), 0);
-        QVERIFY2(err.contains(QStringLiteral("The following ignore list file could not be read.\nSee the error report below.\n")
-                              + m_dir.filePath(QStringLiteral("none.txt"))),
-                 qPrintable(err));
+        QVERIFY2(err.contains(
+                     QStringLiteral("The following ignore list file could not be read.\nSee the error report below.\n")
+                     + m_dir.filePath(QStringLiteral("none.txt"))),
+            qPrintable(err));
         // The three built-in lists are levels 0 to 2; "the" is in the first.
         const QByteArray words = read(outDir + QStringLiteral("/words.tsv"));
         QVERIFY2(words.contains("\n0\tthe\t9\n"), words.constData());

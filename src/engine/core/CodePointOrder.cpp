@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // Surrogates (U+D800 to U+DFFF) stand for code points above U+FFFF, so they
 // must sort after U+E000 to U+FFFF.
 char32_t orderKey(char16_t unit)

@@ -7,7 +7,8 @@
 
 #include <QRegularExpression>
 
-CreateIgnoreList::CreateIgnoreList(QObject *parent) : QObject(parent)
+CreateIgnoreList::CreateIgnoreList(QObject *parent)
+    : QObject(parent)
 {
 }
 
@@ -23,7 +24,7 @@ ListReadErrors CreateIgnoreList::add_ignore_words_from_path(const QString &path)
 {
     const DocumentContent content = get_content(path);
     if (!content.error.isEmpty())
-        return {ListReadError{path, content.error}};
+        return { ListReadError { path, content.error } };
     const QString text = Settings::IGNORE_CASE ? UnicodeLowerCase::lower(content.text) : content.text;
     static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
     const QStringList pieces = text.split(lineEnds);

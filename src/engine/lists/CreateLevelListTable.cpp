@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // A map from word form to headword that keeps the place of each form's first entry.
 class FamilyMap
 {
@@ -27,7 +28,7 @@ public:
             return;
         }
         m_index.insert(form, m_entries.size());
-        m_entries.append({form, headword});
+        m_entries.append({ form, headword });
     }
     const QList<QPair<QString, QString>> &entries() const { return m_entries; }
 
@@ -36,8 +37,7 @@ private:
     QList<QPair<QString, QString>> m_entries;
 };
 
-struct MasterMaps
-{
+struct MasterMaps {
     QHash<QString, QString> memberToHeadword;
     // Each family's forms in the order of their first appearance in the file.
     QHash<QString, QStringList> headwordToMembers;
@@ -48,8 +48,7 @@ struct MasterMaps
 
 // The non-empty lines of a list file, each without the whitespace at its end,
 // split into fields at single tabs.
-template <typename LineHandler>
-void forEachFamilyLine(const QString &text, bool lowerCase, LineHandler handle)
+template <typename LineHandler> void forEachFamilyLine(const QString &text, bool lowerCase, LineHandler handle)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &rawLine : lines) {
@@ -102,14 +101,13 @@ FamilyMap loadLevelList(const QString &text, bool lowerCase, const MasterMaps &m
     return merged;
 }
 
-struct LoadedList
-{
+struct LoadedList {
     QString path;
     FamilyMap families;
 };
 
 void insertRow(SQLite::Statement &insert, const QString &type, const QString &headword, int listId,
-               const QString &listName, const QString &listPath)
+    const QString &listName, const QString &listPath)
 {
     insert.reset();
     insert.bind(1, type.toStdString());
@@ -123,7 +121,8 @@ void insertRow(SQLite::Statement &insert, const QString &type, const QString &he
 } // namespace
 
 CreateLevelListTable::CreateLevelListTable(StoreConnection &connection, QObject *parent)
-    : Notifier(parent), m_connection(connection)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 
@@ -140,15 +139,15 @@ Result<ListReadErrors> CreateLevelListTable::start()
         if (content.error.isEmpty())
             master = readMasterList(content.text);
         else
-            errors.append({Settings::MASTER_LIST, content.error});
+            errors.append({ Settings::MASTER_LIST, content.error });
     }
     QList<LoadedList> lists;
     for (const QString &path : std::as_const(Settings::LEVEL_LISTS)) {
         const DocumentContent content = readPlainText(path);
         if (!content.error.isEmpty())
-            errors.append({path, content.error});
-        lists.append({path, content.error.isEmpty() ? loadLevelList(content.text, Settings::IGNORE_CASE, master)
-                                                    : FamilyMap()});
+            errors.append({ path, content.error });
+        lists.append({ path,
+            content.error.isEmpty() ? loadLevelList(content.text, Settings::IGNORE_CASE, master) : FamilyMap() });
     }
     QStringList ignoreWords(Settings::IGNORE_LIST.cbegin(), Settings::IGNORE_LIST.cend());
     std::sort(ignoreWords.begin(), ignoreWords.end(), codePointLess);
@@ -161,8 +160,8 @@ Result<ListReadErrors> CreateLevelListTable::start()
                                "list_path TEXT NOT NULL)");
         m_connection.db().exec("DELETE FROM level_lists");
         SQLite::Statement insert(m_connection.db(),
-                                 "INSERT INTO level_lists (type, pos, headword, list_id, list_name, list_path) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)");
+            "INSERT INTO level_lists (type, pos, headword, list_id, list_name, list_path) "
+            "VALUES (?, ?, ?, ?, ?, ?)");
         for (int listId = 0; listId < lists.size(); ++listId) {
             const LoadedList &list = lists.at(listId);
             const QString name = registeredFileName(list.path);
@@ -204,8 +203,7 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
     if (rows->isEmpty())
         return std::optional<Rows>();
 
-    struct Group
-    {
+    struct Group {
         qint64 listId;
         QString listName;
         QString headword;
@@ -220,7 +218,7 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
         auto known = index.constFind(key);
         if (known == index.constEnd()) {
             known = index.insert(key, groups.size());
-            groups.append({listId, row.value(QStringLiteral("list_name")).toString(), headword, {}});
+            groups.append({ listId, row.value(QStringLiteral("list_name")).toString(), headword, {} });
         }
         groups[*known].members.append(row.value(QStringLiteral("type")).toString());
     }
@@ -232,10 +230,9 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
     Rows result;
     result.reserve(groups.size());
     for (const Group &group : std::as_const(groups)) {
-        result.append(Row{{QStringLiteral("list_id"), group.listId},
-                          {QStringLiteral("list_name"), group.listName},
-                          {QStringLiteral("headword"), group.headword},
-                          {QStringLiteral("members"), group.members.join(QLatin1Char('\t'))}});
+        result.append(Row { { QStringLiteral("list_id"), group.listId },
+            { QStringLiteral("list_name"), group.listName }, { QStringLiteral("headword"), group.headword },
+            { QStringLiteral("members"), group.members.join(QLatin1Char('\t')) } });
     }
     return std::optional<Rows>(result);
 }

@@ -7,8 +7,7 @@
 // A list file that could not be read: its path and the reader's error text.
 // The engine reports these; the window shows them in the scrolling warning box
 // and the command line tool prints them to standard error.
-struct ListReadError
-{
+struct ListReadError {
     QString path;
     QString error;
 

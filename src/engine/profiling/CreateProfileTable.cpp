@@ -8,7 +8,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
-namespace {
+namespace
+{
 // The word column of the per-text queries.
 QString wordColumn()
 {
@@ -34,12 +35,13 @@ void createProfileTable(StoreConnection &connection)
     connection.db().exec("DROP TABLE IF EXISTS profile");
     connection.db().exec("CREATE TABLE profile (token TEXT NOT NULL, token_lc TEXT NOT NULL, pos TEXT, headword TEXT, "
                          "file_id INTEGER NOT NULL, file_offset INTEGER NOT NULL, level INTEGER DEFAULT "
-                         + std::to_string(outListLevel) + ", token_ws TEXT NOT NULL)");
+        + std::to_string(outListLevel) + ", token_ws TEXT NOT NULL)");
 }
 } // namespace
 
 CreateProfileTable::CreateProfileTable(StoreConnection &connection, QObject *parent)
-    : Notifier(parent), m_connection(connection)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 
@@ -63,8 +65,8 @@ Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, co
     return add_file_to_db_profile_table(fileId, text, Settings::TOKEN_DEFINITION);
 }
 
-Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, const QString &text,
-                                                        const QString &tokenDefinition)
+Status CreateProfileTable::add_file_to_db_profile_table(
+    const FileId &fileId, const QString &text, const QString &tokenDefinition)
 {
     const auto profiled = profileText(fileId, text, tokenDefinition, false);
     if (!profiled.ok())
@@ -72,8 +74,8 @@ Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, co
     return {};
 }
 
-Result<Rows> CreateProfileTable::add_file_and_get_tagged_text(const FileId &fileId, const QString &text,
-                                                              const QString &tokenDefinition)
+Result<Rows> CreateProfileTable::add_file_and_get_tagged_text(
+    const FileId &fileId, const QString &text, const QString &tokenDefinition)
 {
     auto profiled = profileText(fileId, text, tokenDefinition, true);
     if (!profiled.ok())
@@ -83,8 +85,8 @@ Result<Rows> CreateProfileTable::add_file_and_get_tagged_text(const FileId &file
     return GetFileProfile::tagged_text(m_connection, fileId);
 }
 
-Result<std::optional<Rows>> CreateProfileTable::profileText(const FileId &fileId, const QString &text,
-                                                            const QString &tokenDefinition, bool wantTaggedText)
+Result<std::optional<Rows>> CreateProfileTable::profileText(
+    const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText)
 {
     using Outcome = Result<std::optional<Rows>>;
     try {
@@ -113,8 +115,8 @@ Result<std::optional<Rows>> CreateProfileTable::profileText(const FileId &fileId
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         Rows rows;
         const bool inMemory = m_route == Route::InMemory
-            && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
-                                                  wantTaggedText ? &rows : nullptr);
+            && ProfileRowWriter::insertTaggedRows(
+                m_connection, fileId, text, tokenizer.value(), wantTaggedText ? &rows : nullptr);
         if (!inMemory) {
             ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
             ProfileRowWriter::tagRows(m_connection, fileId);
@@ -161,7 +163,7 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
         return stats;
 
     const auto total = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), {*id});
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), { *id });
     if (!total.ok())
         return Result<CoverageStats>::failure(total.error());
     const double tokens = static_cast<double>(total->toLongLong());
@@ -169,7 +171,7 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
         const auto levels = m_connection.rows(
             QStringLiteral("SELECT level, COUNT(*) AS n FROM profile WHERE file_id = ? AND file_offset <> 0 "
                            "GROUP BY level ORDER BY level"),
-            {*id});
+            { *id });
         if (!levels.ok())
             return Result<CoverageStats>::failure(levels.error());
         for (const Row &row : *levels) {
@@ -183,7 +185,7 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
         QStringLiteral("SELECT level, %1 AS token, COUNT(*) AS token_count FROM profile "
                        "WHERE file_id = ? AND file_offset <> 0 GROUP BY level, %1 ORDER BY level, %1")
             .arg(column),
-        {*id});
+        { *id });
     if (!words.ok())
         return Result<CoverageStats>::failure(words.error());
     stats.rows = *words;
@@ -197,21 +199,21 @@ Result<ItemStats> CreateProfileTable::get_item_stats(const QString &path, const 
     if (!id)
         return stats;
     const auto total = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), {*id});
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), { *id });
     if (!total.ok())
         return Result<ItemStats>::failure(total.error());
     stats.token_total = total->toLongLong();
 
     const QString column = wordColumn();
     const auto count = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND %1 = ?").arg(column), {*id, word});
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND %1 = ?").arg(column), { *id, word });
     if (!count.ok())
         return Result<ItemStats>::failure(count.error());
     stats.word_count = count->toLongLong();
     if (stats.word_count > 0) {
         const auto level = m_connection.scalar(
             QStringLiteral("SELECT level FROM profile WHERE file_id = ? AND %1 = ? LIMIT 1").arg(column),
-            {*id, word});
+            { *id, word });
         if (!level.ok())
             return Result<ItemStats>::failure(level.error());
         if (!level->isNull())
@@ -223,7 +225,7 @@ Result<ItemStats> CreateProfileTable::get_item_stats(const QString &path, const 
 Result<std::optional<int>> CreateProfileTable::get_item_level(const QString &word)
 {
     const auto level = m_connection.scalar(
-        QStringLiteral("SELECT level FROM profile WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(wordColumn()), {word});
+        QStringLiteral("SELECT level FROM profile WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(wordColumn()), { word });
     if (!level.ok())
         return Result<std::optional<int>>::failure(level.error());
     if (level->isNull())

@@ -13,15 +13,13 @@
 // The coverage of one text: the share of its tokens at each level (count of the
 // level's tokens / token total * 100, unrounded) and one row per level and word
 // with the columns level, token and token_count.
-struct CoverageStats
-{
+struct CoverageStats {
     QMap<int, double> coverage;
     Rows rows;
 };
 
 // The figures of one selected word in one text.
-struct ItemStats
-{
+struct ItemStats {
     qint64 token_total = 0;
     qint64 word_count = 0;
     std::optional<int> level;
@@ -48,8 +46,8 @@ public:
 
     // Profiles the text as add_file_to_db_profile_table does and gives its
     // tagged-text rows, as the tagged-text query of GetFileProfile gives them.
-    Result<Rows> add_file_and_get_tagged_text(const FileId &fileId, const QString &text,
-                                              const QString &tokenDefinition);
+    Result<Rows> add_file_and_get_tagged_text(
+        const FileId &fileId, const QString &text, const QString &tokenDefinition);
 
     // How the rows are tagged and the tagged text built. Both routes store the
     // same rows and give the same tagged text; the in-memory route, the default,
@@ -74,8 +72,8 @@ Q_SIGNALS:
     void signalResults(const Rows &rows);
 
 private:
-    Result<std::optional<Rows>> profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
-                                            bool wantTaggedText);
+    Result<std::optional<Rows>> profileText(
+        const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText);
 
     StoreConnection &m_connection;
     Route m_route = Route::InMemory;

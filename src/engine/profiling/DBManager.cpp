@@ -4,7 +4,9 @@
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
-DBManager::DBManager(StoreConnection &connection, QObject *parent) : Notifier(parent), m_connection(connection)
+DBManager::DBManager(StoreConnection &connection, QObject *parent)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 
@@ -40,7 +42,7 @@ Result<ListReadErrors> DBManager::create_level_lists_table()
 
 Status DBManager::remove_viewer_inline_data()
 {
-    const QStringList inlinePath{FileIdAllocator::inlinePath()};
+    const QStringList inlinePath { FileIdAllocator::inlinePath() };
     const Status profileRows = CreateProfileTable(m_connection).delete_entries(inlinePath);
     if (!profileRows.ok())
         return profileRows;

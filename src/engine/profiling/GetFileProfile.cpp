@@ -2,7 +2,8 @@
 
 #include <SQLiteCpp/Statement.h>
 
-namespace {
+namespace
+{
 // "&", "<" and ">" of a column written as character references, in SQL.
 QString escaped(const QString &column)
 {

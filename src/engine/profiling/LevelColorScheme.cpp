@@ -22,12 +22,36 @@ QString LevelColorScheme::hueColor(int index, int count)
     const double t = v * (1.0 - s * (1.0 - f));
     double r = v, g = t, b = p;
     switch (sector % 6) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    case 5: r = v; g = p; b = q; break;
+    case 0:
+        r = v;
+        g = t;
+        b = p;
+        break;
+    case 1:
+        r = q;
+        g = v;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = v;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = v;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = v;
+        break;
+    case 5:
+        r = v;
+        g = p;
+        b = q;
+        break;
     }
     auto channel = [](double x) { return static_cast<int>(x * 255.0); };
     return QStringLiteral("#%1%2%3")
@@ -46,29 +70,29 @@ QStringList LevelColorScheme::hueColors(int count)
 
 ViewerColors LevelColorScheme::listRowColors(int index, int count, const QString &neutral)
 {
-    return {hueColor(index, count), neutral, neutral, untickedNonListModeColor()};
+    return { hueColor(index, count), neutral, neutral, untickedNonListModeColor() };
 }
 
 ViewerColors LevelColorScheme::ignoredRowColors()
 {
-    return {ignoredColor(), ignoredColor(), ignoredColor(), ignoredColor()};
+    return { ignoredColor(), ignoredColor(), ignoredColor(), ignoredColor() };
 }
 
 ViewerColors LevelColorScheme::outListRowColors(const QString &neutral)
 {
-    return {neutral, neutral, nonListColor(), nonListColor()};
+    return { neutral, neutral, nonListColor(), nonListColor() };
 }
 
-LevelColorPairs LevelColorScheme::levelColorPairs(int listCount, bool isIn, const QString &neutral,
-                                                  const QList<bool> &ticked, bool ignoredTicked)
+LevelColorPairs LevelColorScheme::levelColorPairs(
+    int listCount, bool isIn, const QString &neutral, const QList<bool> &ticked, bool ignoredTicked)
 {
     LevelColorPairs pairs;
     for (int k = 0; k < listCount; ++k) {
         const bool enabled = k < ticked.size() ? ticked.at(k) : true;
-        pairs.append({k, listRowColors(k, listCount, neutral).color(isIn, enabled)});
+        pairs.append({ k, listRowColors(k, listCount, neutral).color(isIn, enabled) });
     }
-    pairs.append({listCount, ignoredRowColors().color(isIn, ignoredTicked)});
+    pairs.append({ listCount, ignoredRowColors().color(isIn, ignoredTicked) });
     // The not-in-lists row cannot be unticked: its flag stays enabled.
-    pairs.append({listCount + 1, outListRowColors(neutral).color(isIn, true)});
+    pairs.append({ listCount + 1, outListRowColors(neutral).color(isIn, true) });
     return pairs;
 }

@@ -8,8 +8,7 @@
 
 // The four colours of one coverage row, one per state: the highlight mode
 // ("in" for "List Words", "out" for "Non-List Words") and the row's enabled flag.
-struct ViewerColors
-{
+struct ViewerColors {
     QString in_enabled;
     QString in_disabled;
     QString out_enabled;
@@ -39,6 +38,6 @@ public:
     // The pairs (level, colour) for levels 0 to n+1 with the default colours of
     // every row: lists 0..n-1 (ticked as given, every one when ticked is empty),
     // the ignore list n, the out-of-list level n+1.
-    static LevelColorPairs levelColorPairs(int listCount, bool isIn, const QString &neutral,
-                                           const QList<bool> &ticked = {}, bool ignoredTicked = true);
+    static LevelColorPairs levelColorPairs(
+        int listCount, bool isIn, const QString &neutral, const QList<bool> &ticked = {}, bool ignoredTicked = true);
 };

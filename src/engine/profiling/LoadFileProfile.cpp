@@ -7,7 +7,8 @@
 
 #include <QElapsedTimer>
 
-LoadFileProfile::LoadFileProfile(QObject *parent) : Notifier(parent)
+LoadFileProfile::LoadFileProfile(QObject *parent)
+    : Notifier(parent)
 {
 }
 

@@ -10,13 +10,15 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 // A prepared statement of the raw interface, for the insert loop, where binding
 // without copies matters.
 class RawStatement
 {
 public:
-    RawStatement(sqlite3 *db, const char *sql) : m_db(db)
+    RawStatement(sqlite3 *db, const char *sql)
+        : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
             throw SQLite::Exception(db);
@@ -109,7 +111,7 @@ public:
     }
 
 private:
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
 };
 
 // The key of a text under NOCASE: its UTF-8 with the 26 ASCII capitals folded.
@@ -139,15 +141,13 @@ void appendEscaped(QString &out, QStringView text)
     out += text.mid(start);
 }
 
-struct ListMatch
-{
+struct ListMatch {
     QVariant pos;
     QByteArray headword;
     qint64 level = 0;
 };
 
-struct LevelTags
-{
+struct LevelTags {
     QString pre;
     QString post;
 };
@@ -165,12 +165,13 @@ const char *ProfileRowWriter::tagStatement()
            "WHERE profile.file_id = ?1 AND profile.token_lc = m.type COLLATE NOCASE";
 }
 
-void ProfileRowWriter::insertRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-                                  const Tokenizer &tokenizer)
+void ProfileRowWriter::insertRows(
+    StoreConnection &connection, const FileId &fileId, const QString &text, const Tokenizer &tokenizer)
 {
     sqlite3 *db = connection.db().getHandle();
-    RawStatement insert(db, "INSERT INTO profile (token, token_lc, headword, file_id, file_offset, token_ws) "
-                            "VALUES (?1, ?2, ?2, ?3, ?4, ?5)");
+    RawStatement insert(db,
+        "INSERT INTO profile (token, token_lc, headword, file_id, file_offset, token_ws) "
+        "VALUES (?1, ?2, ?2, ?3, ?4, ?5)");
     insert.bindId(3, fileId);
 
     Utf8Writer writer;
@@ -200,9 +201,8 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
     start.exec();
 }
 
-bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId,
-                                                              const QString &text, const Tokenizer &tokenizer,
-                                                              Rows *taggedText)
+bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+    const Tokenizer &tokenizer, Rows *taggedText)
 {
     SQLite::Database &database = connection.db();
 
@@ -226,8 +226,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             const qint64 level = colors.getColumn(0).getInt64();
             if (tags.contains(level))
                 return false;
-            tags.insert(level, {QString::fromUtf8(colors.getColumn(1).getText()),
-                                QString::fromUtf8(colors.getColumn(2).getText())});
+            tags.insert(level,
+                { QString::fromUtf8(colors.getColumn(1).getText()), QString::fromUtf8(colors.getColumn(2).getText()) });
         }
     }
 
@@ -249,8 +249,9 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     }
 
     sqlite3 *db = database.getHandle();
-    RawStatement insert(db, "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, token_ws) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    RawStatement insert(db,
+        "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, token_ws) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     insert.bindId(5, fileId);
 
     Utf8Writer writer;

@@ -22,8 +22,8 @@ public:
     // Set-wise route, step 1: inserts the rows of the text under the id: offset 0
     // for the text before the first token, then one row per token with its
     // lower-cased form as token_lc and headword; level takes the table default.
-    static void insertRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-                           const Tokenizer &tokenizer);
+    static void insertRows(
+        StoreConnection &connection, const FileId &fileId, const QString &text, const Tokenizer &tokenizer);
 
     // Set-wise route, step 2: tags the id's rows with level_lists in two set-wise
     // statements: the last stored level_lists row whose type equals token_lc
@@ -40,5 +40,5 @@ public:
     // reproduce (several level_colors rows for one level, or a profile default
     // level that is not a whole number); the caller then takes the set-wise route.
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-                                 const Tokenizer &tokenizer, Rows *taggedText);
+        const Tokenizer &tokenizer, Rows *taggedText);
 };

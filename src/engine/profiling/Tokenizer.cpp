@@ -1,6 +1,7 @@
 #include "profiling/Tokenizer.h"
 
-Tokenizer::Tokenizer(QRegularExpression expression) : m_expression(std::move(expression))
+Tokenizer::Tokenizer(QRegularExpression expression)
+    : m_expression(std::move(expression))
 {
 }
 
@@ -8,9 +9,8 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
 {
     QRegularExpression expression(definition, QRegularExpression::UseUnicodePropertiesOption);
     if (!expression.isValid()) {
-        return Result<Tokenizer>::failure(QStringLiteral("%1 at offset %2")
-                                              .arg(expression.errorString())
-                                              .arg(expression.patternErrorOffset()));
+        return Result<Tokenizer>::failure(
+            QStringLiteral("%1 at offset %2").arg(expression.errorString()).arg(expression.patternErrorOffset()));
     }
     expression.optimize();
     return Tokenizer(std::move(expression));
@@ -26,7 +26,7 @@ QList<TokenSpan> Tokenizer::tokens(const QString &text) const
         const QRegularExpressionMatch match = it.next();
         const qsizetype length = match.capturedLength(0);
         if (length > 0)
-            spans.append(TokenSpan{match.capturedStart(0), length});
+            spans.append(TokenSpan { match.capturedStart(0), length });
     }
     return spans;
 }

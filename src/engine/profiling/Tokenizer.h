@@ -8,16 +8,14 @@
 #include <QStringView>
 
 // Where one token lies in a text, in UTF-16 code units.
-struct TokenSpan
-{
+struct TokenSpan {
     qsizetype start = 0;
     qsizetype length = 0;
 };
 
 // One row of a tokenised text: the token (empty for the row before the first
 // token) and the text that follows it up to the next token.
-struct TokenPiece
-{
+struct TokenPiece {
     QStringView token;
     QStringView token_ws;
 };
@@ -41,8 +39,7 @@ public:
 
     // Calls handle(piece) for each row of pieces(text) in order, without keeping
     // them all; for long texts.
-    template <typename Handler>
-    void forEachPiece(const QString &text, Handler &&handle) const
+    template <typename Handler> void forEachPiece(const QString &text, Handler &&handle) const
     {
         const QStringView view(text);
         QStringView token;
@@ -54,11 +51,11 @@ public:
             if (length == 0)
                 continue;
             const qsizetype start = match.capturedStart(0);
-            handle(TokenPiece{token, view.mid(after, start - after)});
+            handle(TokenPiece { token, view.mid(after, start - after) });
             token = view.mid(start, length);
             after = start + length;
         }
-        handle(TokenPiece{token, view.mid(after)});
+        handle(TokenPiece { token, view.mid(after) });
     }
 
 private:

@@ -2,7 +2,8 @@
 
 #include <QChar>
 
-namespace {
+namespace
+{
 constexpr char32_t kCapitalSigma = 0x03A3;
 constexpr char16_t kSmallSigma = 0x03C3;
 constexpr char16_t kFinalSigma = 0x03C2;
@@ -21,9 +22,23 @@ bool isCased(char32_t c)
 bool isCaseIgnorable(char32_t c)
 {
     switch (c) {
-    case 0x0027: case 0x002E: case 0x003A: case 0x00B7: case 0x0387: case 0x055F: case 0x05F4:
-    case 0x2018: case 0x2019: case 0x2024: case 0x2027: case 0xFE13: case 0xFE52: case 0xFE55:
-    case 0xFF07: case 0xFF0E: case 0xFF1A:
+    case 0x0027:
+    case 0x002E:
+    case 0x003A:
+    case 0x00B7:
+    case 0x0387:
+    case 0x055F:
+    case 0x05F4:
+    case 0x2018:
+    case 0x2019:
+    case 0x2024:
+    case 0x2027:
+    case 0xFE13:
+    case 0xFE52:
+    case 0xFE55:
+    case 0xFF07:
+    case 0xFF0E:
+    case 0xFF1A:
         return true;
     default:
         break;

@@ -15,8 +15,7 @@
 
 // A store on a temporary file with level lists written from the given texts,
 // the base tables built in the start-up order.
-struct ProfilingStore
-{
+struct ProfilingStore {
     QTemporaryDir dir;
     std::unique_ptr<StoreConnection> connection = TestSupport::openStore(dir);
 
@@ -30,8 +29,8 @@ struct ProfilingStore
         Settings::MASTER_LIST.clear();
         Settings::IGNORE_LIST_PATH.clear();
         Settings::IGNORE_LIST_EXTRAS = WordSet(ignoreWords.cbegin(), ignoreWords.cend());
-        Settings::level_color_pairs =
-            LevelColorScheme::levelColorPairs(static_cast<int>(lists.size()), true, QStringLiteral("black"));
+        Settings::level_color_pairs
+            = LevelColorScheme::levelColorPairs(static_cast<int>(lists.size()), true, QStringLiteral("black"));
         Settings::DB_PATH = connection->path();
         QVERIFY(CreateLevelColorsTable(*connection).start().ok());
         QVERIFY(FileHashTableManager(*connection).start().ok());
@@ -48,7 +47,7 @@ struct ProfilingStore
         return connection
             ->rows(QStringLiteral("SELECT token, token_lc, pos, headword, file_offset, level, token_ws FROM profile "
                                   "WHERE file_id = ? ORDER BY file_offset"),
-                   {id})
+                { id })
             .value();
     }
 };

@@ -11,10 +11,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("colors");
-        QTest::newRow("three") << 3 << QStringList{QStringLiteral("#ff6666"), QStringLiteral("#66ff66"), QStringLiteral("#6666ff")};
+        QTest::newRow("three") << 3
+                               << QStringList { QStringLiteral("#ff6666"), QStringLiteral("#66ff66"),
+                                      QStringLiteral("#6666ff") };
         QTest::newRow("four") << 4
-                              << QStringList{QStringLiteral("#ff6666"), QStringLiteral("#b2ff66"), QStringLiteral("#66ffff"),
-                                             QStringLiteral("#b266ff")};
+                              << QStringList { QStringLiteral("#ff6666"), QStringLiteral("#b2ff66"),
+                                     QStringLiteral("#66ffff"), QStringLiteral("#b266ff") };
         QTest::newRow("none") << 0 << QStringList();
     }
 
@@ -38,20 +40,21 @@ private Q_SLOTS:
         QTest::addColumn<LevelColorPairs>("pairs");
         const QString black = QStringLiteral("black");
         QTest::newRow("non-list words, all ticked")
-            << false << QList<bool>{}
-            << LevelColorPairs{{0, black}, {1, black}, {2, black}, {3, QStringLiteral("green")}, {4, QStringLiteral("orange")}};
+            << false << QList<bool> {}
+            << LevelColorPairs { { 0, black }, { 1, black }, { 2, black }, { 3, QStringLiteral("green") },
+                   { 4, QStringLiteral("orange") } };
         QTest::newRow("list words, all ticked")
-            << true << QList<bool>{}
-            << LevelColorPairs{{0, QStringLiteral("#ff6666")}, {1, QStringLiteral("#66ff66")}, {2, QStringLiteral("#6666ff")},
-                               {3, QStringLiteral("green")}, {4, black}};
+            << true << QList<bool> {}
+            << LevelColorPairs { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#66ff66") },
+                   { 2, QStringLiteral("#6666ff") }, { 3, QStringLiteral("green") }, { 4, black } };
         QTest::newRow("list words, list 2 unticked")
-            << true << QList<bool>{true, false, true}
-            << LevelColorPairs{{0, QStringLiteral("#ff6666")}, {1, black}, {2, QStringLiteral("#6666ff")},
-                               {3, QStringLiteral("green")}, {4, black}};
+            << true << QList<bool> { true, false, true }
+            << LevelColorPairs { { 0, QStringLiteral("#ff6666") }, { 1, black }, { 2, QStringLiteral("#6666ff") },
+                   { 3, QStringLiteral("green") }, { 4, black } };
         QTest::newRow("non-list words, list 2 unticked")
-            << false << QList<bool>{true, false, true}
-            << LevelColorPairs{{0, black}, {1, QStringLiteral("red")}, {2, black}, {3, QStringLiteral("green")},
-                               {4, QStringLiteral("orange")}};
+            << false << QList<bool> { true, false, true }
+            << LevelColorPairs { { 0, black }, { 1, QStringLiteral("red") }, { 2, black },
+                   { 3, QStringLiteral("green") }, { 4, QStringLiteral("orange") } };
     }
 
     void levelColorPairs()
@@ -65,9 +68,9 @@ private Q_SLOTS:
     void noListsGiveIgnoredAndOutOfLists()
     {
         QCOMPARE(LevelColorScheme::levelColorPairs(0, false, QStringLiteral("white")),
-                 (LevelColorPairs{{0, QStringLiteral("green")}, {1, QStringLiteral("orange")}}));
+            (LevelColorPairs { { 0, QStringLiteral("green") }, { 1, QStringLiteral("orange") } }));
         QCOMPARE(LevelColorScheme::levelColorPairs(0, true, QStringLiteral("white")),
-                 (LevelColorPairs{{0, QStringLiteral("green")}, {1, QStringLiteral("white")}}));
+            (LevelColorPairs { { 0, QStringLiteral("green") }, { 1, QStringLiteral("white") } }));
     }
 };
 

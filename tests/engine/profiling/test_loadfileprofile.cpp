@@ -35,10 +35,11 @@ public:
             warning = text;
         });
         connect(worker, &Notifier::signalTime, this, [this](const QString &label, double seconds) {
-            events.append(label == Notifier::timeTakenLabel() && seconds >= 0 ? QStringLiteral("time") : QStringLiteral("bad time"));
+            events.append(label == Notifier::timeTakenLabel() && seconds >= 0 ? QStringLiteral("time")
+                                                                              : QStringLiteral("bad time"));
         });
         connect(worker, &Notifier::signalProgress, this,
-                [this](int percent) { events.append(QStringLiteral("progress %1").arg(percent)); });
+            [this](int percent) { events.append(QStringLiteral("progress %1").arg(percent)); });
         connect(worker, &Notifier::signalFinished, this, [this] {
             events.append(QStringLiteral("finished"));
             finished = true;
@@ -66,19 +67,26 @@ private Q_SLOTS:
     void profilesOnItsOwnThreadAndConnection()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         // Inline text from an earlier run, removed by the clear-inline flag.
-        const FileId inlineId = FileHashTableManager(*store.connection).add_value_to_db(FileIdAllocator::inlinePath()).value();
-        QVERIFY(CreateProfileTable(*store.connection).add_file_to_db_profile_table(inlineId, QStringLiteral("typed")).ok());
+        const FileId inlineId
+            = FileHashTableManager(*store.connection).add_value_to_db(FileIdAllocator::inlinePath()).value();
+        QVERIFY(
+            CreateProfileTable(*store.connection).add_file_to_db_profile_table(inlineId, QStringLiteral("typed")).ok());
 
         WorkerRun run;
         run.start(QStringLiteral("/texts/a & b.txt"), QStringLiteral("Go <home>"), true);
         QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
-        QCOMPARE(run.events, (QStringList{QStringLiteral("results"), QStringLiteral("time"), QStringLiteral("progress 100"),
-                                          QStringLiteral("finished")}));
-        QCOMPARE(run.markup, QStringLiteral("<span style=\"color:#ff6666\">Go</span> &lt;"
-                                            "<span style=\"color:black\">home</span>&gt;"));
-        QCOMPARE(store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ?"), {inlineId})->toInt(), 0);
+        QCOMPARE(run.events,
+            (QStringList { QStringLiteral("results"), QStringLiteral("time"), QStringLiteral("progress 100"),
+                QStringLiteral("finished") }));
+        QCOMPARE(run.markup,
+            QStringLiteral("<span style=\"color:#ff6666\">Go</span> &lt;"
+                           "<span style=\"color:black\">home</span>&gt;"));
+        QCOMPARE(
+            store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ?"), { inlineId })
+                ->toInt(),
+            0);
         const auto registered = FileHashTableManager(*store.connection).get_file_file_id_pairs();
         QCOMPARE(registered->size(), 1);
         QCOMPARE(registered->first().value(QStringLiteral("file_path")).toString(), QStringLiteral("/texts/a & b.txt"));
@@ -94,13 +102,14 @@ private Q_SLOTS:
     void failureIsReportedAsWarning()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         Settings::TOKEN_DEFINITION = QStringLiteral("[a-");
         WorkerRun run;
         run.start(QStringLiteral("a.txt"), QStringLiteral("go"), false);
         QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
-        QCOMPARE(run.events, (QStringList{QStringLiteral("warning"), QStringLiteral("time"), QStringLiteral("progress 100"),
-                                          QStringLiteral("finished")}));
+        QCOMPARE(run.events,
+            (QStringList { QStringLiteral("warning"), QStringLiteral("time"), QStringLiteral("progress 100"),
+                QStringLiteral("finished") }));
         QVERIFY2(run.warning.contains(QStringLiteral("at offset")), qPrintable(run.warning));
 
         Settings::DB_PATH = store.dir.filePath(QStringLiteral("no/such/folder/store.db"));
@@ -117,13 +126,13 @@ private Q_SLOTS:
     void concurrentRebuilds()
     {
         ProfilingStore store;
-        store.build({"go\n", "walk\n"});
+        store.build({ "go\n", "walk\n" });
         const QString listA = Settings::LEVEL_LISTS.at(0);
         const QString listB = Settings::LEVEL_LISTS.at(1);
-        const LevelColorPairs colorsA{{0, QStringLiteral("red")}, {1, QStringLiteral("blue")}, {2, QStringLiteral("green")},
-                                      {3, QStringLiteral("orange")}};
-        const LevelColorPairs colorsB{{0, QStringLiteral("purple")}, {1, QStringLiteral("teal")}, {2, QStringLiteral("green")},
-                                      {3, QStringLiteral("orange")}};
+        const LevelColorPairs colorsA { { 0, QStringLiteral("red") }, { 1, QStringLiteral("blue") },
+            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
+        const LevelColorPairs colorsB { { 0, QStringLiteral("purple") }, { 1, QStringLiteral("teal") },
+            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
         Settings::level_color_pairs = colorsA;
         QVERIFY(CreateLevelColorsTable(*store.connection).start().ok());
 
@@ -135,7 +144,7 @@ private Q_SLOTS:
         int rebuilds = 0;
         while (!run.finished) {
             const bool swapped = rebuilds % 2 == 0;
-            Settings::LEVEL_LISTS = swapped ? QStringList{listB, listA} : QStringList{listA, listB};
+            Settings::LEVEL_LISTS = swapped ? QStringList { listB, listA } : QStringList { listA, listB };
             const auto lists = CreateLevelListTable(*store.connection).start();
             QVERIFY2(lists.ok(), qPrintable(lists.error()));
             Settings::level_color_pairs = swapped ? colorsB : colorsA;
@@ -150,8 +159,8 @@ private Q_SLOTS:
         QCOMPARE(run.events.first(), QStringLiteral("results"));
 
         // Levels: go and walk on one list state, everywhere in the text.
-        const auto levels = store.connection->rows(
-            QStringLiteral("SELECT token, level, COUNT(*) AS n FROM profile WHERE file_offset > 0 GROUP BY token, level"));
+        const auto levels = store.connection->rows(QStringLiteral(
+            "SELECT token, level, COUNT(*) AS n FROM profile WHERE file_offset > 0 GROUP BY token, level"));
         QCOMPARE(levels->size(), 3);
         QMap<QString, int> levelOf;
         for (const Row &row : *levels) {
@@ -159,7 +168,7 @@ private Q_SLOTS:
             levelOf.insert(row.value(QStringLiteral("token")).toString(), row.value(QStringLiteral("level")).toInt());
         }
         QVERIFY((levelOf.value(QStringLiteral("go")) == 0 && levelOf.value(QStringLiteral("walk")) == 1)
-                || (levelOf.value(QStringLiteral("go")) == 1 && levelOf.value(QStringLiteral("walk")) == 0));
+            || (levelOf.value(QStringLiteral("go")) == 1 && levelOf.value(QStringLiteral("walk")) == 0));
         QCOMPARE(levelOf.value(QStringLiteral("other")), 3);
 
         // Colours: one state of level_colors for the whole markup.

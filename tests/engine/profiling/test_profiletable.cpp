@@ -18,8 +18,8 @@ class TestProfileTable : public QObject
             if (row.value(QStringLiteral("file_offset")).toInt() == 0)
                 continue;
             parts.append(row.value(QStringLiteral("token")).toString() + QLatin1Char(':')
-                         + row.value(QStringLiteral("level")).toString() + QLatin1Char(':')
-                         + row.value(QStringLiteral("headword")).toString());
+                + row.value(QStringLiteral("level")).toString() + QLatin1Char(':')
+                + row.value(QStringLiteral("headword")).toString());
         }
         return parts.join(QLatin1Char(' '));
     }
@@ -30,7 +30,7 @@ private Q_SLOTS:
     void rowsOfOneText()
     {
         ProfilingStore store;
-        store.build({"go\tgoes\n"});
+        store.build({ "go\tgoes\n" });
         CreateProfileTable table(*store.connection);
         QVERIFY(table.add_file_to_db_profile_table(7, QStringLiteral("  The, GOES!")).ok());
         const Rows rows = store.profileRows(7);
@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         QVERIFY(CreateProfileTable(*store.connection).add_file_to_db_profile_table(1, text).ok());
         const Rows rows = store.profileRows(1);
         QCOMPARE(rows.size(), 1);
@@ -80,24 +80,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tagged");
         QTest::newRow("later level list wins")
-            << QList<QByteArray>{"go\n", "walk\n", "go\tgoes\nwalk\n"} << QStringList() << true
+            << QList<QByteArray> { "go\n", "walk\n", "go\tgoes\nwalk\n" } << QStringList() << true
             << QStringLiteral("go walk") << QStringLiteral("go:2:go walk:2:walk");
         QTest::newRow("ignore list wins over a level list")
-            << QList<QByteArray>{"go\n", "paris\n"} << QStringList{QStringLiteral("paris")} << true
+            << QList<QByteArray> { "go\n", "paris\n" } << QStringList { QStringLiteral("paris") } << true
             << QStringLiteral("Paris go") << QStringLiteral("Paris:2:paris go:0:go");
         QTest::newRow("case variants under NOCASE: the last stored decides")
-            << QList<QByteArray>{"Paris\tParisian\n", "PARIS\tCapital\n"} << QStringList() << false
+            << QList<QByteArray> { "Paris\tParisian\n", "PARIS\tCapital\n" } << QStringList() << false
             << QStringLiteral("Paris paris PARIS") << QStringLiteral("Paris:1:PARIS paris:1:PARIS PARIS:1:PARIS");
         QTest::newRow("case variants inside one list")
-            << QList<QByteArray>{"Paris\nx\tPARIS\n"} << QStringList() << false << QStringLiteral("pArIs")
+            << QList<QByteArray> { "Paris\nx\tPARIS\n" } << QStringList() << false << QStringLiteral("pArIs")
             << QStringLiteral("pArIs:0:x");
         QTest::newRow("capital outside ASCII matches no lower-cased token")
-            << QList<QByteArray>{"\xc3\x96l\n"} << QStringList() << false << QStringLiteral("\u00d6l \u00f6l")
+            << QList<QByteArray> { "\xc3\x96l\n" } << QStringList() << false << QStringLiteral("\u00d6l \u00f6l")
             << QStringLiteral("\u00d6l:2:\u00f6l \u00f6l:2:\u00f6l");
         QTest::newRow("a later family of one list decides the headword")
-            << QList<QByteArray>{"go\tgone\ngone\n"} << QStringList() << true << QStringLiteral("gone")
+            << QList<QByteArray> { "go\tgone\ngone\n" } << QStringList() << true << QStringLiteral("gone")
             << QStringLiteral("gone:0:gone");
-        QTest::newRow("no lists") << QList<QByteArray>{} << QStringList{QStringLiteral("x")} << true
+        QTest::newRow("no lists") << QList<QByteArray> {} << QStringList { QStringLiteral("x") } << true
                                   << QStringLiteral("x y") << QStringLiteral("x:0:x y:1:y");
     }
 
@@ -118,23 +118,24 @@ private Q_SLOTS:
     void taggedTextEscapesAndWrapsTokens()
     {
         ProfilingStore store;
-        store.build({"a\n"});
-        QVERIFY(CreateProfileTable(*store.connection).add_file_to_db_profile_table(5, QStringLiteral("\"a<b & c>")).ok());
+        store.build({ "a\n" });
+        QVERIFY(
+            CreateProfileTable(*store.connection).add_file_to_db_profile_table(5, QStringLiteral("\"a<b & c>")).ok());
         const auto rows = GetFileProfile::tagged_text(*store.connection, 5);
         QVERIFY(rows.ok());
         QStringList entries;
         for (const Row &row : *rows)
             entries.append(row.value(QStringLiteral("entry")).toString());
-        QCOMPARE(entries, (QStringList{QStringLiteral("\""),
-                                       QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
-                                       QStringLiteral("<span style=\"color:black\">b</span> &amp; "),
-                                       QStringLiteral("<span style=\"color:black\">c</span>&gt;")}));
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("\""), QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
+                QStringLiteral("<span style=\"color:black\">b</span> &amp; "),
+                QStringLiteral("<span style=\"color:black\">c</span>&gt;") }));
     }
 
     void profilingAgainReplacesOnlyThatText()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         CreateProfileTable table(*store.connection);
         QVERIFY(table.add_file_to_db_profile_table(1, QStringLiteral("one two three")).ok());
         QVERIFY(table.add_file_to_db_profile_table(2, QStringLiteral("other")).ok());
@@ -146,7 +147,7 @@ private Q_SLOTS:
     void invalidTokenDefinitionStoresNothing()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         CreateProfileTable table(*store.connection);
         QVERIFY(table.add_file_to_db_profile_table(1, QStringLiteral("go go")).ok());
         Settings::TOKEN_DEFINITION = QStringLiteral("(go");
@@ -165,10 +166,13 @@ private Q_SLOTS:
         QVERIFY(!missing.ok());
         QVERIFY(missing.error().contains(QStringLiteral("level_colors")));
 
-        Settings::level_color_pairs = {{0, QStringLiteral("green")}, {1, QStringLiteral("orange")}};
+        Settings::level_color_pairs = { { 0, QStringLiteral("green") }, { 1, QStringLiteral("orange") } };
         QVERIFY(CreateLevelColorsTable(*connection).start().ok());
-        QVERIFY(connection->exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
-                                                "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)")).ok());
+        QVERIFY(
+            connection
+                ->exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
+                                      "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
+                .ok());
         QVERIFY(table.add_file_to_db_profile_table(1, QStringLiteral("go")).ok());
         QCOMPARE(connection->scalar(QStringLiteral("SELECT level FROM profile WHERE file_offset = 1"))->toInt(), 1);
     }
@@ -177,7 +181,7 @@ private Q_SLOTS:
     {
         Settings::IGNORE_CASE = true;
         ProfilingStore store;
-        store.build({"the\n", "cat\n"}, {QStringLiteral("sat")});
+        store.build({ "the\n", "cat\n" }, { QStringLiteral("sat") });
         const QString path = QStringLiteral("/texts/a.txt");
         DBManager manager(*store.connection);
         const auto id = manager.get_user_file_id(path);
@@ -191,15 +195,18 @@ private Q_SLOTS:
         QVERIFY(coverage.ok());
         QCOMPARE(progress.size(), 1);
         const double total = 7;
-        QCOMPARE(coverage->coverage, (QMap<int, double>{{0, 3 / total * 100}, {1, 1 / total * 100},
-                                                        {2, 1 / total * 100}, {3, 2 / total * 100}}));
+        QCOMPARE(coverage->coverage,
+            (QMap<int, double> {
+                { 0, 3 / total * 100 }, { 1, 1 / total * 100 }, { 2, 1 / total * 100 }, { 3, 2 / total * 100 } }));
         QStringList words;
         for (const Row &row : coverage->rows)
-            words.append(QStringLiteral("%1 %2 %3").arg(row.value(QStringLiteral("level")).toString(),
-                                                       row.value(QStringLiteral("token")).toString(),
-                                                       row.value(QStringLiteral("token_count")).toString()));
-        QCOMPARE(words, (QStringList{QStringLiteral("0 the 3"), QStringLiteral("1 cat 1"), QStringLiteral("2 sat 1"),
-                                     QStringLiteral("3 dog 1"), QStringLiteral("3 end 1")}));
+            words.append(
+                QStringLiteral("%1 %2 %3")
+                    .arg(row.value(QStringLiteral("level")).toString(), row.value(QStringLiteral("token")).toString(),
+                        row.value(QStringLiteral("token_count")).toString()));
+        QCOMPARE(words,
+            (QStringList { QStringLiteral("0 the 3"), QStringLiteral("1 cat 1"), QStringLiteral("2 sat 1"),
+                QStringLiteral("3 dog 1"), QStringLiteral("3 end 1") }));
 
         const auto item = manager.get_item_stats(path, QStringLiteral("the"));
         QCOMPARE(item->token_total, 7);
@@ -225,7 +232,7 @@ private Q_SLOTS:
     void coverageOfTextWithoutTokensIsEmpty()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         DBManager manager(*store.connection);
         const auto id = manager.get_user_file_id(QStringLiteral("digits.txt"));
         QVERIFY(manager.add_file_to_db_profile_table(*id, QStringLiteral("1 2 3")).ok());
@@ -237,7 +244,7 @@ private Q_SLOTS:
     void deleteEntriesAndInlineData()
     {
         ProfilingStore store;
-        store.build({"go\n"});
+        store.build({ "go\n" });
         DBManager manager(*store.connection);
         const auto a = manager.get_user_file_id(QStringLiteral("a.txt"));
         const auto inlineId = manager.get_user_file_id(FileIdAllocator::inlinePath());
@@ -252,7 +259,7 @@ private Q_SLOTS:
 
         CreateProfileTable table(*store.connection);
         QSignalSpy finished(&table, &Notifier::signalFinished);
-        QVERIFY(table.delete_entries({QStringLiteral("not-registered.txt"), QStringLiteral("a.txt")}).ok());
+        QVERIFY(table.delete_entries({ QStringLiteral("not-registered.txt"), QStringLiteral("a.txt") }).ok());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(store.profileRows(*a).size(), 0);
     }
