@@ -113,6 +113,24 @@ private Q_SLOTS:
         QCOMPARE((*connection)->scalar(QStringLiteral("SELECT file_path FROM file_ids"))->toString(), text);
     }
 
+    void masterListIgnoreListAndTokenDefinition()
+    {
+        const QString list = write(QStringLiteral("m/list.txt"), "go\n");
+        const QString master = write(QStringLiteral("m/master.txt"), "go\tgoes\n");
+        const QString ignore = write(QStringLiteral("m/ignore.txt"), "Dog\n");
+        const QString text = write(QStringLiteral("m/text.txt"), "Goes dog, don't cat");
+        const QString outDir = m_dir.filePath(QStringLiteral("m/out"));
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("profile"), QStringLiteral("--list"), list, QStringLiteral("--master-list"),
+                         master, QStringLiteral("--ignore-list"), ignore, QStringLiteral("--token-definition"),
+                         QStringLiteral("[\\p{L}']+"), QStringLiteral("--out"), outDir, text },
+                     &out, &err),
+            int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QCOMPARE(
+            read(outDir + QStringLiteral("/words.tsv")), QByteArray("0\tgoes\t1\n1\tdog\t1\n2\tcat\t1\n2\tdon't\t1\n"));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
