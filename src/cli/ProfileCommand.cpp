@@ -234,10 +234,6 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
 
     // The text is read first, so that an unreadable text changes nothing.
     const QFileInfo textInfo(options.text);
-    if (!textInfo.exists() || textInfo.isDir()) {
-        err << QStringLiteral("tallymere-cli profile: cannot read '%1': no such file\n").arg(options.text);
-        return ExitFailure;
-    }
     const QString suffix = QLatin1Char('.') + textInfo.suffix().toLower();
     if (suffix != QLatin1String(".txt") && suffix != QLatin1String(".pdf") && suffix != QLatin1String(".docx")) {
         err << QStringLiteral("tallymere-cli profile: cannot read '%1': only .txt, .docx and .pdf texts are read\n")
