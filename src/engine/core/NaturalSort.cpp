@@ -3,80 +3,68 @@
 #include <algorithm>
 
 namespace {
-
-bool isAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-// The runs of a text: text, digits, text, digits ... starting with a text run
-// (empty when the text begins with a digit). Text runs are lower-cased; digit
-// runs lose their leading zeros so that they compare by value at any length.
-QStringList runsOf(const QString &text)
+bool isDigit(QChar c)
 {
-    QStringList runs;
-    qsizetype i = 0;
-    bool digits = false;
-    while (i < text.size() || runs.isEmpty()) {
-        qsizetype j = i;
-        while (j < text.size() && isAsciiDigit(text.at(j)) == digits)
-            ++j;
-        QString run = text.mid(i, j - i);
-        if (digits) {
-            qsizetype zeros = 0;
-            while (zeros < run.size() - 1 && run.at(zeros) == u'0')
-                ++zeros;
-            run.remove(0, zeros);
-        } else {
-            run = run.toLower();
-        }
-        runs << run;
-        digits = !digits;
-        i = j;
-        if (i >= text.size())
-            break;
-    }
-    return runs;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-int compareNumbers(const QString &a, const QString &b)
+// Compares two digit runs by their whole-number value (any length).
+int compareNumbers(QStringView a, QStringView b)
 {
+    auto stripZeros = [](QStringView v) {
+        qsizetype i = 0;
+        while (i < v.size() && v.at(i) == QLatin1Char('0'))
+            ++i;
+        return v.mid(i);
+    };
+    a = stripZeros(a);
+    b = stripZeros(b);
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
     return a.compare(b);
 }
 
-int compareKeys(const QStringList &a, const QStringList &b)
+// The runs of a text: text, digits, text, digits ..., starting with a text run.
+QList<QStringView> runsOf(const QString &text)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        // Odd positions hold digit runs in both keys.
-        const int order = (i % 2 == 1) ? compareNumbers(a.at(i), b.at(i)) : a.at(i).compare(b.at(i));
-        if (order != 0)
-            return order;
+    QList<QStringView> runs;
+    const QStringView view(text);
+    qsizetype start = 0;
+    bool digits = false;
+    for (qsizetype i = 0; i <= view.size(); ++i) {
+        if (i == view.size() || isDigit(view.at(i)) != digits) {
+            runs.append(view.mid(start, i - start));
+            start = i;
+            digits = !digits;
+        }
     }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
+    // A text that ends in a text run keeps it; a trailing empty text run is dropped.
+    if (runs.size() > 1 && runs.last().isEmpty())
+        runs.removeLast();
+    return runs;
 }
-
 } // namespace
 
-bool natural_less(const QString &a, const QString &b) { return compareKeys(runsOf(a), runsOf(b)) < 0; }
+bool naturalLess(const QString &a, const QString &b)
+{
+    const QList<QStringView> runsA = runsOf(a);
+    const QList<QStringView> runsB = runsOf(b);
+    const qsizetype common = std::min(runsA.size(), runsB.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        int order;
+        if (i % 2 == 1)
+            order = compareNumbers(runsA.at(i), runsB.at(i));
+        else
+            order = runsA.at(i).toString().toLower().compare(runsB.at(i).toString().toLower());
+        if (order != 0)
+            return order < 0;
+    }
+    return runsA.size() < runsB.size();
+}
 
 QStringList natural_sort(const QStringList &values)
 {
-    struct Keyed
-    {
-        QStringList key;
-        QString value;
-    };
-    QList<Keyed> keyed;
-    keyed.reserve(values.size());
-    for (const QString &value : values)
-        keyed.append({runsOf(value), value});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed &a, const Keyed &b) { return compareKeys(a.key, b.key) < 0; });
-    QStringList sorted;
-    sorted.reserve(values.size());
-    for (const Keyed &k : keyed)
-        sorted << k.value;
+    QStringList sorted = values;
+    std::stable_sort(sorted.begin(), sorted.end(), naturalLess);
     return sorted;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
-// Natural order: digit runs compare as whole numbers, other text
-// case-insensitively, run by run; a key that is a prefix of another sorts first.
-bool natural_less(const QString &a, const QString &b);
-
-// A new list with the texts in natural order. The sort is stable: texts with
-// equal keys (differing only in letter case or leading zeros) keep their order.
+// Natural order: each text is cut into alternating runs of text and of ASCII
+// digits; digit runs compare by their whole-number value, text runs lower-cased
+// by code point; a key that is a prefix of another sorts first. The sort is
+// stable, so texts with equal keys keep their input order.
 QStringList natural_sort(const QStringList &values);
+
+// True when a sorts before b in natural order.
+bool naturalLess(const QString &a, const QString &b);
