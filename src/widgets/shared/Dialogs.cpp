@@ -1,12 +1,14 @@
 #include "shared/Dialogs.h"
 
 #include <QColorDialog>
+#include <QInputDialog>
 
 namespace {
 bool g_answerMode = false;
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<QStringList> g_nextFiles;
 std::optional<QColor> g_nextColor;
+std::optional<QString> g_nextItem;
 
 void record(const QString &kind, const QString &title, const QString &text, const QString &detail = QString())
 {
@@ -145,3 +147,19 @@ QColor ColorDialog::getColor(const QColor &initial, QWidget *parent, const QStri
 }
 
 void ColorDialog::setNextColor(const QColor &color) { g_nextColor = color; }
+
+QString InputDialog::getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                             int current)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("item"), title, label, items.join(QLatin1Char('\n')));
+        const QString item = g_nextItem.value_or(QString());
+        g_nextItem.reset();
+        return item;
+    }
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
+    return ok ? item : QString();
+}
+
+void InputDialog::setNextItem(const QString &item) { g_nextItem = item; }

@@ -16,7 +16,7 @@ namespace Dialogs {
 
 struct Request
 {
-    QString kind;   // "warning", "information", "critical", "question", "scroll", "open", "save", "folder", "color"
+    QString kind;   // "warning", "information", "critical", "question", "scroll", "open", "save", "folder", "color", "item"
     QString title;  // window title or caption
     QString text;   // message, or the start folder / proposed path of a file dialog
     QString detail; // scroll text of the scrolling warning box, or the filters of a file dialog
@@ -72,6 +72,15 @@ public:
     static void setNextFileNames(const QStringList &paths);
     static void setNextFileName(const QString &path);
     static void setNextDirectory(const QString &path);
+};
+
+class InputDialog
+{
+public:
+    // The chosen item, or empty when the dialog was cancelled.
+    static QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                           int current = 0);
+    static void setNextItem(const QString &item);
 };
 
 class ColorDialog
