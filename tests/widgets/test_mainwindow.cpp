@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include "TestSupport.h"
@@ -367,6 +368,15 @@ private Q_SLOTS:
         FileDialog::setNextFileName(master);
         w.actionOpen_Master_List->trigger();
         QCOMPARE(w.con.rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3")).value(), withMaster.value());
+    }
+
+    void quittingIsANormalEnd()
+    {
+        openWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTimer::singleShot(0, m_window->actionQuit, &QAction::trigger);
+        QCOMPARE(QApplication::exec(), 0);
     }
 };
 
