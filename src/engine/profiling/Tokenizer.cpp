@@ -33,17 +33,7 @@ QList<TokenSpan> Tokenizer::tokens(const QString &text) const
 
 QList<TokenPiece> Tokenizer::pieces(const QString &text) const
 {
-    const QList<TokenSpan> spans = tokens(text);
     QList<TokenPiece> rows;
-    rows.reserve(spans.size() + 1);
-    const QStringView view(text);
-    qsizetype end = spans.isEmpty() ? text.size() : spans.first().start;
-    rows.append(TokenPiece{QStringView(), view.mid(0, end)});
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        const TokenSpan &span = spans.at(i);
-        const qsizetype next = i + 1 < spans.size() ? spans.at(i + 1).start : text.size();
-        const qsizetype after = span.start + span.length;
-        rows.append(TokenPiece{view.mid(span.start, span.length), view.mid(after, next - after)});
-    }
+    forEachPiece(text, [&rows](const TokenPiece &piece) { rows.append(piece); });
     return rows;
 }

@@ -39,6 +39,28 @@ public:
     // the text after it. Views into text, which must outlive them.
     QList<TokenPiece> pieces(const QString &text) const;
 
+    // Calls handle(piece) for each row of pieces(text) in order, without keeping
+    // them all; for long texts.
+    template <typename Handler>
+    void forEachPiece(const QString &text, Handler &&handle) const
+    {
+        const QStringView view(text);
+        QStringView token;
+        qsizetype after = 0;
+        auto it = m_expression.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const qsizetype length = match.capturedLength(0);
+            if (length == 0)
+                continue;
+            const qsizetype start = match.capturedStart(0);
+            handle(TokenPiece{token, view.mid(after, start - after)});
+            token = view.mid(start, length);
+            after = start + length;
+        }
+        handle(TokenPiece{token, view.mid(after)});
+    }
+
 private:
     explicit Tokenizer(QRegularExpression expression);
     QRegularExpression m_expression;
