@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
+#include "profiler/TaggedTextDocument.h"
 #include "profiler/TextEditor.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/DBManager.h"
@@ -222,19 +223,15 @@ void FileProfiler::show_profile(const Rows &rows)
     Q_EMIT signalUpdateCoverage(file_path.value_or(QString()));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    QString joined;
-    for (const Row &row : rows)
-        joined += row.value(QStringLiteral("entry")).toString();
-
     QTextEdit *edit = textEditor->textEdit;
     const int position = edit->textCursor().position();
-    const int pointSize = std::max(1, textEditor->point_size);
-    QString family = QApplication::font().family();
-    family.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    const QString textColour = edit->palette().color(QPalette::Text).name();
-    edit->setHtml(QStringLiteral("<span style=\"white-space: pre; font-family: '") + family +
-                  QStringLiteral("'; font-size: ") + QString::number(pointSize) + QStringLiteral("pt; color: ") +
-                  textColour + QStringLiteral(";\">") + joined + QStringLiteral("</span>"));
+    QFont font = QApplication::font();
+    font.setPointSize(std::max(1, textEditor->point_size));
+    const QColor textColour = edit->palette().color(QPalette::Text);
+    // The document is built directly from the rows, which gives the content the
+    // markup would give without parsing one large markup string.
+    if (!TaggedTextDocument::build(edit->document(), rows, font, textColour))
+        edit->setHtml(TaggedTextDocument::markup(rows, font, textColour));
     textEditor->set_text_edit_font_size(textEditor->point_size);
     QTextCursor cursor = edit->textCursor();
     // A remembered position beyond the new text goes to its end.
