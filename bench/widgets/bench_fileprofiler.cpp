@@ -123,6 +123,7 @@ int main(int argc, char *argv[])
     MainWindow window(std::move(store).value());
     window.listWidgetTarCorpus->add_files({path});
 
+    timeSetPlainText(text); // warm-up: fonts and shaping caches
     std::printf("file profiler, %lld tokens, %lld characters\n", static_cast<long long>(tokens),
                 static_cast<long long>(text.size()));
     for (const bool listWords : {false, true}) {
