@@ -41,6 +41,7 @@ class TestMainWindow : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_home;
     std::unique_ptr<MainWindow> m_window;
 
     QString writeText(const QString &name, const QByteArray &text)
@@ -76,7 +77,10 @@ private Q_SLOTS:
 
     void startsWithTheDefaults()
     {
+        // A support folder of its own, so that no other test shares its store.
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         Settings::reset_to_defaults();
+        QVERIFY(Settings::DB_PATH.startsWith(m_home.path()));
         auto store = MainWindow::open_store();
         QVERIFY2(store.ok(), qPrintable(store.error()));
         m_window = std::make_unique<MainWindow>(std::move(store).value());
@@ -108,6 +112,19 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actionClose_All_RefFiles"))->isEnabled());
         QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionGlobal_settings"))->isEnabled());
         QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionSave_Stats_Tables_xlsx"))->isEnabled());
+    }
+
+    void storeThatCannotBeCreated()
+    {
+        // A support folder below a plain file cannot hold the store.
+        const QString blocker = TestSupport::writeFile(m_home.path(), QStringLiteral("blocker"), "x");
+        qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/xdg")).toUtf8());
+        Settings::reset_to_defaults();
+        const auto store = MainWindow::open_store();
+        QVERIFY(!store.ok());
+        QVERIFY(!store.error().isEmpty());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        Settings::reset_to_defaults();
     }
 
     void geometry_data()
