@@ -12,7 +12,10 @@
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
+#include "documents/DocumentReader.h"
 #include "profiler/FileProfiler.h"
+#include "profiler/TaggedTextDocument.h"
+#include "profiling/LoadFileProfile.h"
 #include "shared/Dialogs.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -134,6 +138,33 @@ int main(int argc, char *argv[])
         std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s   b/a %.2f\n",
                     listWords ? "List Words" : "Non-List Words", a, b, b / a);
     }
+
+    // Where the time of (b) goes, each step alone on this thread.
+    QElapsedTimer clock;
+    clock.start();
+    const DocumentContent content = get_content(path);
+    const double read = double(clock.nsecsElapsed()) / 1e9;
+    Rows rows;
+    LoadFileProfile worker;
+    worker.setup(path, content.text, true);
+    QObject::connect(&worker, &LoadFileProfile::signalResults, [&rows](const Rows &result) { rows = result; });
+    clock.restart();
+    worker.start();
+    const double profile = double(clock.nsecsElapsed()) / 1e9;
+    clock.restart();
+    window.update_coverage_viewers(path);
+    const double coverage = double(clock.nsecsElapsed()) / 1e9;
+    QTextDocument document;
+    clock.restart();
+    TaggedTextDocument::build(&document, rows, QApplication::font(), Qt::black);
+    const double build = double(clock.nsecsElapsed()) / 1e9;
+    clock.restart();
+    QTextDocument parsed;
+    parsed.setHtml(TaggedTextDocument::markup(rows, QApplication::font(), Qt::black));
+    const double markup = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("  steps: read %.3f s, worker (store and tagged text) %.3f s, coverage refresh %.3f s,\n"
+                "         document built from rows %.3f s (one markup string would take %.3f s)\n",
+                read, profile, coverage, build, markup);
     if (!Dialogs::requests().isEmpty())
         std::printf("  messages: %s\n", qPrintable(Dialogs::requests().first().text));
     return 0;

@@ -108,6 +108,18 @@ bool build(QTextDocument *document, const Rows &rows, const QFont &font, const Q
     plain.setFontPointSize(font.pointSize());
     plain.setForeground(textColour);
     QHash<QString, QTextCharFormat> coloured;
+    const auto formatOf = [&](const QString &colour) -> QTextCharFormat {
+        if (colour.isEmpty())
+            return plain;
+        auto format = coloured.find(colour);
+        if (format == coloured.end()) {
+            QTextCharFormat tokenFormat = plain;
+            tokenFormat.setForeground(QColor(colour));
+            // A token in the text colour has the text's own format.
+            format = coloured.insert(colour, tokenFormat.foreground() == plain.foreground() ? plain : tokenFormat);
+        }
+        return *format;
+    };
 
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
@@ -115,19 +127,19 @@ bool build(QTextDocument *document, const Rows &rows, const QFont &font, const Q
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.setBlockCharFormat(plain);
+    // Runs of pieces in one format go in as one insertion.
+    QString run;
+    QTextCharFormat runFormat = plain;
     for (const Piece &piece : pieces) {
-        if (piece.colour.isEmpty()) {
-            cursor.insertText(piece.text, plain);
-            continue;
+        const QTextCharFormat format = formatOf(piece.colour);
+        if (format != runFormat) {
+            cursor.insertText(run, runFormat);
+            run.clear();
+            runFormat = format;
         }
-        auto format = coloured.find(piece.colour);
-        if (format == coloured.end()) {
-            QTextCharFormat tokenFormat = plain;
-            tokenFormat.setForeground(QColor(piece.colour));
-            format = coloured.insert(piece.colour, tokenFormat);
-        }
-        cursor.insertText(piece.text, *format);
+        run += piece.text;
     }
+    cursor.insertText(run, runFormat);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
     return true;
