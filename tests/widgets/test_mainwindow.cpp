@@ -360,6 +360,61 @@ private Q_SLOTS:
         QCOMPARE(w.widgetCoverageViewers->get_number_of_ref_lists(), Settings::defaultLevelLists().size());
     }
 
+    void inBuiltSetProblems_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("listsAfter");
+        QTest::newRow("no folder") << QStringList() << QString()
+                                   << QStringLiteral("The built-in reference lists folder could not be found.") << 2;
+        QTest::newRow("no sets") << QStringList{QStringLiteral("lists/ref_lists/readme.txt")} << QString()
+                                 << QStringLiteral("No built-in reference lists are available.") << 2;
+        QTest::newRow("only a hidden file") << QStringList{QStringLiteral("lists/ref_lists/set/.hidden.txt")}
+                                            << QStringLiteral("set")
+                                            << QStringLiteral("The selected reference list set does not contain any files.") << 2;
+        QTest::newRow("unknown set") << QStringList{QStringLiteral("lists/ref_lists/set/a.txt")} << QStringLiteral("other")
+                                     << QStringLiteral("The selected reference list set could not be found.") << 2;
+        QTest::newRow("no accepted extension")
+            << QStringList{QStringLiteral("lists/ref_lists/Set/a.docx")} << QStringLiteral("Set")
+            << QStringLiteral("The built-in reference lists from 'Set' have been loaded.") << 0;
+    }
+
+    void inBuiltSetProblems()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QFETCH(int, listsAfter);
+        openWindow();
+        QTemporaryDir resources;
+        for (const QString &file : files)
+            TestSupport::writeFile(resources.path(), file, "word\n");
+        GetBaseNames::Environment environment = m_window->getBaseNames.environment();
+        environment.resourceBase = resources.path();
+        m_window->getBaseNames = GetBaseNames(environment);
+        if (!chosen.isEmpty())
+            InputDialog::setNextItem(chosen);
+        m_window->actionLoad_InBuilt_RefLists->trigger();
+        QCOMPARE(Dialogs::requests().last().text, message);
+        QCOMPARE(m_window->widgetCoverageViewers->get_number_of_ref_lists(), listsAfter);
+    }
+
+    void coverageOfAnUnknownText()
+    {
+        openWindow();
+        CoverageViewers *panel = m_window->widgetCoverageViewers;
+        panel->add_values({{0, 40.0}, {3, 60.0}});
+        panel->reflist_viewers.at(0)->content = {{QStringLiteral("cat"), 2}};
+        m_window->update_coverage_viewers(m_dir.filePath(QStringLiteral("never profiled.txt")));
+        for (CoverageViewer *row : panel->reflist_viewers + QList<CoverageViewer *>{panel->total_viewer, panel->ignore_viewer,
+                                                                                   panel->outlist_viewer}) {
+            QCOMPARE(row->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+            QVERIFY(row->content.isEmpty());
+        }
+        QCOMPARE(m_window->fileProfiler->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
+    }
+
     void ignoreAndMasterLists()
     {
         openWindow();
