@@ -1,20 +1,48 @@
 #include "config/About.h"
 #include "config/Settings.h"
 #include "config/Version.h"
+#include "core/Platform.h"
+#include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
+#include "shared/Dialogs.h"
 
 #include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
+    Settings::reset_to_defaults();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(About::ORG_NAME);
     QApplication::setOrganizationDomain(About::ORG_DOMAIN);
     QApplication::setApplicationName(About::APP_NAME);
     QApplication::setApplicationVersion(Version::APP_VERSION);
-    Settings::reset_to_defaults();
+    const Platform platform = currentPlatform();
+    if (platform == Platform::Linux) {
+        if (QStyle *style = QStyleFactory::create(QStringLiteral("Cleanlooks")))
+            QApplication::setStyle(style);
+    }
+    ApplicationFont::_build_application_font(app, platform);
 
-    MainWindow window;
-    window.show();
-    return app.exec();
+    auto store = MainWindow::open_store();
+    if (!store.ok()) {
+        MessageBox::critical(nullptr, QStringLiteral("Warning"),
+                             QStringLiteral("The database could not be opened or created.\n") + store.error());
+        return 1;
+    }
+    auto *window = new MainWindow(std::move(store).value());
+    window->releaseYear = Version::RELEASE_YEAR;
+    window->setReleaseDate(Version::RELEASE_DATE + QStringLiteral(", ") + Version::RELEASE_YEAR);
+    window->setInitialDescription(About::DESCRIPTION);
+    window->show();
+    // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
+
+    const int status = QApplication::exec();
+    // Nothing is saved and no worker is waited for: the process ends here.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

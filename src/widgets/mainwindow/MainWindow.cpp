@@ -1,13 +1,162 @@
 #include "mainwindow/MainWindow.h"
 
 #include "config/About.h"
-#include "config/GetBaseNames.h"
+#include "config/Settings.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiler/FileProfiler.h"
+#include "profiling/CreateProfileTable.h"
+#include "shared/Dialogs.h"
+#include "shared/EngineReports.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+Result<std::unique_ptr<StoreConnection>> MainWindow::open_store()
 {
-    setObjectName(QStringLiteral("MainWindow"));
+    Settings::DB_PATH = GetBaseNames().get_writable_path(QStringLiteral("database.db"));
+    QDir().mkpath(QFileInfo(Settings::DB_PATH).absolutePath());
+    return StoreConnection::open(Settings::DB_PATH);
+}
+
+MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *parent)
+    : MainWindowLayout(std::move(connection), parent)
+{
+    helpFile = getBaseNames.get_resource_path(QStringLiteral("help/help.md"));
+    licenseFile = getBaseNames.get_resource_path(QStringLiteral("help/license.md"));
+    versionHistoryFile = getBaseNames.get_resource_path(QStringLiteral("help/version_history.md"));
     setWindowTitle(About::APP_NAME);
-    setWindowIcon(QIcon(GetBaseNames().get_resource_path(QStringLiteral("icons/Tallymere.png"))));
+    setWindowIcon(QIcon(getBaseNames.get_resource_path(QStringLiteral("icons/Tallymere.png"))));
+
+    init_interface();
+    initialize_db();
+    clear_results_views();
+    set_connections();
+    resize_main_window();
+}
+
+void MainWindow::init_interface()
+{
+    listWidgetTarCorpus->setValidExtensions({QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf")});
+    listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
+    reflect_user_file_list_changes();
+
+    widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
+    Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
+    reflect_ref_file_list_changes();
+
+    reflect_ignore_word_changes();
+
+    radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
+    radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
+    widgetCoverageViewers->toggle_colors(radioButtonInLists->isChecked());
+
+    tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
+}
+
+void MainWindow::initialize_db()
+{
+    Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
+    Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
+    if (!EngineReports::checkStatus(this, CreateLevelColorsTable(con).start()))
+        return;
+    const auto registry = FileHashTableManager(con).start();
+    if (!registry.ok()) {
+        show_warning(registry.error());
+        return;
+    }
+    const Result<ListReadErrors> lists = CreateLevelListTable(con).start();
+    if (!lists.ok()) {
+        show_warning(lists.error());
+        return;
+    }
+    EngineReports::showReadErrors(this, CreateLevelListTable::readErrorMessage(), lists.value());
+    EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table());
+}
+
+void MainWindow::set_connections()
+{
+    connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalFileListChanged, this,
+            &MainWindow::reflect_user_file_list_changes);
+    connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalItemsRemoved, this,
+            &MainWindow::remove_target_file_info_from_db);
+    connect(listWidgetTarCorpus, &QListWidget::itemDoubleClicked, this, [this] {
+        const int row = listWidgetTarCorpus->currentRow();
+        fileProfiler->add_file_to_profile(row, listWidgetTarCorpus->get_file_names().value(row));
+        tabWidget->setCurrentIndex(0);
+    });
+    connect(radioButtonInLists, &QRadioButton::toggled, this, [this](bool checked) {
+        widgetCoverageViewers->toggle_colors(checked);
+        fileProfiler->create_file_profile();
+    });
+    connect(widgetCoverageViewers, &CoverageViewers::viewerClicked, this, [this] { fileProfiler->create_file_profile(); });
+    connect(widgetCoverageViewers, &CoverageViewers::viewerColorChanged, this, &MainWindow::add_colors_info_to_db);
+    connect(widgetCoverageViewers, &CoverageViewers::signalFileListChanged, this, [this] {
+        add_level_list_info_to_db();
+        reflect_ref_file_list_changes();
+    });
+    connect(fileProfiler, &FileProfiler::signalOpenFile, this, [this] { open_files(QStringLiteral("Target")); });
+    connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
+    connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
+    connect(pushButtonTarCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Target")); });
+    connect(pushButtonRefCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Reference")); });
+
+    connect(actionOpen_TarFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Target")); });
+    connect(actionOpen_TarDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Target")); });
+    connect(actionClose_TarFiles, &QAction::triggered, this, [this] { close_files(QStringLiteral("Target")); });
+    connect(actionClose_All_TarFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Target")); });
+    connect(actionLoad_InBuilt_RefLists, &QAction::triggered, this, &MainWindow::load_inbuilt_reference_lists);
+    connect(actionOpen_RefFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Reference")); });
+    connect(actionOpen_RefDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Reference")); });
+    connect(actionClose_RefFiles, &QAction::triggered, this, [this] { close_files(QStringLiteral("Reference")); });
+    connect(actionClose_All_RefFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Reference")); });
+    connect(actionOpen_IgnoreList, &QAction::triggered, this, [this] { open_file(QStringLiteral("Ignore")); });
+    connect(actionClose_IgnoreList, &QAction::triggered, this, [this] { close_file(QStringLiteral("Ignore")); });
+    connect(actionOpen_Master_List, &QAction::triggered, this, [this] { open_file(QStringLiteral("Master")); });
+    connect(actionClose_Master_List, &QAction::triggered, this, [this] { close_file(QStringLiteral("Master")); });
+    connect(actionCopy, &QAction::triggered, this, &MainWindow::edit_copy);
+    connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
+    connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::show_warning(const QString &message)
+{
+    MessageBox::warning(this, QStringLiteral("Warning"), message);
+}
+
+void MainWindow::show_information(const QString &message)
+{
+    MessageBox::information(this, QStringLiteral("Information"), message);
+}
+
+QRect MainWindow::main_window_geometry(const QRect &available, double width_percent, double height_percent)
+{
+    const int width = int(available.width() * width_percent);
+    const int height = int(available.height() * height_percent);
+    return QRect(available.left() + (available.width() - width) / 2, available.top() + (available.height() - height) / 2,
+                 width, height);
+}
+
+void MainWindow::resize_main_window(double width_percent, double height_percent)
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(main_window_geometry(screen->availableGeometry(), width_percent, height_percent));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Quitting is a normal end; the program leaves at once from its main loop.
+    event->accept();
+    QCoreApplication::quit();
 }

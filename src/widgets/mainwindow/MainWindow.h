@@ -1,10 +1,77 @@
 #pragma once
 
-#include <QMainWindow>
+#include "config/GetBaseNames.h"
+#include "core/Result.h"
+#include "files/FileIOGUI.h"
+#include "mainwindow/MainWindowLayout.h"
 
-class MainWindow : public QMainWindow
+#include <QRect>
+
+// The application window: opens nothing itself but fills the views from the
+// configuration, builds the store's base tables and binds every action and
+// view signal to its command.
+class MainWindow : public MainWindowLayout
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Sets DB_PATH to the writable "database.db" and opens the store there.
+    static Result<std::unique_ptr<StoreConnection>> open_store();
+
+    explicit MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *parent = nullptr);
+
+    GetBaseNames getBaseNames;
+    QString helpFile;
+    QString licenseFile;
+    QString versionHistoryFile;
+    FileIOGUI loadFileIOGUI{{QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
+                             QStringLiteral(".docx")}};
+    FileIOGUI saveFileIOGUI{{QStringLiteral(".txt"), QStringLiteral(".docx")}};
+    FileIOGUI loadSettingsFileIOGUI{{QStringLiteral(".tlysettings")}};
+    FileIOGUI saveSettingsFileIOGUI{{QStringLiteral(".tlysettings")}};
+    QString releaseDate;
+    QString releaseYear;
+    QString description;
+
+    void setReleaseDate(const QString &text) { releaseDate = text; }
+    void setInitialDescription(const QString &text) { description = text; }
+
+    void show_warning(const QString &message);
+    void show_information(const QString &message);
+    // The window's rectangle on an available screen area: 0.8 of each side, centred.
+    static QRect main_window_geometry(const QRect &available, double width_percent = 0.8,
+                                      double height_percent = 0.8);
+    void resize_main_window(double width_percent = 0.8, double height_percent = 0.8);
+
+    // Shared steps of the commands.
+    void clear_results_views();
+    void clear_all();
+    void set_progress_value(int value);
+    void handle_file_profile_progress(int value);
+    void reflect_user_file_list_changes();
+    void reflect_ref_file_list_changes();
+    void reflect_ignore_word_changes();
+    void add_level_list_info_to_db();
+    void add_colors_info_to_db();
+    void remove_target_file_info_from_db(const QStringList &paths);
+    void update_coverage_viewers(const QString &file_path);
+
+    // Commands on files and lists; kind is "Target", "Reference", "Ignore" or "Master".
+    void open_files(const QString &kind);
+    void open_dir(const QString &kind);
+    void close_files(const QString &kind);
+    void close_all_files(const QString &kind, bool keep_results = false);
+    void open_file(const QString &kind);
+    void close_file(const QString &kind);
+    void load_inbuilt_reference_lists();
+    void edit_copy();
+    void edit_select_all();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void init_interface();
+    void initialize_db();
+    void set_connections();
+    void resetAfterListChange();
 };

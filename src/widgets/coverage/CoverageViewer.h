@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class ElideLabel;
+class MyColorLabel;
+class CoverageContentDialog;
+
+// The word forms behind a coverage figure, each with its token count.
+using CoverageContent = QList<std::pair<QString, qint64>>;
+
+// One row of the coverage panel: tick, list name, share as a percentage and a
+// bar, the colour swatch of its level and the button listing its word forms.
+class CoverageViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CoverageViewer(const QString &file_path, int id = -1, bool allow_color_change = true,
+                            QWidget *parent = nullptr);
+
+    int id = -1;
+    QString file_path;
+    QString label;
+    bool allow_color_change = true;
+    CoverageContent content;
+    QMap<QString, QString> stateColors;
+    bool is_in = true;
+    bool is_enabled = true;
+
+    QCheckBox *checkBox = nullptr;
+    ElideLabel *checkBoxText = nullptr;
+    QLabel *progressBarLabel = nullptr;
+    MyColorLabel *labelColor = nullptr;
+    QProgressBar *progressBarCoverage = nullptr;
+    QToolButton *info_button = nullptr;
+
+    void setValue(double value);
+    double getValue() const;
+    bool isChecked() const;
+    void setChecked(bool value);
+    // Enables or disables the check box only.
+    void setEnabled(bool value);
+    QString get_current_state() const;
+    void set_current_state_by_name(const QString &state);
+    QString get_color() const;
+    void setColor();
+    void change_status(bool enabled);
+    void change_state_color(const QString &color);
+    void show_info_button(bool state);
+    void setColorLabelWidth(int value);
+    void set_label_font_size(std::optional<int> font_size, const QString &font_family = QString());
+    // Opens the content dialog (left open, modal), or warns when there is no content.
+    CoverageContentDialog *show_list();
+    QString get_path() const { return file_path; }
+    void setPath(const QString &path) { file_path = path; }
+    void setLabel(const QString &text);
+
+    static QString labelFor(const QString &path);
+
+Q_SIGNALS:
+    void viewerClicked();
+    void colorChanged();
+    void valueChanged(int value);
+};

@@ -1,0 +1,284 @@
+#include "coverage/CoverageViewers.h"
+
+#include "core/NaturalSort.h"
+#include "coverage/CoverageViewer.h"
+#include "files/ListWidgetDragDrop.h"
+#include "profiling/LevelColorScheme.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+void setColours(CoverageViewer *row, const ViewerColors &colours)
+{
+    row->stateColors = {{QStringLiteral("in_enabled"), colours.in_enabled},
+                        {QStringLiteral("in_disabled"), colours.in_disabled},
+                        {QStringLiteral("out_enabled"), colours.out_enabled},
+                        {QStringLiteral("out_disabled"), colours.out_disabled}};
+}
+} // namespace
+
+QString CoverageViewers::neutralColorFor(const QPalette &palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    // A dark theme shows light text on a dark window.
+    return window.lightness() < text.lightness() ? QStringLiteral("white") : QStringLiteral("black");
+}
+
+CoverageViewers::CoverageViewers(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("widgetCoverageViewers"));
+    setAcceptDrops(true);
+    neutral_color = neutralColorFor(QApplication::palette());
+    setValidExtensions({QStringLiteral(".txt")});
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *inner = new QWidget(scroll);
+    m_rows = new QVBoxLayout(inner);
+    m_rows->setContentsMargins(11, 11, 11, 11);
+    m_rows->setSpacing(4);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+
+    total_viewer = new CoverageViewer(QStringLiteral("Total Coverage"), -1, false, inner);
+    total_viewer->setObjectName(QStringLiteral("total_viewer"));
+    total_viewer->checkBox->hide();
+    setColours(total_viewer, {neutral_color, neutral_color, neutral_color, neutral_color});
+    total_viewer->set_current_state_by_name(QStringLiteral("in_enabled"));
+
+    ignore_viewer = new CoverageViewer(QStringLiteral("ignored"), -1, true, inner);
+    ignore_viewer->setObjectName(QStringLiteral("ignore_viewer"));
+    setColours(ignore_viewer, LevelColorScheme::ignoredRowColors());
+    ignore_viewer->setChecked(true);
+
+    outlist_viewer = new CoverageViewer(QStringLiteral("not in lists"), -1, true, inner);
+    outlist_viewer->setObjectName(QStringLiteral("outlist_viewer"));
+    setColours(outlist_viewer, LevelColorScheme::outListRowColors(neutral_color));
+    outlist_viewer->setChecked(false);
+    outlist_viewer->setEnabled(false);
+
+    for (CoverageViewer *row : {ignore_viewer, outlist_viewer}) {
+        row->is_in = is_in;
+        row->setColor();
+        connect(row, &CoverageViewer::colorChanged, this, &CoverageViewers::viewerColorChanged);
+    }
+    connect(ignore_viewer, &CoverageViewer::viewerClicked, this, &CoverageViewers::show_total);
+    create_reflist_viewers({});
+}
+
+void CoverageViewers::setValidExtensions(const QStringList &extensions)
+{
+    QStringList all;
+    for (const QString &extension : extensions)
+        all << extension << extension.toUpper();
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    m_validExtensions = all;
+}
+
+QList<CoverageViewer *> CoverageViewers::colouredRows() const
+{
+    QList<CoverageViewer *> rows = reflist_viewers;
+    rows << ignore_viewer << outlist_viewer;
+    return rows;
+}
+
+void CoverageViewers::create_reflist_viewers(const QStringList &paths)
+{
+    total_viewer->setValue(0);
+    for (CoverageViewer *row : std::as_const(reflist_viewers)) {
+        row->hide();
+        row->deleteLater();
+    }
+    reflist_viewers.clear();
+
+    const int count = int(paths.size());
+    for (int k = 0; k < count; ++k) {
+        auto *row = new CoverageViewer(paths.at(k), k, true, total_viewer->parentWidget());
+        row->setObjectName(QStringLiteral("reflist_viewer_%1").arg(k));
+        connect(row, &CoverageViewer::viewerClicked, this, &CoverageViewers::viewerClicked);
+        connect(row, &CoverageViewer::colorChanged, this, &CoverageViewers::viewerColorChanged);
+        connect(row, &CoverageViewer::viewerClicked, this, &CoverageViewers::show_total);
+        setColours(row, LevelColorScheme::listRowColors(k, count, neutral_color));
+        row->setColor();
+        row->setValue(0);
+        row->setChecked(true);
+        reflist_viewers << row;
+    }
+    for (CoverageViewer *row : colouredRows()) {
+        row->is_in = is_in;
+        row->setColor();
+    }
+    layoutRows();
+    show_total();
+    set_font_size();
+}
+
+void CoverageViewers::layoutRows()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0))
+        delete item; // the rows themselves stay children of the inner widget
+    m_rows->addWidget(total_viewer);
+    m_rows->addSpacing(12);
+    for (CoverageViewer *row : std::as_const(reflist_viewers))
+        m_rows->addWidget(row);
+    m_rows->addSpacing(12);
+    m_rows->addWidget(ignore_viewer);
+    m_rows->addWidget(outlist_viewer);
+    m_rows->addStretch(1);
+}
+
+void CoverageViewers::append_files(const QStringList &paths)
+{
+    QStringList merged = file_paths;
+    for (const QString &path : paths) {
+        const QString extension = ListWidgetDragDrop::extensionOf(path);
+        if (!extension.isEmpty() && m_validExtensions.contains(extension))
+            merged << path;
+    }
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    file_paths = natural_sort(merged);
+    create_reflist_viewers(file_paths);
+    Q_EMIT signalFileListChanged();
+}
+
+void CoverageViewers::close_files()
+{
+    QStringList kept;
+    for (int k = 0; k < reflist_viewers.size(); ++k)
+        if (reflist_viewers.at(k)->isChecked())
+            kept << file_paths.at(k);
+    file_paths = kept;
+    create_reflist_viewers(file_paths);
+    Q_EMIT signalFileListChanged();
+}
+
+void CoverageViewers::close_all_files()
+{
+    file_paths.clear();
+    create_reflist_viewers(file_paths);
+    Q_EMIT signalFileListChanged();
+}
+
+LevelColorPairs CoverageViewers::get_level_color_pairs() const
+{
+    LevelColorPairs pairs;
+    int level = 0;
+    for (CoverageViewer *row : colouredRows())
+        pairs.append({level++, row->get_color()});
+    return pairs;
+}
+
+QStringList CoverageViewers::get_colors() const
+{
+    QStringList colours;
+    for (CoverageViewer *row : colouredRows())
+        colours << row->get_color();
+    return colours;
+}
+
+void CoverageViewers::toggle_colors(bool in)
+{
+    is_in = in;
+    for (CoverageViewer *row : colouredRows()) {
+        row->is_in = in;
+        row->setColor();
+    }
+}
+
+void CoverageViewers::add_values(const QMap<int, double> &values)
+{
+    const int n = get_number_of_ref_lists();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int level = it.key();
+        if (level >= 0 && level < n)
+            reflist_viewers.at(level)->setValue(it.value());
+        else if (level == n)
+            ignore_viewer->setValue(it.value());
+        else if (level == n + 1)
+            outlist_viewer->setValue(it.value());
+    }
+    show_total();
+}
+
+void CoverageViewers::show_total()
+{
+    // Each share as its row shows it, with two decimals.
+    double total = 0;
+    for (CoverageViewer *row : std::as_const(reflist_viewers))
+        if (row->isChecked())
+            total += row->getValue();
+    if (ignore_viewer->isChecked())
+        total += ignore_viewer->getValue();
+    total_viewer->setValue(total);
+}
+
+void CoverageViewers::reset_content()
+{
+    for (CoverageViewer *row : colouredRows())
+        row->content.clear();
+    total_viewer->content.clear();
+}
+
+void CoverageViewers::reset_values()
+{
+    for (CoverageViewer *row : colouredRows())
+        row->setValue(0);
+    total_viewer->setValue(0);
+}
+
+void CoverageViewers::reset_all()
+{
+    reset_content();
+    reset_values();
+}
+
+void CoverageViewers::set_font_size()
+{
+    const QFont font = QApplication::font();
+    const int size = font.pointSize() < 1 ? 10 : font.pointSize();
+    for (CoverageViewer *row : colouredRows())
+        row->set_label_font_size(size, font.family());
+    total_viewer->set_label_font_size(size, font.family());
+}
+
+void CoverageViewers::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void CoverageViewers::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QWidget::dragMoveEvent(event);
+}
+
+void CoverageViewers::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
+    append_files(paths);
+    event->acceptProposedAction();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "config/ConfigField.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class CoverageViewer;
+class QVBoxLayout;
+
+// The coverage panel: a total row, one row per level list in level order, an
+// ignored row and a not-in-lists row. It owns the ordered list of level-list
+// paths (path k is level k) and the colour of every level.
+class CoverageViewers : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CoverageViewers(QWidget *parent = nullptr);
+
+    QStringList file_paths;
+    QList<CoverageViewer *> reflist_viewers;
+    CoverageViewer *total_viewer = nullptr;
+    CoverageViewer *ignore_viewer = nullptr;
+    CoverageViewer *outlist_viewer = nullptr;
+    bool is_in = false;
+    QString neutral_color;
+
+    void append_files(const QStringList &paths);
+    void close_files();
+    void close_all_files();
+    QStringList get_file_paths() const { return file_paths; }
+    int get_number_of_ref_lists() const { return int(file_paths.size()); }
+    int get_ignore_list_id() const { return get_number_of_ref_lists(); }
+    int get_out_list_id() const { return get_number_of_ref_lists() + 1; }
+    LevelColorPairs get_level_color_pairs() const;
+    QStringList get_colors() const;
+    void toggle_colors(bool in);
+    void add_values(const QMap<int, double> &values);
+    void show_total();
+    void reset_content();
+    void reset_values();
+    void reset_all();
+    void set_font_size();
+    void setValidExtensions(const QStringList &extensions);
+    QStringList validExtensions() const { return m_validExtensions; }
+
+    // The neutral colour of a palette: white on a dark window, else black.
+    static QString neutralColorFor(const QPalette &palette);
+
+Q_SIGNALS:
+    void viewerClicked();
+    void viewerColorChanged();
+    void signalFileListChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void create_reflist_viewers(const QStringList &paths);
+    void layoutRows();
+    QList<CoverageViewer *> colouredRows() const;
+
+    QVBoxLayout *m_rows = nullptr;
+    QStringList m_validExtensions;
+};

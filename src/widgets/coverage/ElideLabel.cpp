@@ -1,0 +1,65 @@
+#include "coverage/ElideLabel.h"
+
+#include "shared/Dialogs.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+namespace {
+// A tool tip shows a name as written, even one that looks like markup.
+QString plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+} // namespace
+
+ElideLabel::ElideLabel(const QString &label, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+    setFullText(label);
+}
+
+void ElideLabel::setFullText(const QString &text)
+{
+    m_full = text;
+    m_shown = text;
+    setText(text);
+    setToolTip(plainToolTip(text));
+    update();
+}
+
+void ElideLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    m_shown = fontMetrics().elidedText(m_full, Qt::ElideRight, area.width());
+    painter.drawText(area, int(alignment()), m_shown);
+    setToolTip(m_shown == m_full ? QString() : plainToolTip(m_full));
+}
+
+MyColorLabel::MyColorLabel(bool allow_color_change, QWidget *parent)
+    : QLabel(parent), m_allowColorChange(allow_color_change)
+{
+}
+
+void MyColorLabel::setColor(const QString &color_string)
+{
+    setStyleSheet(QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: ") + color_string);
+}
+
+void MyColorLabel::selectColor()
+{
+    if (!m_allowColorChange)
+        return;
+    const QColor color = ColorDialog::getColor(Qt::white, this);
+    // A cancelled dialog keeps the colour the row had.
+    if (color.isValid())
+        Q_EMIT signalColorChanged(color.name());
+}
+
+void MyColorLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    selectColor();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+
+// A name label that shortens its text with an ellipsis at the right end to fit
+// its width; the full text is its tool tip only while it does not fit.
+class ElideLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElideLabel(const QString &label = QString(), QWidget *parent = nullptr);
+
+    void setFullText(const QString &text);
+    QString fullText() const { return m_full; }
+    // The text as last drawn.
+    QString shownText() const { return m_shown; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_full;
+    QString m_shown;
+};
+
+// The colour swatch of a coverage row; a click may pick a new colour.
+class MyColorLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit MyColorLabel(bool allow_color_change = true, QWidget *parent = nullptr);
+
+    void setColor(const QString &color_string);
+    void selectColor();
+
+Q_SIGNALS:
+    void signalColorChanged(const QString &color);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_allowColorChange;
+};

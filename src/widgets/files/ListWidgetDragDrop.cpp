@@ -1,0 +1,177 @@
+#include "files/ListWidgetDragDrop.h"
+
+#include "core/NaturalSort.h"
+#include "shared/CopyableTables.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &ListWidgetDragDrop::showContextMenu);
+    setValidExtensions({QStringLiteral(".txt")});
+}
+
+void ListWidgetDragDrop::setValidExtensions(const QStringList &extensions)
+{
+    QStringList all;
+    for (const QString &extension : extensions)
+        all << extension << extension.toUpper();
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    m_validExtensions = all;
+}
+
+QString ListWidgetDragDrop::fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ListWidgetDragDrop::extensionOf(const QString &path)
+{
+    const QString name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // No full stop, a leading one only (".txt"), or a trailing one: no extension.
+    if (dot <= 0 || dot == name.size() - 1)
+        return QString();
+    return name.mid(dot);
+}
+
+void ListWidgetDragDrop::add_files(const QStringList &paths)
+{
+    QStringList merged = m_fileNames;
+    for (const QString &path : paths) {
+        const QString extension = extensionOf(path);
+        if (!extension.isEmpty() && m_validExtensions.contains(extension))
+            merged << path;
+    }
+    // Duplicates merge; paths with equal natural keys (A.txt, a.txt) keep code-point order.
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    m_fileNames = natural_sort(merged);
+    rebuildRows();
+    Q_EMIT signalFileListChanged();
+}
+
+void ListWidgetDragDrop::removeFiles()
+{
+    QStringList removed;
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        rows << index.row();
+    if (rows.isEmpty()) {
+        removed = m_fileNames;
+        m_fileNames.clear();
+        clear();
+    } else {
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int row : rows) {
+            removed << m_fileNames.at(row);
+            delete takeItem(row);
+            m_fileNames.removeAt(row);
+        }
+    }
+    Q_EMIT signalFileListChanged();
+    Q_EMIT signalItemsRemoved(removed);
+}
+
+void ListWidgetDragDrop::remove_all_files()
+{
+    m_fileNames.clear();
+    clear();
+    Q_EMIT signalFileListChanged();
+}
+
+QStringList ListWidgetDragDrop::getSelectedItems() const
+{
+    QStringList paths;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        paths << m_fileNames.value(index.row());
+    return paths;
+}
+
+void ListWidgetDragDrop::rebuildRows()
+{
+    clear();
+    for (const QString &path : std::as_const(m_fileNames))
+        addItem(fileNameOf(path));
+    setCurrentRow(-1);
+}
+
+QMenu *ListWidgetDragDrop::createContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const QString text = selectionModel()->selectedIndexes().size() > 1 ? QStringLiteral("Remove Items")
+                                                                        : QStringLiteral("Remove Item");
+    menu->addAction(text, this, &ListWidgetDragDrop::removeFiles);
+    return menu;
+}
+
+void ListWidgetDragDrop::showContextMenu(const QPoint &pos)
+{
+    QMenu *menu = createContextMenu(this);
+    menu->exec(mapToGlobal(pos));
+    delete menu;
+}
+
+void ListWidgetDragDrop::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        const QStringList selected = getSelectedItems();
+        if (!selected.isEmpty())
+            CopyableTables::setClipboardText(selected.join(QLatin1Char('\n')));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListWidgetDragDrop::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else if (event->source() == this)
+        event->ignore(); // rows stay in natural order: no moves inside the list
+    else
+        QListWidget::dragEnterEvent(event);
+}
+
+void ListWidgetDragDrop::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else if (event->source() == this)
+        event->ignore();
+    else
+        QListWidget::dragMoveEvent(event);
+}
+
+void ListWidgetDragDrop::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+    {
+        // Web links and folders (even one named like "notes.txt") add nothing.
+        const bool file = url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir();
+        paths << (file ? url.toLocalFile() : QString());
+    }
+    add_files(paths);
+    event->acceptProposedAction();
+    setCurrentRow(paths.isEmpty() ? -1 : get_id_for_file_name(paths.first()));
+}

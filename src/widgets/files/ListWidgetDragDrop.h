@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+class QMenu;
+
+// The list of target files: full paths in natural order, each row showing its
+// file name. Files are added by the owner's commands and by drops, filtered by
+// extension; additions and removals are reported by signals.
+class ListWidgetDragDrop : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ListWidgetDragDrop(QWidget *parent = nullptr);
+
+    // Each extension and its upper-case form, without duplicates, sorted.
+    void setValidExtensions(const QStringList &extensions);
+    QStringList validExtensions() const { return m_validExtensions; }
+
+    void add_files(const QStringList &paths);
+    void removeFiles();
+    void remove_all_files();
+
+    QStringList get_file_names() const { return m_fileNames; }
+    int get_id_for_file_name(const QString &path) const { return int(m_fileNames.indexOf(path)); }
+    QStringList getSelectedItems() const;
+
+    // The extension of a path's last component ("" when it has none).
+    static QString extensionOf(const QString &path);
+    static QString fileNameOf(const QString &path);
+
+    // The context menu for the current selection (its owner runs and deletes it).
+    QMenu *createContextMenu(QWidget *parent);
+
+Q_SIGNALS:
+    void signalFileListChanged();
+    void signalItemsRemoved(const QStringList &paths);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void rebuildRows();
+    void showContextMenu(const QPoint &pos);
+
+    QStringList m_fileNames;
+    QStringList m_validExtensions;
+};

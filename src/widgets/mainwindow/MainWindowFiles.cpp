@@ -1,0 +1,179 @@
+// The main window's commands on target files, reference lists, the ignore
+// list and the master list.
+#include "mainwindow/MainWindow.h"
+
+#include "config/Settings.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "profiler/FileProfiler.h"
+#include "profiling/CreateProfileTable.h"
+#include "shared/Dialogs.h"
+#include "shared/EngineReports.h"
+#include "store/FileHashTableManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+QStringList sortedByLowerName(QFileInfoList entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().toLower() < b.fileName().toLower();
+    });
+    QStringList paths;
+    for (const QFileInfo &entry : entries)
+        paths << QDir::fromNativeSeparators(entry.absoluteFilePath());
+    return paths;
+}
+} // namespace
+
+void MainWindow::open_files(const QString &kind)
+{
+    const QStringList paths = loadFileIOGUI.open_files(this, QStringLiteral("Open %1 file(s)").arg(kind));
+    if (paths.isEmpty())
+        return;
+    if (kind == QStringLiteral("Target")) {
+        listWidgetTarCorpus->add_files(paths);
+    } else if (kind == QStringLiteral("Reference")) {
+        widgetCoverageViewers->append_files(paths);
+        clear_results_views();
+    }
+}
+
+void MainWindow::open_dir(const QString &kind)
+{
+    const QStringList paths = loadFileIOGUI.open_dir(this, QStringLiteral("Open %1 Directory").arg(kind));
+    if (paths.isEmpty())
+        return;
+    if (kind == QStringLiteral("Target")) {
+        listWidgetTarCorpus->add_files(paths);
+    } else if (kind == QStringLiteral("Reference")) {
+        widgetCoverageViewers->append_files(paths);
+        clear_results_views();
+    }
+}
+
+void MainWindow::resetAfterListChange()
+{
+    widgetCoverageViewers->reset_all();
+    set_progress_value(0);
+    fileProfiler->clear_format();
+}
+
+void MainWindow::close_files(const QString &kind)
+{
+    if (kind == QStringLiteral("Target")) {
+        const QStringList before = listWidgetTarCorpus->get_file_names();
+        listWidgetTarCorpus->removeFiles();
+        const QStringList after = listWidgetTarCorpus->get_file_names();
+        const std::optional<QString> active = fileProfiler->file_path;
+        if (active && before.contains(*active) && !after.contains(*active)) {
+            listWidgetTarCorpus->setCurrentRow(-1);
+            set_progress_value(0);
+            widgetCoverageViewers->reset_all();
+        }
+    } else if (kind == QStringLiteral("Reference")) {
+        widgetCoverageViewers->close_files();
+        resetAfterListChange();
+        clear_results_views();
+    }
+}
+
+void MainWindow::close_all_files(const QString &kind, bool keep_results)
+{
+    if (kind == QStringLiteral("Target")) {
+        listWidgetTarCorpus->remove_all_files();
+        if (EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table()))
+            EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
+        fileProfiler->clear_all();
+        listWidgetTarCorpus->setCurrentRow(-1);
+        set_progress_value(0);
+        widgetCoverageViewers->reset_all();
+    } else if (kind == QStringLiteral("Reference")) {
+        widgetCoverageViewers->close_all_files();
+        resetAfterListChange();
+        if (!keep_results)
+            clear_results_views();
+    }
+}
+
+void MainWindow::open_file(const QString &kind)
+{
+    const QString path = loadFileIOGUI.open_file(this, QStringLiteral("Open %1 file(s)").arg(kind));
+    if (path.isEmpty())
+        return;
+    if (kind == QStringLiteral("Ignore")) {
+        Settings::IGNORE_LIST_PATH = path;
+        reflect_ignore_word_changes();
+        show_information(QStringLiteral("This Ignore list will now be used during processing."));
+    } else if (kind == QStringLiteral("Master")) {
+        Settings::MASTER_LIST = path;
+        show_information(QStringLiteral("This Master list will now be used during processing."));
+    } else {
+        return;
+    }
+    add_level_list_info_to_db();
+    clear_results_views();
+}
+
+void MainWindow::close_file(const QString &kind)
+{
+    if (kind == QStringLiteral("Ignore")) {
+        Settings::IGNORE_LIST_PATH = QString();
+        reflect_ignore_word_changes();
+    } else if (kind == QStringLiteral("Master")) {
+        Settings::MASTER_LIST = QString();
+    } else {
+        return;
+    }
+    add_level_list_info_to_db();
+    resetAfterListChange();
+    clear_results_views();
+}
+
+void MainWindow::load_inbuilt_reference_lists()
+{
+    const QFileInfo folder(getBaseNames.get_resource_path(QStringLiteral("lists/ref_lists")));
+    if (!folder.isDir()) {
+        show_warning(QStringLiteral("The built-in reference lists folder could not be found."));
+        return;
+    }
+    const QDir root(folder.absoluteFilePath());
+    QFileInfoList sets = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::stable_sort(sets.begin(), sets.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().toLower() < b.fileName().toLower();
+    });
+    if (sets.isEmpty()) {
+        show_warning(QStringLiteral("No built-in reference lists are available."));
+        return;
+    }
+    QStringList names;
+    for (const QFileInfo &set : std::as_const(sets))
+        names << set.fileName();
+    const QString chosen = InputDialog::getItem(this, QStringLiteral("Load In-Built Reference Lists"),
+                                                QStringLiteral("Choose a reference list set:"), names, 0);
+    if (chosen.isEmpty())
+        return;
+    const qsizetype index = names.indexOf(chosen);
+    if (index < 0) {
+        show_warning(QStringLiteral("The selected reference list set could not be found."));
+        return;
+    }
+    const QDir setFolder(sets.at(index).absoluteFilePath());
+    QFileInfoList files = setFolder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QFileInfo &file) { return file.fileName().startsWith(QLatin1Char('.')); }),
+                files.end());
+    if (files.isEmpty()) {
+        show_warning(QStringLiteral("The selected reference list set does not contain any files."));
+        return;
+    }
+    const QStringList paths = sortedByLowerName(files);
+    close_all_files(QStringLiteral("Reference"), true);
+    Settings::LEVEL_LISTS_FOLDER = QDir::fromNativeSeparators(setFolder.absolutePath());
+    widgetCoverageViewers->append_files(paths);
+    clear_results_views();
+    show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
+}

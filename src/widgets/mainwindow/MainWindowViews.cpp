@@ -1,0 +1,141 @@
+// The main window's shared steps and its reactions to the views' signals.
+#include "mainwindow/MainWindow.h"
+
+#include "config/Settings.h"
+#include "coverage/CoverageViewer.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "lists/CreateIgnoreList.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiler/FileProfiler.h"
+#include "profiler/TextEditor.h"
+#include "profiling/CreateProfileTable.h"
+#include "shared/EngineReports.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+void MainWindow::clear_results_views()
+{
+    listWidgetTarCorpus->setCurrentRow(-1);
+    widgetCoverageViewers->reset_all();
+    fileProfiler->clear_all();
+    set_progress_value(0);
+}
+
+void MainWindow::clear_all()
+{
+    listWidgetTarCorpus->setCurrentRow(-1);
+    widgetCoverageViewers->reset_all();
+    fileProfiler->clear_format();
+    set_progress_value(0);
+}
+
+void MainWindow::set_progress_value(int value)
+{
+    if (value == -1) {
+        progressBar->setRange(0, 0);
+        return;
+    }
+    progressBar->setRange(0, 100);
+    progressBar->setValue(value);
+}
+
+void MainWindow::handle_file_profile_progress(int value)
+{
+    set_progress_value(value);
+    if (value == -1)
+        labelStatus->setText(QStringLiteral("Loading file profile..."));
+    else if (value == 100)
+        labelStatus->setText(QStringLiteral("Loaded file profile"));
+}
+
+void MainWindow::reflect_user_file_list_changes()
+{
+    labelTarFileCount->setText(QString::number(listWidgetTarCorpus->count()));
+}
+
+void MainWindow::reflect_ref_file_list_changes()
+{
+    labelRefFileCount->setText(QString::number(widgetCoverageViewers->get_number_of_ref_lists()));
+}
+
+void MainWindow::reflect_ignore_word_changes()
+{
+    CreateIgnoreList ignore;
+    EngineReports::showReadErrors(this, CreateIgnoreList::readErrorMessage(), ignore.create_ignore_list());
+    fileProfiler->sync_ignore_list_extras_view();
+}
+
+void MainWindow::add_level_list_info_to_db()
+{
+    Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
+    Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
+    const Result<ListReadErrors> lists = CreateLevelListTable(con).start();
+    if (!lists.ok())
+        show_warning(lists.error());
+    else
+        EngineReports::showReadErrors(this, CreateLevelListTable::readErrorMessage(), lists.value());
+    if (EngineReports::checkStatus(this, CreateLevelColorsTable(con).start()))
+        EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table());
+}
+
+void MainWindow::add_colors_info_to_db()
+{
+    Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
+    EngineReports::checkStatus(this, CreateLevelColorsTable(con).start());
+}
+
+void MainWindow::remove_target_file_info_from_db(const QStringList &paths)
+{
+    if (EngineReports::checkStatus(this, CreateProfileTable(con).delete_entries(paths)))
+        EngineReports::checkStatus(this, FileHashTableManager(con).delete_entries(paths));
+}
+
+void MainWindow::update_coverage_viewers(const QString &file_path)
+{
+    CoverageViewers *panel = widgetCoverageViewers;
+    panel->reset_all();
+    CoverageStats stats;
+    if (!file_path.isEmpty()) {
+        Result<CoverageStats> read = CreateProfileTable(con).get_coverage_stats(file_path);
+        if (!read.ok()) {
+            show_warning(read.error());
+            return;
+        }
+        stats = std::move(read).value();
+    }
+    panel->add_values(stats.coverage);
+    const int n = panel->get_number_of_ref_lists();
+    qint64 total = 0;
+    for (const Row &row : std::as_const(stats.rows)) {
+        const int level = row.value(QStringLiteral("level")).toInt();
+        const std::pair<QString, qint64> entry{row.value(QStringLiteral("token")).toString(),
+                                               row.value(QStringLiteral("token_count")).toLongLong()};
+        total += entry.second;
+        panel->total_viewer->content.append(entry);
+        if (level == n)
+            panel->ignore_viewer->content.append(entry);
+        else if (level == n + 1)
+            panel->outlist_viewer->content.append(entry);
+        else if (level >= 0 && level < n)
+            panel->reflist_viewers.at(level)->content.append(entry);
+    }
+    fileProfiler->show_text_file_stats(int(stats.rows.size()), total);
+}
+
+void MainWindow::edit_copy()
+{
+    if (tabWidget->currentIndex() == 0)
+        fileProfiler->textEditor->textEdit->copy();
+}
+
+void MainWindow::edit_select_all()
+{
+    if (tabWidget->currentIndex() == 0)
+        fileProfiler->textEditor->textEdit->selectAll();
+}

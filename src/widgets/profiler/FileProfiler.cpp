@@ -1,0 +1,294 @@
+#include "profiler/FileProfiler.h"
+
+#include "config/Settings.h"
+#include "documents/DocumentReader.h"
+#include "profiler/TaggedTextDocument.h"
+#include "profiler/TextEditor.h"
+#include "profiler/WidgetListWidgetCopyAll.h"
+#include "profiling/DBManager.h"
+#include "profiling/LoadFileProfile.h"
+#include "shared/Dialogs.h"
+#include "shared/EngineReports.h"
+#include "shared/MessageBoxScroll.h"
+#include "shared/WebGripSplitter.h"
+#include "store/FileIdAllocator.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QString readErrorMessage()
+{
+    return QStringLiteral("The following file could not be read.\nSee the error report below.");
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+} // namespace
+
+FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent) : QWidget(parent), con(connection)
+{
+    setObjectName(QStringLiteral("fileProfiler"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    splitter = new WebGripSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitterFileProfiler"));
+    splitter->setHandleWidth(16);
+    layout->addWidget(splitter, 1);
+
+    textEditor = new TextEditor(splitter);
+    textEditor->layout()->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(textEditor);
+
+    auto *right = new QWidget(splitter);
+    auto *grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    labelTextSelection = plainLabel(QString(), right, QStringLiteral("labelTextSelection"));
+    labelTextSelectionCount = plainLabel(QString(), right, QStringLiteral("labelTextSelectionCount"));
+    labelTextSelectionLevel = plainLabel(QString(), right, QStringLiteral("labelTextSelectionLevel"));
+    grid->addWidget(plainLabel(QStringLiteral("Text selection: "), right), 0, 0);
+    grid->addWidget(labelTextSelection, 0, 1);
+    grid->addWidget(plainLabel(QStringLiteral("Count: "), right), 1, 0);
+    grid->addWidget(labelTextSelectionCount, 1, 1);
+    grid->addWidget(plainLabel(QStringLiteral("Level: "), right), 2, 0);
+    grid->addWidget(labelTextSelectionLevel, 2, 1);
+    pushButtonIgnore = new QPushButton(QStringLiteral("Add to list"), right);
+    pushButtonIgnore->setObjectName(QStringLiteral("pushButtonIgnore"));
+    pushButtonIgnore->setEnabled(false);
+    grid->addWidget(pushButtonIgnore, 3, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 4, 0, 1, 2);
+    listWidgetIgnoreWords = new WidgetListWidgetCopyAll(right);
+    listWidgetIgnoreWords->setObjectName(QStringLiteral("listWidgetIgnoreWords"));
+    grid->addWidget(listWidgetIgnoreWords, 5, 0, 1, 2);
+    pushButtonIgnoreClear = new QPushButton(QStringLiteral("Clear Selected"), right);
+    pushButtonIgnoreClear->setObjectName(QStringLiteral("pushButtonIgnoreClear"));
+    grid->addWidget(pushButtonIgnoreClear, 6, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+
+    auto *bottom = new QHBoxLayout;
+    pushButtonStart = new QPushButton(QStringLiteral("Start"), this);
+    pushButtonStart->setObjectName(QStringLiteral("pushButtonStart"));
+    pushButtonClearFormat = new QPushButton(QStringLiteral("Clear Format"), this);
+    pushButtonClearFormat->setObjectName(QStringLiteral("pushButtonClearFormat"));
+    bottom->addWidget(pushButtonStart);
+    bottom->addWidget(pushButtonClearFormat);
+    bottom->addStretch();
+    layout->addLayout(bottom, 0);
+
+    connect(textEditor, &TextEditor::signalUpdateFileStats, this, &FileProfiler::update_file_stats);
+    connect(textEditor, &TextEditor::signalCreateContextMenu, this, &FileProfiler::create_context_menu);
+    connect(textEditor, &TextEditor::signalOpenFile, this, &FileProfiler::signalOpenFile);
+    connect(textEditor, &TextEditor::signalSaveFile, this, &FileProfiler::signalSaveFile);
+    connect(listWidgetIgnoreWords, &WidgetListWidgetCopyAll::signalPasted, this, &FileProfiler::addPastedIgnoreWords);
+    connect(pushButtonIgnoreClear, &QPushButton::clicked, this, &FileProfiler::clear_ignore_list_extras);
+    connect(pushButtonClearFormat, &QPushButton::clicked, this, &FileProfiler::clear_format);
+    connect(pushButtonStart, &QPushButton::clicked, this, [this] { create_file_profile(); });
+
+    const int appSize = QApplication::font().pointSize();
+    textEditor->set_text_edit_font_size(appSize < 1 ? 10 : appSize);
+}
+
+FileProfiler::~FileProfiler()
+{
+    // A run still under way delivers nothing to a view that is gone.
+    if (m_worker)
+        disconnect(m_worker, nullptr, this, nullptr);
+    if (m_thread) {
+        disconnect(m_thread, nullptr, this, nullptr);
+        m_thread->quit();
+        m_thread->wait();
+        delete m_worker;
+        delete m_thread;
+    }
+}
+
+bool FileProfiler::isLoading() const { return m_thread && m_thread->isRunning(); }
+
+void FileProfiler::refuseBusy()
+{
+    MessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Wait for the previous action to finish."));
+}
+
+void FileProfiler::show_warning(const QString &message)
+{
+    MessageBox::warning(this, QStringLiteral("Warning"), message);
+}
+
+void FileProfiler::set_file(const QString &path)
+{
+    file_path = path;
+    textEditor->labelTargetFile->setText(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    textEditor->textEdit->setFocus();
+}
+
+void FileProfiler::add_file_to_profile(int file_id, const QString &path)
+{
+    // A scheduled run that has not started yet counts as running: making
+    // another file active now would show the first text under its name.
+    if (profile_load_pending || isLoading()) {
+        refuseBusy();
+        return;
+    }
+    if (file_id == -1)
+        return;
+    const DocumentContent content = get_content(path);
+    if (!content.error.isEmpty()) {
+        MessageBoxScroll(this, QStringLiteral("Warning"), readErrorMessage(), path + QLatin1Char('\n') + content.error);
+        return;
+    }
+    Q_EMIT signalUpdateCoverage(QString());
+    set_file(path);
+    create_file_profile(path, content.text, true);
+}
+
+void FileProfiler::create_file_profile(std::optional<QString> path, std::optional<QString> file_contents,
+                                       bool show_profile)
+{
+    Q_UNUSED(path); // in file mode the caller has made the file active
+    if (profile_load_pending || isLoading()) {
+        refuseBusy();
+        return;
+    }
+    const bool inlineMode = !file_contents.has_value();
+    QString contents;
+    if (inlineMode) {
+        contents = textEditor->textEdit->toPlainText();
+        set_file(FileIdAllocator::inlinePath());
+    } else {
+        contents = *file_contents;
+    }
+    const QString activePath = file_path.value_or(FileIdAllocator::inlinePath());
+
+    if (!show_profile) {
+        DBManager manager(con);
+        if (!inlineMode && !EngineReports::checkStatus(this, manager.remove_viewer_inline_data()))
+            return;
+        const Result<FileId> id = manager.get_user_file_id(activePath);
+        if (!id.ok()) {
+            show_warning(id.error());
+            return;
+        }
+        EngineReports::checkStatus(this, manager.add_file_to_db_profile_table(id.value(), contents));
+        return;
+    }
+
+    profile_load_pending = true;
+    Q_EMIT signalProgress(-1);
+    auto *thread = new QThread;
+    auto *worker = new LoadFileProfile;
+    worker->setup(activePath, contents, !inlineMode);
+    worker->moveToThread(thread);
+    connect(worker, &Notifier::signalFinished, thread, &QThread::quit);
+    connect(worker, &Notifier::signalProgress, this, &FileProfiler::signalProgress);
+    connect(worker, &LoadFileProfile::signalResults, this, &FileProfiler::show_profile);
+    connect(worker, &Notifier::signalWarning, this, &FileProfiler::show_warning);
+    connect(thread, &QThread::started, worker, &LoadFileProfile::start);
+    connect(thread, &QThread::finished, this, &FileProfiler::thread_finished);
+    m_thread = thread;
+    m_worker = worker;
+    QTimer::singleShot(0, thread, [thread] { thread->start(); });
+}
+
+void FileProfiler::thread_finished()
+{
+    profile_load_pending = false;
+    if (m_worker)
+        m_worker->deleteLater();
+    if (m_thread)
+        m_thread->deleteLater();
+    m_worker = nullptr;
+    m_thread = nullptr;
+}
+
+void FileProfiler::show_profile(const Rows &rows)
+{
+    Q_EMIT signalUpdateCoverage(file_path.value_or(QString()));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QTextEdit *edit = textEditor->textEdit;
+    const int position = edit->textCursor().position();
+    QFont font = QApplication::font();
+    font.setPointSize(std::max(1, textEditor->point_size));
+    const QColor textColour = edit->palette().color(QPalette::Text);
+    // The document is built directly from the rows, which gives the content the
+    // markup would give without parsing one large markup string.
+    if (!TaggedTextDocument::build(edit->document(), rows, font, textColour))
+        edit->setHtml(TaggedTextDocument::markup(rows, font, textColour));
+    textEditor->set_text_edit_font_size(textEditor->point_size);
+    QTextCursor cursor = edit->textCursor();
+    // A remembered position beyond the new text goes to its end.
+    cursor.setPosition(std::min(position, edit->document()->characterCount() - 1));
+    edit->setTextCursor(cursor);
+    Q_EMIT signalProgress(100);
+}
+
+void FileProfiler::add_files_to_profile(const QStringList &file_paths)
+{
+    if (profile_load_pending || isLoading()) {
+        refuseBusy();
+        return;
+    }
+    Q_EMIT signalUpdateCoverage(QString());
+    QStringList reports;
+    for (const QString &path : file_paths) {
+        const DocumentContent content = get_content(path);
+        if (!content.error.isEmpty()) {
+            reports << path + QLatin1Char('\n') + content.error;
+            continue;
+        }
+        file_path = path;
+        create_file_profile(path, content.text, false);
+    }
+    if (!reports.isEmpty())
+        MessageBoxScroll(this, QStringLiteral("Warning"), readErrorMessage(), reports.join(QLatin1Char('\n')));
+}
+
+void FileProfiler::show_text_file_stats(int type_count, qint64 total_token_count)
+{
+    const QString types = type_count == 1 ? QStringLiteral("type") : QStringLiteral("types");
+    const QString tokens = total_token_count == 1 ? QStringLiteral("token") : QStringLiteral("tokens");
+    textEditor->labelTargetFileTokens->setText(QStringLiteral(" (%1 %2, %3 %4)")
+                                                   .arg(type_count)
+                                                   .arg(types)
+                                                   .arg(total_token_count)
+                                                   .arg(tokens));
+}
+
+void FileProfiler::clear_format()
+{
+    QTextEdit *edit = textEditor->textEdit;
+    const QString text = edit->toPlainText();
+    edit->setTextColor(edit->palette().color(QPalette::Text));
+    edit->setPlainText(text);
+    textEditor->set_text_edit_font_size(textEditor->point_size);
+}
+
+void FileProfiler::clear_all()
+{
+    file_path.reset();
+    labelTextSelection->clear();
+    labelTextSelectionCount->clear();
+    labelTextSelectionLevel->clear();
+    textEditor->textEdit->clear();
+    textEditor->labelTargetFile->clear();
+    textEditor->labelTargetFileTokens->clear();
+    pushButtonIgnore->setEnabled(false);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "store/StoreConnection.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class LoadFileProfile;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QThread;
+class TextEditor;
+class WebGripSplitter;
+class WidgetListWidgetCopyAll;
+
+// The "File Profiler" tab: the active text coloured by level, the statistics of
+// the selected word and the extra ignore words. One text is profiled at a time,
+// on a worker thread; the coloured text comes from the store's tagged text.
+class FileProfiler : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FileProfiler(StoreConnection &con, QWidget *parent = nullptr);
+    ~FileProfiler() override;
+
+    StoreConnection &con;
+    std::optional<QString> file_path;
+    bool profile_load_pending = false;
+    TextEditor *textEditor = nullptr;
+    WebGripSplitter *splitter = nullptr;
+    QLabel *labelTextSelection = nullptr;
+    QLabel *labelTextSelectionCount = nullptr;
+    QLabel *labelTextSelectionLevel = nullptr;
+    QPushButton *pushButtonIgnore = nullptr;
+    WidgetListWidgetCopyAll *listWidgetIgnoreWords = nullptr;
+    QPushButton *pushButtonIgnoreClear = nullptr;
+    QPushButton *pushButtonStart = nullptr;
+    QPushButton *pushButtonClearFormat = nullptr;
+
+    void add_file_to_profile(int file_id, const QString &path);
+    void add_files_to_profile(const QStringList &file_paths);
+    void create_file_profile(std::optional<QString> path = std::nullopt,
+                             std::optional<QString> file_contents = std::nullopt, bool show_profile = true);
+    void show_text_file_stats(int type_count, qint64 total_token_count);
+    void clear_all();
+    void clear_format();
+    void sync_ignore_list_extras_view();
+    void add_to_ignore_list_extras(const QString &word);
+    void clear_ignore_list_extras();
+    void addPastedIgnoreWords(const QString &text);
+    void update_file_stats();
+    // The context menu of the text edit for the current selection; none when
+    // the level colour table is empty.
+    QMenu *build_context_menu();
+    bool isLoading() const;
+
+    // The words of a text by the token definition, lower-cased when IGNORE_CASE
+    // is true, without duplicates, in code-point order.
+    static QStringList convert_selection_to_list(const QString &text);
+
+Q_SIGNALS:
+    void signalOpenFile();
+    void signalSaveFile();
+    void signalUpdateCoverage(const QString &path);
+    void signalProgress(int value);
+
+private:
+    void set_file(const QString &path);
+    void show_profile(const Rows &rows);
+    void show_warning(const QString &message);
+    void thread_finished();
+    void create_context_menu(const QPoint &pos);
+    void rebuildIgnoreWords();
+    void refuseBusy();
+
+    QPointer<QThread> m_thread;
+    QPointer<LoadFileProfile> m_worker;
+};

@@ -1,0 +1,130 @@
+#include "profiler/TextEditor.h"
+
+#include "config/Settings.h"
+#include "profiler/Toolbar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+TextEditor::TextEditor(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("textEditor"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    toolbar = new Toolbar(this);
+    layout->addWidget(toolbar);
+
+    auto *header = new QHBoxLayout;
+    auto *fileLabel = new QLabel(QStringLiteral("File"), this);
+    labelTargetFile = new QLabel(this);
+    labelTargetFile->setObjectName(QStringLiteral("labelTargetFile"));
+    labelTargetFileTokens = new QLabel(this);
+    labelTargetFileTokens->setObjectName(QStringLiteral("labelTargetFileTokens"));
+    for (QLabel *label : {fileLabel, labelTargetFile, labelTargetFileTokens}) {
+        label->setTextFormat(Qt::PlainText);
+        header->addWidget(label);
+    }
+    header->addStretch();
+    layout->addLayout(header);
+
+    textEdit = new QTextEdit(this);
+    textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Pasted text arrives as plain text; the profiler colours it.
+    textEdit->setAcceptRichText(false);
+    layout->addWidget(textEdit);
+
+    const int appSize = QApplication::font().pointSize();
+    point_size = appSize < 1 ? 10 : appSize;
+    apply_app_font_to_editor(point_size);
+
+    connect(toolbar->toolButtonLoad, &QToolButton::clicked, this, &TextEditor::signalOpenFile);
+    connect(toolbar->toolButtonSave, &QToolButton::clicked, this, &TextEditor::signalSaveFile);
+    connect(toolbar->toolButtonCut, &QToolButton::clicked, textEdit, &QTextEdit::cut);
+    connect(toolbar->toolButtonCopy, &QToolButton::clicked, textEdit, &QTextEdit::copy);
+    connect(toolbar->toolButtonPaste, &QToolButton::clicked, textEdit, &QTextEdit::paste);
+    connect(toolbar->toolButtonUndo, &QToolButton::clicked, textEdit, &QTextEdit::undo);
+    connect(toolbar->toolButtonRedo, &QToolButton::clicked, textEdit, &QTextEdit::redo);
+    connect(toolbar->toolButtonFontDec, &QToolButton::clicked, this, [this] { change_text_edit_font_size(-1); });
+    connect(toolbar->toolButtonFontInc, &QToolButton::clicked, this, [this] { change_text_edit_font_size(1); });
+    const auto forward = [this] { search_text_edit(QStringLiteral("forward")); };
+    const auto backward = [this] { search_text_edit(QStringLiteral("backward")); };
+    connect(toolbar->toolButtonFind, &QToolButton::clicked, this, forward);
+    connect(toolbar->lineEditSearch, &QLineEdit::returnPressed, this, forward);
+    connect(toolbar->toolButtonFindUp, &QToolButton::clicked, this, backward);
+    connect(toolbar->toolButtonFindDown, &QToolButton::clicked, this, forward);
+
+    auto *findNext = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    findNext->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(findNext, &QShortcut::activated, this, forward);
+    auto *findPrevious = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")), this);
+    findPrevious->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(findPrevious, &QShortcut::activated, this, backward);
+
+    connect(textEdit, &QTextEdit::customContextMenuRequested, this, &TextEditor::signalCreateContextMenu);
+    connect(textEdit, &QTextEdit::selectionChanged, this, &TextEditor::signalUpdateFileStats);
+}
+
+QFont TextEditor::build_editor_font(std::optional<double> size) const
+{
+    QFont font = QApplication::font();
+    const int points = size ? int(std::trunc(*size)) : point_size;
+    font.setPointSize(std::max(1, points));
+    return font;
+}
+
+void TextEditor::apply_app_font_to_editor(std::optional<double> size)
+{
+    const QFont font = build_editor_font(size);
+    point_size = font.pointSize();
+    textEdit->setFont(font);
+    textEdit->setCurrentFont(font);
+    textEdit->document()->setDefaultFont(font);
+}
+
+void TextEditor::set_text_edit_font_size(double value)
+{
+    point_size = std::max(1, int(std::trunc(value)));
+    QTextCursor cursor = textEdit->textCursor();
+    const int position = cursor.position();
+    const int anchor = cursor.anchor();
+    const bool selected = cursor.hasSelection();
+    apply_app_font_to_editor(point_size);
+    cursor = textEdit->textCursor();
+    if (selected) {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(position);
+    }
+    textEdit->setTextCursor(cursor);
+}
+
+void TextEditor::change_text_edit_font_size(int value)
+{
+    set_text_edit_font_size(std::max(1, point_size + value));
+}
+
+void TextEditor::search_text_edit(const QString &direction)
+{
+    QTextDocument::FindFlags flags = QTextDocument::FindWholeWords;
+    if (direction == QStringLiteral("backward"))
+        flags |= QTextDocument::FindBackward;
+    textEdit->setFocus();
+    const QString pattern = toolbar->lineEditSearch->text();
+    if (pattern.isEmpty())
+        textEdit->find(QRegularExpression(Settings::TOKEN_DEFINITION), flags);
+    else
+        textEdit->find(pattern, flags);
+}

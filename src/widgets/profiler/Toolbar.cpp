@@ -1,0 +1,70 @@
+#include "profiler/Toolbar.h"
+
+#include "config/GetBaseNames.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+// The "icons" file search prefix, registered once before the first toolbar.
+void registerIconPrefix()
+{
+    static const bool registered = [] {
+        QDir::addSearchPath(QStringLiteral("icons"), GetBaseNames().get_resource_path(QStringLiteral("toolbar_icons")));
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+} // namespace
+
+QStringList Toolbar::iconFiles()
+{
+    return {QStringLiteral("page_add.png"),   QStringLiteral("page_save.png"),
+            QStringLiteral("cut.png"),        QStringLiteral("page_copy.png"),
+            QStringLiteral("page_paste.png"), QStringLiteral("arrow_undo.png"),
+            QStringLiteral("arrow_redo.png"), QStringLiteral("format_font_size_less.png"),
+            QStringLiteral("format_font_size_more.png"), QStringLiteral("find.png"),
+            QStringLiteral("bullet_arrow_up.png"), QStringLiteral("bullet_arrow_down.png")};
+}
+
+Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("toolbar"));
+    registerIconPrefix();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QStringList icons = iconFiles();
+    toolButtonLoad = addButton(QStringLiteral("toolButtonLoad"), icons.at(0));
+    toolButtonSave = addButton(QStringLiteral("toolButtonSave"), icons.at(1));
+    toolButtonCut = addButton(QStringLiteral("toolButtonCut"), icons.at(2));
+    toolButtonCopy = addButton(QStringLiteral("toolButtonCopy"), icons.at(3));
+    toolButtonPaste = addButton(QStringLiteral("toolButtonPaste"), icons.at(4));
+    toolButtonUndo = addButton(QStringLiteral("toolButtonUndo"), icons.at(5));
+    toolButtonRedo = addButton(QStringLiteral("toolButtonRedo"), icons.at(6));
+    toolButtonFontDec = addButton(QStringLiteral("toolButtonFontDec"), icons.at(7));
+    toolButtonFontInc = addButton(QStringLiteral("toolButtonFontInc"), icons.at(8));
+    toolButtonFind = addButton(QStringLiteral("toolButtonFind"), icons.at(9));
+
+    lineEditSearch = new QLineEdit(this);
+    lineEditSearch->setObjectName(QStringLiteral("lineEditSearch"));
+    lineEditSearch->setMinimumWidth(200);
+    layout->addWidget(lineEditSearch);
+
+    toolButtonFindUp = addButton(QStringLiteral("toolButtonFindUp"), icons.at(10));
+    toolButtonFindDown = addButton(QStringLiteral("toolButtonFindDown"), icons.at(11));
+}
+
+QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(QIcon(QStringLiteral("icons:") + iconFile));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout()->addWidget(button);
+    return button;
+}

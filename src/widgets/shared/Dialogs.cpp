@@ -1,0 +1,165 @@
+#include "shared/Dialogs.h"
+
+#include <QColorDialog>
+#include <QInputDialog>
+
+namespace {
+bool g_answerMode = false;
+std::optional<QMessageBox::StandardButton> g_nextAnswer;
+std::optional<QStringList> g_nextFiles;
+std::optional<QColor> g_nextColor;
+std::optional<QString> g_nextItem;
+
+void record(const QString &kind, const QString &title, const QString &text, const QString &detail = QString())
+{
+    Dialogs::requests().append({kind, title, text, detail});
+}
+
+// The next prepared file answer; an empty list when none was prepared (cancel).
+QStringList takeFiles()
+{
+    const QStringList files = g_nextFiles.value_or(QStringList());
+    g_nextFiles.reset();
+    return files;
+}
+} // namespace
+
+namespace Dialogs {
+void setAnswerMode(bool on) { g_answerMode = on; }
+bool answerMode() { return g_answerMode; }
+QList<Request> &requests()
+{
+    static QList<Request> list;
+    return list;
+}
+void clearRequests() { requests().clear(); }
+} // namespace Dialogs
+
+QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
+                                             const QString &title, const QString &text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    if (g_answerMode) {
+        record(kind, title, text);
+        QMessageBox::StandardButton answer = defaultButton;
+        if (g_nextAnswer) {
+            answer = *g_nextAnswer;
+            g_nextAnswer.reset();
+        } else if (answer == QMessageBox::NoButton) {
+            answer = (buttons & QMessageBox::Ok) ? QMessageBox::Ok
+                   : (buttons & QMessageBox::No) ? QMessageBox::No
+                                                 : QMessageBox::Cancel;
+        }
+        return answer;
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    // Texts often carry file names and words from the user's files: never markup.
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton MessageBox::warning(QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Warning, QStringLiteral("warning"), parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBox::information(QWidget *parent, const QString &title, const QString &text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Information, QStringLiteral("information"), parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBox::critical(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Critical, QStringLiteral("critical"), parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBox::question(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Question, QStringLiteral("question"), parent, title, text, buttons, defaultButton);
+}
+
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }
+
+QStringList FileDialog::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                         const QString &filter, QFileDialog::Options options)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("open"), caption, dir, filter);
+        return takeFiles();
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, nullptr, options);
+}
+
+QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, QFileDialog::Options options)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("open"), caption, dir, filter);
+        return takeFiles().value(0);
+    }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr, options);
+}
+
+QString FileDialog::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
+                                         QFileDialog::Options options)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("folder"), caption, dir);
+        return takeFiles().value(0);
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, dir, options);
+}
+
+QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, QFileDialog::Options options)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("save"), caption, dir, filter);
+        return takeFiles().value(0);
+    }
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
+}
+
+void FileDialog::setNextFileNames(const QStringList &paths) { g_nextFiles = paths; }
+void FileDialog::setNextFileName(const QString &path) { g_nextFiles = QStringList{path}; }
+void FileDialog::setNextDirectory(const QString &path) { g_nextFiles = QStringList{path}; }
+
+QColor ColorDialog::getColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("color"), title, initial.name());
+        const QColor color = g_nextColor.value_or(QColor());
+        g_nextColor.reset();
+        return color;
+    }
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+void ColorDialog::setNextColor(const QColor &color) { g_nextColor = color; }
+
+QString InputDialog::getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                             int current)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("item"), title, label, items.join(QLatin1Char('\n')));
+        const QString item = g_nextItem.value_or(QString());
+        g_nextItem.reset();
+        return item;
+    }
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
+    return ok ? item : QString();
+}
+
+void InputDialog::setNextItem(const QString &item) { g_nextItem = item; }

@@ -1,0 +1,163 @@
+#include "coverage/CoverageViewer.h"
+#include "coverage/CoverageViewers.h"
+#include "shared/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QStringList paths(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *name : names)
+        list << QString::fromUtf8(name);
+    return list;
+}
+} // namespace
+
+class TestCoverageViewers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Dialogs::setAnswerMode(true); }
+
+    void emptyPanel()
+    {
+        CoverageViewers panel;
+        QCOMPARE(panel.get_ignore_list_id(), 0);
+        QCOMPARE(panel.get_out_list_id(), 1);
+        QCOMPARE(panel.is_in, false);
+        QCOMPARE(panel.get_level_color_pairs(),
+                 (LevelColorPairs{{0, QStringLiteral("green")}, {1, QStringLiteral("orange")}}));
+        // total, gap, gap, ignored, not in lists, stretch
+        auto *layout = panel.total_viewer->parentWidget()->layout();
+        QCOMPARE(layout->count(), 6);
+        QCOMPARE(layout->itemAt(0)->widget(), panel.total_viewer);
+        QCOMPARE(layout->itemAt(1)->spacerItem()->sizeHint().height(), 12);
+        QCOMPARE(layout->itemAt(2)->spacerItem()->sizeHint().height(), 12);
+        QCOMPARE(layout->itemAt(3)->widget(), panel.ignore_viewer);
+        QCOMPARE(layout->itemAt(4)->widget(), panel.outlist_viewer);
+        QVERIFY(panel.ignore_viewer->isChecked());
+        QVERIFY(!panel.outlist_viewer->isChecked());
+        QVERIFY(!panel.outlist_viewer->checkBox->isEnabled());
+        QVERIFY(panel.total_viewer->checkBox->isHidden());
+        QCOMPARE(panel.neutral_color, QStringLiteral("black"));
+    }
+
+    void neutralColour()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        QCOMPARE(CoverageViewers::neutralColorFor(dark), QStringLiteral("white"));
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(240, 240, 240));
+        light.setColor(QPalette::WindowText, Qt::black);
+        QCOMPARE(CoverageViewers::neutralColorFor(light), QStringLiteral("black"));
+    }
+
+    void naturalOrderAndDuplicates()
+    {
+        CoverageViewers panel;
+        QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
+        panel.append_files(paths({"/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.Txt", "/l/y.docx", "/l/Z.TXT"}));
+        QCOMPARE(panel.get_file_paths(), paths({"/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT"}));
+        QCOMPARE(panel.reflist_viewers.size(), 4);
+        QCOMPARE(panel.reflist_viewers.at(2)->label, QStringLiteral("list10"));
+        QCOMPARE(panel.reflist_viewers.at(2)->id, 2);
+        QCOMPARE(changed.size(), 1);
+
+        panel.toggle_colors(true);
+        QCOMPARE(panel.get_colors(), (QStringList{QStringLiteral("#ff6666"), QStringLiteral("#b2ff66"), QStringLiteral("#66ffff"),
+                                                  QStringLiteral("#b266ff"), QStringLiteral("green"), QStringLiteral("black")}));
+
+        // A picked colour and an unticked row are lost when the lists are rebuilt.
+        panel.reflist_viewers.at(0)->change_state_color(QStringLiteral("#123456"));
+        panel.reflist_viewers.at(1)->checkBox->click();
+        panel.append_files(paths({"/l/list9.txt"}));
+        QCOMPARE(panel.get_file_paths().size(), 4);
+        QCOMPARE(panel.reflist_viewers.at(0)->get_color(), QStringLiteral("#ff6666"));
+        QVERIFY(panel.reflist_viewers.at(1)->isChecked());
+        QCOMPARE(panel.reflist_viewers.at(1)->get_color(), QStringLiteral("#b2ff66"));
+    }
+
+    void coloursFollowTicksAndMode()
+    {
+        CoverageViewers panel;
+        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
+        QSignalSpy colour(&panel, &CoverageViewers::viewerColorChanged);
+        QSignalSpy clicked(&panel, &CoverageViewers::viewerClicked);
+        panel.toggle_colors(true);
+        QCOMPARE(colour.size(), 5);
+        panel.reflist_viewers.at(1)->checkBox->click();
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(panel.get_level_color_pairs().at(1).second, QStringLiteral("black"));
+        panel.toggle_colors(false);
+        QCOMPARE(panel.get_colors(), (QStringList{QStringLiteral("black"), QStringLiteral("red"), QStringLiteral("black"),
+                                                  QStringLiteral("green"), QStringLiteral("orange")}));
+    }
+
+    void closeFiles()
+    {
+        CoverageViewers panel;
+        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
+        QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
+        panel.close_files(); // every list ticked: nothing goes, still rebuilt
+        QCOMPARE(panel.get_number_of_ref_lists(), 3);
+        QCOMPARE(changed.size(), 1);
+        panel.reflist_viewers.at(0)->checkBox->click();
+        panel.reflist_viewers.at(2)->checkBox->click();
+        panel.close_files();
+        QCOMPARE(panel.get_file_paths(), paths({"/l/b.txt"}));
+        panel.close_all_files();
+        QCOMPARE(panel.get_number_of_ref_lists(), 0);
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(panel.total_viewer->parentWidget()->layout()->count(), 6);
+    }
+
+    void valuesAndTotal()
+    {
+        CoverageViewers panel;
+        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
+        panel.add_values({{0, 100.0 / 3}, {1, 100.0 / 3}, {2, 100.0 / 3}, {7, 50.0}});
+        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(99.99%)"));
+        panel.add_values({{0, 10.0}, {1, 20.0}, {2, 30.0}, {3, 5.0}, {4, 35.0}});
+        QCOMPARE(panel.total_viewer->getValue(), 65.0);
+        panel.ignore_viewer->checkBox->click(); // ignored share leaves the total
+        QCOMPARE(panel.total_viewer->getValue(), 60.0);
+        panel.reflist_viewers.at(0)->checkBox->click();
+        QCOMPARE(panel.total_viewer->getValue(), 50.0);
+        QCOMPARE(panel.outlist_viewer->getValue(), 35.0);
+
+        panel.outlist_viewer->content = {{QStringLiteral("zyx"), 2}};
+        panel.reset_all();
+        QVERIFY(panel.outlist_viewer->content.isEmpty());
+        QCOMPARE(panel.outlist_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+    }
+
+    void dropLists()
+    {
+        CoverageViewers panel;
+        panel.show();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/l/a.txt")), QUrl::fromLocalFile(QStringLiteral("/l/b.TXT")),
+                      QUrl::fromLocalFile(QStringLiteral("/l/c.Txt")), QUrl::fromLocalFile(QStringLiteral("/l/d.docx"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &drop);
+        QCOMPARE(panel.get_file_paths(), paths({"/l/a.txt", "/l/b.TXT"}));
+    }
+};
+
+QTEST_MAIN(TestCoverageViewers)
+#include "test_coverageviewers.moc"

@@ -1,0 +1,249 @@
+#include "config/Settings.h"
+#include "profiler/FileProfiler.h"
+#include "profiler/TextEditor.h"
+#include "profiler/WidgetListWidgetCopyAll.h"
+#include "shared/Dialogs.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "TestSupport.h"
+#include "WidgetFixture.h"
+
+namespace {
+// Under "Non-List Words": lists neutral, ignored green, out of lists orange.
+const LevelColorPairs nonListColours{{0, QStringLiteral("black")}, {1, QStringLiteral("black")},
+                                     {2, QStringLiteral("green")}, {3, QStringLiteral("orange")}};
+
+void selectWord(QTextEdit *edit, const QString &word)
+{
+    edit->setTextCursor(edit->document()->find(word, 0, QTextDocument::FindWholeWords));
+}
+} // namespace
+
+class TestFileProfiler : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<StoreConnection> m_con;
+    std::unique_ptr<FileProfiler> m_view;
+
+    QString writeText(const QString &name, const QByteArray &text)
+    {
+        return TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/") + name, text);
+    }
+
+    void profileFile(const QString &path)
+    {
+        m_view->add_file_to_profile(0, path);
+        QTRY_VERIFY(!m_view->profile_load_pending);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setAnswerMode(true);
+        Dialogs::clearRequests();
+        WidgetFixture::configure(m_dir);
+        m_con = WidgetFixture::openStore();
+        WidgetFixture::buildTables(*m_con, nonListColours);
+        m_view = std::make_unique<FileProfiler>(*m_con);
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_con.reset();
+    }
+
+    void profilesAFileInColour()
+    {
+        const QString path = writeText(QStringLiteral("story.txt"), "The cat sat on a <b>mat</b> & Dogs ran.\nthe end");
+        QSignalSpy coverage(m_view.get(), &FileProfiler::signalUpdateCoverage);
+        QSignalSpy progress(m_view.get(), &FileProfiler::signalProgress);
+        profileFile(path);
+        QVERIFY(Dialogs::requests().isEmpty());
+        QCOMPARE(m_view->file_path, std::optional<QString>(path));
+        QCOMPARE(m_view->textEditor->labelTargetFile->text(), QStringLiteral("story.txt"));
+        QCOMPARE(coverage.size(), 2);
+        QCOMPARE(coverage.at(0).first().toString(), QString());
+        QCOMPARE(coverage.at(1).first().toString(), path);
+        QCOMPARE(progress.first().first().toInt(), -1);
+        QCOMPARE(progress.last().first().toInt(), 100);
+
+        QTextDocument *doc = m_view->textEditor->textEdit->document();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("The cat sat on a <b>mat</b> & Dogs ran.\nthe end"));
+        QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("cat")), QColor(Qt::black));
+        QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("Dogs")), QColor(Qt::black));
+        QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("The")), QColor(QStringLiteral("green")));
+        QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("on")), QColor(QStringLiteral("orange")));
+        QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("b")), QColor(QStringLiteral("orange")));
+        QCOMPARE(m_view->textEditor->textEdit->currentFont().pointSize(), m_view->textEditor->point_size);
+    }
+
+    void refusesASecondRunWhileOneIsPending()
+    {
+        const QString first = writeText(QStringLiteral("a.txt"), "cat sat");
+        const QString second = writeText(QStringLiteral("b.txt"), "dog");
+        m_view->add_file_to_profile(0, first);
+        m_view->add_file_to_profile(1, second);
+        m_view->create_file_profile();
+        QCOMPARE(Dialogs::requests().size(), 2);
+        QCOMPARE(Dialogs::requests().at(0).text, QStringLiteral("Wait for the previous action to finish."));
+        QCOMPARE(Dialogs::requests().at(0).title, QStringLiteral("Warning"));
+        QTRY_VERIFY(!m_view->profile_load_pending);
+        QCOMPARE(m_view->file_path, std::optional<QString>(first));
+        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("cat sat"));
+    }
+
+    void unreadableFileChangesNothing()
+    {
+        const QString good = writeText(QStringLiteral("good.txt"), "dog");
+        profileFile(good);
+        QSignalSpy coverage(m_view.get(), &FileProfiler::signalUpdateCoverage);
+        const QString missing = m_dir.filePath(QStringLiteral("texts/missing.txt"));
+        m_view->add_file_to_profile(1, missing);
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("scroll"));
+        QCOMPARE(Dialogs::requests().first().text,
+                 QStringLiteral("The following file could not be read.\nSee the error report below."));
+        QVERIFY(Dialogs::requests().first().detail.startsWith(missing + QLatin1Char('\n')));
+        QCOMPARE(coverage.size(), 0);
+        QVERIFY(!m_view->profile_load_pending);
+        QCOMPARE(m_view->file_path, std::optional<QString>(good));
+        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dog"));
+        // No current row: nothing at all.
+        m_view->add_file_to_profile(-1, good);
+        QVERIFY(!m_view->profile_load_pending);
+    }
+
+    void inlineStartAndTokenLine()
+    {
+        m_view->pushButtonStart->click();
+        QTRY_VERIFY(!m_view->profile_load_pending);
+        QCOMPARE(m_view->textEditor->labelTargetFile->text(), QStringLiteral("viewer_inline_data"));
+        m_view->show_text_file_stats(0, 0);
+        QCOMPARE(m_view->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
+        m_view->show_text_file_stats(1, 1);
+        QCOMPARE(m_view->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (1 type, 1 token)"));
+
+        m_view->textEditor->textEdit->setPlainText(QStringLiteral("dogs & cats"));
+        m_view->create_file_profile();
+        QTRY_VERIFY(!m_view->profile_load_pending);
+        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
+        m_view->clear_format();
+        QCOMPARE(WidgetFixture::colourOf(m_view->textEditor->textEdit->document(), QStringLiteral("dogs")),
+                 m_view->textEditor->textEdit->palette().color(QPalette::Text));
+        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
+    }
+
+    void selectionStatistics()
+    {
+        QByteArray text = "cat, cat and cat the dog";
+        for (int i = 0; i < 234; ++i)
+            text += " zz";
+        profileFile(writeText(QStringLiteral("long.txt"), text));
+        QTextEdit *edit = m_view->textEditor->textEdit;
+
+        selectWord(edit, QStringLiteral("cat"));
+        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("cat"));
+        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("3 (1.25%)"));
+        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("1"));
+        QVERIFY(!m_view->pushButtonIgnore->isEnabled());
+
+        // Leading spaces and a second word: the first word alone counts.
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(16); // " the dog"
+        cursor.setPosition(24, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("the"));
+        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("1 (0.42%)"));
+        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Ignored"));
+
+        selectWord(edit, QStringLiteral("dog"));
+        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("2"));
+        selectWord(edit, QStringLiteral("and"));
+        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Out of lists"));
+        QVERIFY(m_view->pushButtonIgnore->isEnabled());
+        m_view->pushButtonIgnore->click();
+        QVERIFY(Settings::IGNORE_LIST_EXTRAS.contains(QStringLiteral("and")));
+        QVERIFY(Settings::IGNORE_LIST.contains(QStringLiteral("and")));
+        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 1);
+        // Not profiled again: the text keeps its colour until the next profiling.
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("and")), QColor(QStringLiteral("orange")));
+    }
+
+    void contextMenuEntries()
+    {
+        profileFile(writeText(QStringLiteral("menu.txt"), "cat the dog & zebra"));
+        QTextEdit *edit = m_view->textEditor->textEdit;
+        const auto firstEntry = [this] {
+            std::unique_ptr<QMenu> menu(m_view->build_context_menu());
+            return menu ? menu->actions().first()->text() : QString();
+        };
+        selectWord(edit, QStringLiteral("zebra"));
+        QCOMPARE(firstEntry(), QStringLiteral("Add \"zebra\" to ignore list"));
+        selectWord(edit, QStringLiteral("the"));
+        QCOMPARE(firstEntry(), QStringLiteral("Word \"the\" is in the ignore list"));
+        selectWord(edit, QStringLiteral("dog"));
+        QCOMPARE(firstEntry(), QStringLiteral("Word \"dog\" is in level 2"));
+
+        edit->moveCursor(QTextCursor::End);
+        std::unique_ptr<QMenu> plain(m_view->build_context_menu());
+        QStringList texts;
+        for (QAction *action : plain->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"), QStringLiteral("Cut"),
+                                     QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("-"),
+                                     QStringLiteral("Select All")}));
+    }
+
+    void pastedExtraWords()
+    {
+        QSignalSpy unused(m_view.get(), &FileProfiler::signalProgress);
+        m_view->addPastedIgnoreWords(QStringLiteral("Zebra zebra ZEBRA, cats and THE Mat"));
+        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, (WordSet{QStringLiteral("zebra"), QStringLiteral("and")}));
+        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 2);
+        QCOMPARE(m_view->listWidgetIgnoreWords->item(0)->text(), QStringLiteral("and"));
+
+        m_view->listWidgetIgnoreWords->item(1)->setSelected(true);
+        m_view->pushButtonIgnoreClear->click();
+        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, WordSet{QStringLiteral("and")});
+        QVERIFY(!Settings::IGNORE_LIST.contains(QStringLiteral("zebra")));
+        QCOMPARE(unused.size(), 0);
+    }
+
+    void clearAllForgetsTheText()
+    {
+        profileFile(writeText(QStringLiteral("c.txt"), "cat"));
+        Settings::IGNORE_LIST_EXTRAS = {QStringLiteral("zz")};
+        m_view->sync_ignore_list_extras_view();
+        m_view->clear_all();
+        QVERIFY(!m_view->file_path);
+        QVERIFY(m_view->textEditor->textEdit->toPlainText().isEmpty());
+        QVERIFY(m_view->textEditor->labelTargetFile->text().isEmpty());
+        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 1);
+    }
+
+    void batchTaggingReportsUnreadableFiles()
+    {
+        const QString a = writeText(QStringLiteral("a.txt"), "cat");
+        const QString b = writeText(QStringLiteral("b.txt"), "dog dog");
+        const QString missing = m_dir.filePath(QStringLiteral("nothing.txt"));
+        m_view->add_files_to_profile({a, missing, b});
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().detail.count(QLatin1Char('\n')), 1);
+        QCOMPARE(m_view->file_path, std::optional<QString>(b));
+        QCOMPARE(m_con->scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids")).value().toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TestFileProfiler)
+#include "test_fileprofiler.moc"

@@ -1,0 +1,55 @@
+#include "WidgetFixture.h"
+
+#include "config/Settings.h"
+#include "lists/CreateIgnoreList.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiling/CreateProfileTable.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
+
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "TestSupport.h"
+
+namespace WidgetFixture {
+
+void configure(const QTemporaryDir &dir)
+{
+    Settings::reset_to_defaults();
+    Settings::DB_PATH = dir.filePath(QStringLiteral("database.db"));
+    Settings::LEVEL_LISTS = {TestSupport::writeFile(dir.path(), QStringLiteral("lists/list1.txt"), "cat\tcats\nsat\n"),
+                             TestSupport::writeFile(dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\n")};
+    Settings::IGNORE_LIST_PATH = TestSupport::writeFile(dir.path(), QStringLiteral("lists/ignore.txt"), "the\n");
+    Settings::MASTER_LIST = QString();
+    Settings::TARGET_FILES_PATHS = {};
+}
+
+std::unique_ptr<StoreConnection> openStore()
+{
+    auto opened = StoreConnection::open(Settings::DB_PATH);
+    if (!opened.ok())
+        qFatal("cannot open the store: %s", qPrintable(opened.error()));
+    return std::move(opened).value();
+}
+
+void buildTables(StoreConnection &con, const LevelColorPairs &pairs)
+{
+    Settings::level_color_pairs = pairs;
+    if (!CreateLevelColorsTable(con).start().ok() || !FileHashTableManager(con).start().ok())
+        qFatal("cannot build the colour table or the registry");
+    CreateIgnoreList().create_ignore_list();
+    if (!CreateLevelListTable(con).start().ok() || !CreateProfileTable(con).initialize_table().ok())
+        qFatal("cannot build the level tables");
+}
+
+QColor colourOf(QTextDocument *document, const QString &word)
+{
+    const QTextCursor found = document->find(word, 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
+    if (found.isNull())
+        return QColor();
+    return found.charFormat().foreground().color();
+}
+
+} // namespace WidgetFixture
