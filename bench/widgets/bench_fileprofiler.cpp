@@ -144,10 +144,10 @@ int main(int argc, char *argv[])
     clock.start();
     const DocumentContent content = get_content(path);
     const double read = double(clock.nsecsElapsed()) / 1e9;
-    Rows rows;
+    TaggedText rows;
     LoadFileProfile worker;
     worker.setup(path, content.text, true);
-    QObject::connect(&worker, &LoadFileProfile::signalResults, [&rows](const Rows &result) { rows = result; });
+    QObject::connect(&worker, &LoadFileProfile::signalResults, [&rows](const TaggedText &result) { rows = result; });
     clock.restart();
     worker.start();
     const double profile = double(clock.nsecsElapsed()) / 1e9;

@@ -259,10 +259,10 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
     // Profiled as the file profiler profiles a target file.
     LoadFileProfile worker;
     worker.setup(options.text, content.text, true);
-    Rows tagged;
+    TaggedText tagged;
     QString failure;
     bool succeeded = false;
-    QObject::connect(&worker, &LoadFileProfile::signalResults, [&](const Rows &rows) {
+    QObject::connect(&worker, &LoadFileProfile::signalResults, [&](const TaggedText &rows) {
         tagged = rows;
         succeeded = true;
     });
@@ -284,9 +284,8 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
         return ExitFailure;
     }
     QString html;
-    const QString entry = QStringLiteral("entry");
-    for (const Row &row : std::as_const(tagged))
-        html += row.value(entry).toString();
+    for (const TaggedTextRow &row : std::as_const(tagged))
+        html += row.entry;
     const QDir outDir(options.outDir);
     const QList<QPair<QString, QString>> files {
         { QStringLiteral("tagged.html"), html },

@@ -74,21 +74,21 @@ Status CreateProfileTable::add_file_to_db_profile_table(
     return {};
 }
 
-Result<Rows> CreateProfileTable::add_file_and_get_tagged_text(
+Result<TaggedText> CreateProfileTable::add_file_and_get_tagged_text(
     const FileId &fileId, const QString &text, const QString &tokenDefinition)
 {
     auto profiled = profileText(fileId, text, tokenDefinition, true);
     if (!profiled.ok())
-        return Result<Rows>::failure(profiled.error());
+        return Result<TaggedText>::failure(profiled.error());
     if (profiled->has_value())
         return std::move(**profiled);
     return GetFileProfile::tagged_text(m_connection, fileId);
 }
 
-Result<std::optional<Rows>> CreateProfileTable::profileText(
+Result<std::optional<TaggedText>> CreateProfileTable::profileText(
     const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText)
 {
-    using Outcome = Result<std::optional<Rows>>;
+    using Outcome = Result<std::optional<TaggedText>>;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         if (tableExists(m_connection, "profile")) {
@@ -110,10 +110,10 @@ Result<std::optional<Rows>> CreateProfileTable::profileText(
     // The rows and their tagging form one transaction, so that other connections
     // never see the text's rows untagged, and the tagging reads one state of
     // level_lists (and, in memory, of level_colors).
-    std::optional<Rows> tagged;
+    std::optional<TaggedText> tagged;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-        Rows rows;
+        TaggedText rows;
         const bool inMemory = m_route == Route::InMemory
             && ProfileRowWriter::insertTaggedRows(
                 m_connection, fileId, text, tokenizer.value(), wantTaggedText ? &rows : nullptr);

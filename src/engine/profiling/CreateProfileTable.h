@@ -2,6 +2,7 @@
 
 #include "core/Notifier.h"
 #include "core/Result.h"
+#include "profiling/TaggedText.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
 
@@ -46,7 +47,7 @@ public:
 
     // Profiles the text as add_file_to_db_profile_table does and gives its
     // tagged-text rows, as the tagged-text query of GetFileProfile gives them.
-    Result<Rows> add_file_and_get_tagged_text(
+    Result<TaggedText> add_file_and_get_tagged_text(
         const FileId &fileId, const QString &text, const QString &tokenDefinition);
 
     // How the rows are tagged and the tagged text built. Both routes store the
@@ -72,7 +73,7 @@ Q_SIGNALS:
     void signalResults(const Rows &rows);
 
 private:
-    Result<std::optional<Rows>> profileText(
+    Result<std::optional<TaggedText>> profileText(
         const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText);
 
     StoreConnection &m_connection;

@@ -19,21 +19,18 @@ QString GetFileProfile::get_select_sql()
                          " WHERE p.file_id = ? ORDER BY p.file_offset");
 }
 
-Result<Rows> GetFileProfile::tagged_text(StoreConnection &connection, const FileId &fileId)
+Result<TaggedText> GetFileProfile::tagged_text(StoreConnection &connection, const FileId &fileId)
 {
     try {
         SQLite::Statement query(connection.db(), get_select_sql().toStdString());
         StoreConnection::bind(query, 1, fileId);
-        const QString key = QStringLiteral("entry");
-        Rows rows;
+        TaggedText rows;
         while (query.executeStep()) {
             const SQLite::Column column = query.getColumn(0);
-            Row row;
-            row.insert(key, QString::fromUtf8(column.getText(), column.getBytes()));
-            rows.append(std::move(row));
+            rows.append(TaggedTextRow { QString::fromUtf8(column.getText(), column.getBytes()) });
         }
         return rows;
     } catch (const std::exception &e) {
-        return Result<Rows>::failure(storeErrorText(e));
+        return Result<TaggedText>::failure(storeErrorText(e));
     }
 }

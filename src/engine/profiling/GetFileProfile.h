@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
+#include "profiling/TaggedText.h"
 
 #include <QString>
 
@@ -16,5 +17,5 @@ public:
     static QString get_select_sql();
 
     // Runs the query for one file id.
-    static Result<Rows> tagged_text(StoreConnection &connection, const FileId &fileId);
+    static Result<TaggedText> tagged_text(StoreConnection &connection, const FileId &fileId);
 };

@@ -29,29 +29,29 @@ void LoadFileProfile::start()
 
     // The run's own connection lives inside this call, so it is closed before
     // the closing notifications.
-    auto profile = [this]() -> Result<Rows> {
+    auto profile = [this]() -> Result<TaggedText> {
         auto opened = StoreConnection::open(m_dbPath);
         if (!opened.ok())
-            return Result<Rows>::failure(opened.error());
+            return Result<TaggedText>::failure(opened.error());
         std::unique_ptr<StoreConnection> connection = std::move(opened).value();
 
         if (m_clearInline) {
             const Status removed = DBManager(*connection).remove_viewer_inline_data();
             if (!removed.ok())
-                return Result<Rows>::failure(removed.error());
+                return Result<TaggedText>::failure(removed.error());
         }
         FileHashTableManager registry(*connection);
         std::optional<FileId> id = registry.get_existing_file_id(m_path);
         if (!id) {
             const Result<FileId> added = registry.add_value_to_db(m_path);
             if (!added.ok())
-                return Result<Rows>::failure(added.error());
+                return Result<TaggedText>::failure(added.error());
             id = added.value();
         }
         return CreateProfileTable(*connection).add_file_and_get_tagged_text(*id, m_text, m_tokenDefinition);
     };
 
-    const Result<Rows> rows = profile();
+    const Result<TaggedText> rows = profile();
     if (rows.ok())
         Q_EMIT signalResults(rows.value());
     else

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Notifier.h"
-#include "store/StoreConnection.h"
+#include "profiling/TaggedText.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ public Q_SLOTS:
     void start();
 
 Q_SIGNALS:
-    void signalResults(const Rows &rows);
+    void signalResults(const TaggedText &rows);
 
 private:
     QString m_path;

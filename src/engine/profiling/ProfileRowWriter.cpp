@@ -202,7 +202,7 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
 }
 
 bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-    const Tokenizer &tokenizer, Rows *taggedText)
+    const Tokenizer &tokenizer, TaggedText *taggedText)
 {
     SQLite::Database &database = connection.db();
 
@@ -256,7 +256,6 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     Utf8Writer writer;
     QByteArray token, lower, following, key, posText;
-    const QString entryKey = QStringLiteral("entry");
     qsizetype offset = 0;
     tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
         const qsizetype rowOffset = offset++;
@@ -301,9 +300,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         appendEscaped(entry, piece.token);
         entry += levelTags->post;
         appendEscaped(entry, piece.token_ws);
-        Row row;
-        row.insert(entryKey, std::move(entry));
-        taggedText->append(std::move(row));
+        taggedText->append(TaggedTextRow { std::move(entry) });
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
+#include "profiling/TaggedText.h"
 
 #include <QStringList>
 
@@ -40,5 +41,5 @@ public:
     // reproduce (several level_colors rows for one level, or a profile default
     // level that is not a whole number); the caller then takes the set-wise route.
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-        const Tokenizer &tokenizer, Rows *taggedText);
+        const Tokenizer &tokenizer, TaggedText *taggedText);
 };

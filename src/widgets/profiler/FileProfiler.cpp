@@ -218,7 +218,7 @@ void FileProfiler::thread_finished()
     m_thread = nullptr;
 }
 
-void FileProfiler::show_profile(const Rows &rows)
+void FileProfiler::show_profile(const TaggedText &rows)
 {
     Q_EMIT signalUpdateCoverage(file_path.value_or(QString()));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profiling/TaggedText.h"
 #include "store/StoreConnection.h"
 
 #include <QPointer>
@@ -69,7 +70,7 @@ Q_SIGNALS:
 
 private:
     void set_file(const QString &path);
-    void show_profile(const Rows &rows);
+    void show_profile(const TaggedText &rows);
     void show_warning(const QString &message);
     void thread_finished();
     void create_context_menu(const QPoint &pos);

@@ -47,15 +47,15 @@ QString unescaped(QStringView text)
     return out;
 }
 
-bool parse(const Rows &rows, std::vector<Piece> &pieces)
+bool parse(const TaggedText &rows, std::vector<Piece> &pieces)
 {
     static const QString opening = CreateLevelColorsTable::openingTag(QString());
     static const QString openingHead = opening.left(opening.size() - 2); // up to the colour
     static const QString openingTail = QStringLiteral("\">");
     static const QString closing = CreateLevelColorsTable::closingTag();
     pieces.reserve(rows.size() * 2);
-    for (const Row &row : rows) {
-        const QString entry = row.value(QStringLiteral("entry")).toString();
+    for (const TaggedTextRow &row : rows) {
+        const QString &entry = row.entry;
         const QStringView view(entry);
         if (!view.startsWith(QLatin1Char('<'))) {
             // The text before the first token: no tags.
@@ -85,11 +85,11 @@ bool parse(const Rows &rows, std::vector<Piece> &pieces)
 }
 } // namespace
 
-QString markup(const Rows &rows, const QFont &font, const QColor &textColour)
+QString markup(const TaggedText &rows, const QFont &font, const QColor &textColour)
 {
     QString joined;
-    for (const Row &row : rows)
-        joined += row.value(QStringLiteral("entry")).toString();
+    for (const TaggedTextRow &row : rows)
+        joined += row.entry;
     QString family = font.family();
     family.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QStringLiteral("<span style=\"white-space: pre; font-family: '") + family + QStringLiteral("'; font-size: ") +
@@ -97,7 +97,7 @@ QString markup(const Rows &rows, const QFont &font, const QColor &textColour)
            QStringLiteral(";\">") + joined + QStringLiteral("</span>");
 }
 
-bool build(QTextDocument *document, const Rows &rows, const QFont &font, const QColor &textColour)
+bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, const QColor &textColour)
 {
     std::vector<Piece> pieces;
     if (!parse(rows, pieces))

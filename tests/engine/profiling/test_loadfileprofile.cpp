@@ -25,10 +25,10 @@ public:
         connect(&m_thread, &QThread::started, worker, &LoadFileProfile::start);
         connect(worker, &LoadFileProfile::signalFinished, &m_thread, &QThread::quit);
         connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);
-        connect(worker, &LoadFileProfile::signalResults, this, [this](const Rows &rows) {
+        connect(worker, &LoadFileProfile::signalResults, this, [this](const TaggedText &rows) {
             events.append(QStringLiteral("results"));
-            for (const Row &row : rows)
-                markup += row.value(QStringLiteral("entry")).toString();
+            for (const TaggedTextRow &row : rows)
+                markup += row.entry;
         });
         connect(worker, &Notifier::signalWarning, this, [this](const QString &text) {
             events.append(QStringLiteral("warning"));

@@ -23,14 +23,11 @@ class TestProfileRoutes : public QObject
         return result;
     }
 
-    static QStringList entries(const Rows &rows)
+    static QStringList entries(const TaggedText &rows)
     {
         QStringList result;
-        // Each row has the one field entry; anything else shows as a foreign entry.
-        for (const Row &row : rows)
-            result.append(row.keys() == QStringList { QStringLiteral("entry") }
-                    ? row.value(QStringLiteral("entry")).toString()
-                    : QStringLiteral("<row with other fields>"));
+        for (const TaggedTextRow &row : rows)
+            result.append(row.entry);
         return result;
     }
 

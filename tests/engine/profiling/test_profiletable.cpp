@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].value(QStringLiteral("token_ws")).toString(), text);
         const auto tagged = GetFileProfile::tagged_text(*store.connection, 1);
         QCOMPARE(tagged->size(), 1);
-        QCOMPARE(tagged->first().value(QStringLiteral("entry")).toString(), text);
+        QCOMPARE(tagged->first().entry, text);
     }
 
     void tagging_data()
@@ -124,8 +124,8 @@ private Q_SLOTS:
         const auto rows = GetFileProfile::tagged_text(*store.connection, 5);
         QVERIFY(rows.ok());
         QStringList entries;
-        for (const Row &row : *rows)
-            entries.append(row.value(QStringLiteral("entry")).toString());
+        for (const TaggedTextRow &row : *rows)
+            entries.append(row.entry);
         QCOMPARE(entries,
             (QStringList { QStringLiteral("\""), QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
                 QStringLiteral("<span style=\"color:black\">b</span> &amp; "),

@@ -7,11 +7,11 @@
 #include <QTextDocument>
 
 namespace {
-Rows rowsOf(const QStringList &entries)
+TaggedText rowsOf(const QStringList &entries)
 {
-    Rows rows;
+    TaggedText rows;
     for (const QString &entry : entries)
-        rows.append(Row{{QStringLiteral("entry"), entry}});
+        rows.append(TaggedTextRow{entry});
     return rows;
 }
 
@@ -38,7 +38,7 @@ class TestTaggedTextDocument : public QObject
 private Q_SLOTS:
     void sameDocumentAsTheMarkup()
     {
-        const Rows rows = rowsOf({QStringLiteral("  \"&lt;"), QStringLiteral("<span style=\"color:#ff6666\">The</span> "),
+        const TaggedText rows = rowsOf({QStringLiteral("  \"&lt;"), QStringLiteral("<span style=\"color:#ff6666\">The</span> "),
                                   QStringLiteral("<span style=\"color:orange\">cat</span> &amp; &lt;b&gt;\n\n"),
                                   QStringLiteral("<span style=\"color:green\">&amp;x</span>\t"),
                                   QStringLiteral("<span style=\"color:#ff6666\">dog</span>")});
@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QTextDocument document;
         document.setPlainText(QStringLiteral("kept"));
-        const Rows rows = rowsOf({QStringLiteral("<b>cat</b> ")});
+        const TaggedText rows = rowsOf({QStringLiteral("<b>cat</b> ")});
         QVERIFY(!TaggedTextDocument::build(&document, rows, QApplication::font(), Qt::black));
         QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One row of the tagged text of a profile: the level's opening tag, the token,
+// the closing tag and the text after the token, with "&", "<" and ">" written as
+// character references.
+struct TaggedTextRow {
+    QString entry;
+};
+
+// The tagged text of a profile: one row per profile row, in file_offset order.
+using TaggedText = QList<TaggedTextRow>;
