@@ -5,7 +5,8 @@
 //       levels looked up in a hash map, no store;
 //   (b) add_file_to_db_profile_table followed by the tagged-text query, on a
 //       store file built in the start-up order;
-// and prints tokens per second for both, the ratio b/a and the peak memory.
+// and prints tokens per second for both, the ratio b/a, the clock and processor
+// seconds of (b) and the peak memory.
 //
 // Usage: bench_profiling [--set-wise] [TOKENS...]   (default: 100000 1000000)
 
@@ -96,6 +97,16 @@ QString generateText(qsizetype tokens)
     return text;
 }
 
+// Processor time of this thread, user and system, in seconds: steadier than the
+// clock on a machine shared with other work.
+double threadCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 long peakMegabytes()
 {
     rusage usage {};
@@ -161,8 +172,8 @@ int main(int argc, char *argv[])
         levels.insert(row.value(QStringLiteral("type")).toString(), row.value(QStringLiteral("list_id")).toInt());
     const int outOfList = static_cast<int>(Settings::LEVEL_LISTS.size()) + 1;
 
-    std::printf("%-10s %-10s %14s %14s %8s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s", "b/a",
-        "b seconds", "peak MB");
+    std::printf("%-10s %-10s %14s %14s %8s %10s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s", "b/a",
+        "b seconds", "b cpu s", "peak MB");
     FileId id = 1;
     for (const qsizetype size : sizes) {
         const QString text = generateText(size);
@@ -178,20 +189,22 @@ int main(int argc, char *argv[])
             CreateProfileTable table(connection);
             if (!table.initialize_table().ok())
                 qFatal("cannot recreate the profile table");
-            clock.restart();
             table.setRoute(route);
+            const double cpuBefore = threadCpuSeconds();
+            clock.restart();
             // The route the worker takes: profile, then the tagged text.
             const auto tagged = table.add_file_and_get_tagged_text(id, text, Settings::TOKEN_DEFINITION);
             const double secondsB = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            const double cpuB = threadCpuSeconds() - cpuBefore;
             if (!tagged.ok())
                 qFatal("profiling failed: %s", qPrintable(tagged.error()));
             if (tagged->size() != counted + 1)
                 qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->size()),
                     static_cast<long long>(counted));
             const double rateB = static_cast<double>(counted) / secondsB;
-            std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10ld\n", static_cast<long long>(counted),
+            std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10.3f %10ld\n", static_cast<long long>(counted),
                 route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,
-                secondsB / secondsA, secondsB, peakMegabytes());
+                secondsB / secondsA, secondsB, cpuB, peakMegabytes());
             std::fflush(stdout);
             id = id.toLongLong() + 1;
         }

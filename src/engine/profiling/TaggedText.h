@@ -10,5 +10,8 @@ struct TaggedTextRow {
     QString entry;
 };
 
+// A row moves as its bytes, so that a growing list reallocates in place.
+Q_DECLARE_TYPEINFO(TaggedTextRow, Q_RELOCATABLE_TYPE);
+
 // The tagged text of a profile: one row per profile row, in file_offset order.
 using TaggedText = QList<TaggedTextRow>;
