@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QStringEncoder>
 
+#include <string>
+#include <vector>
+
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
@@ -147,6 +150,9 @@ struct ListMatch {
     qint64 level = 0;
 };
 
+// Rows of one multi-row insert: 8 parameters each, within the store's limit of 999.
+constexpr int kBatchRows = 64;
+
 struct LevelTags {
     QString pre;
     QString post;
@@ -249,58 +255,119 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     }
 
     sqlite3 *db = database.getHandle();
-    RawStatement insert(db,
-        "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, token_ws) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    insert.bindId(5, fileId);
+    // Rows go in by batches of one multi-row insert; a batch that the store
+    // refuses goes in again row by row, so that only the faulty rows are skipped.
+    const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
+                                "token_ws) VALUES ";
+    std::string values;
+    for (int i = 0; i < kBatchRows; ++i)
+        values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
+    RawStatement batch(db, (columns + values).c_str());
+    RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
 
-    Utf8Writer writer;
-    QByteArray token, lower, following, key, posText;
-    qsizetype offset = 0;
-    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
-        const qsizetype rowOffset = offset++;
-        writer.encode(piece.token, token);
-        writer.encodeLower(piece.token, lower);
-        writer.encode(piece.token_ws, following);
+    struct PendingRow {
+        TokenPiece piece;
+        QByteArray token, lower, following, pos;
+        const ListMatch *match = nullptr;
+        qint64 offset = 0;
+        qint64 level = 0;
+    };
+    std::vector<PendingRow> pending(kBatchRows);
+    int pendingCount = 0;
 
-        noCaseKey(lower, key);
-        const auto match = matches.constFind(key);
-        qint64 level = defaultLevel;
-        insert.bindText(1, token);
-        insert.bindText(2, lower);
-        if (match == matches.constEnd()) {
-            insert.bindNull(3);
-            insert.bindText(4, lower);
+    // The id's text is bound without a copy, so it lives as long as the statements.
+    const bool idIsText = fileId.typeId() == QMetaType::QString;
+    const QByteArray idText = idIsText ? fileId.toString().toUtf8() : QByteArray();
+    const qint64 idNumber = idIsText ? 0 : fileId.toLongLong();
+    const auto bindRow = [&](RawStatement &statement, int base, const PendingRow &row) {
+        statement.bindText(base + 1, row.token);
+        statement.bindText(base + 2, row.lower);
+        if (!row.match) {
+            statement.bindNull(base + 3);
+            statement.bindText(base + 4, row.lower);
         } else {
-            level = match->level;
-            if (match->pos.isNull()) {
-                insert.bindNull(3);
-            } else {
-                posText = match->pos.toString().toUtf8();
-                insert.bindText(3, posText);
-            }
-            insert.bindText(4, match->headword);
+            if (row.match->pos.isNull())
+                statement.bindNull(base + 3);
+            else
+                statement.bindText(base + 3, row.pos);
+            statement.bindText(base + 4, row.match->headword);
         }
-        if (rowOffset == 0)
-            level = -1;
-        insert.bindInt(6, rowOffset);
-        insert.bindInt(7, level);
-        insert.bindText(8, following);
-        bool stored = false;
-        checkRowStep(db, insert.step(), &stored);
-        if (!stored || !taggedText)
+        if (idIsText)
+            statement.bindText(base + 5, idText);
+        else
+            statement.bindInt(base + 5, idNumber);
+        statement.bindInt(base + 6, row.offset);
+        statement.bindInt(base + 7, row.level);
+        statement.bindText(base + 8, row.following);
+    };
+    const auto appendEntry = [&](const PendingRow &row) {
+        if (!taggedText)
             return;
-
-        const auto levelTags = tags.constFind(level);
+        const auto levelTags = tags.constFind(row.level);
         if (levelTags == tags.constEnd())
             return;
         QString entry;
-        entry.reserve(levelTags->pre.size() + levelTags->post.size() + piece.token.size() + piece.token_ws.size() + 8);
+        entry.reserve(
+            levelTags->pre.size() + levelTags->post.size() + row.piece.token.size() + row.piece.token_ws.size() + 8);
         entry += levelTags->pre;
-        appendEscaped(entry, piece.token);
+        appendEscaped(entry, row.piece.token);
         entry += levelTags->post;
-        appendEscaped(entry, piece.token_ws);
+        appendEscaped(entry, row.piece.token_ws);
         taggedText->append(TaggedTextRow { std::move(entry) });
+    };
+    const auto insertOneByOne = [&]() {
+        for (int i = 0; i < pendingCount; ++i) {
+            bindRow(single, 0, pending[i]);
+            bool stored = false;
+            checkRowStep(db, single.step(), &stored);
+            if (stored)
+                appendEntry(pending[i]);
+        }
+    };
+    const auto flush = [&]() {
+        if (pendingCount == kBatchRows) {
+            for (int i = 0; i < kBatchRows; ++i)
+                bindRow(batch, i * 8, pending[i]);
+            bool stored = false;
+            checkRowStep(db, batch.step(), &stored);
+            if (stored) {
+                for (int i = 0; i < kBatchRows; ++i)
+                    appendEntry(pending[i]);
+            } else {
+                insertOneByOne();
+            }
+        } else {
+            insertOneByOne();
+        }
+        pendingCount = 0;
+    };
+
+    Utf8Writer writer;
+    QByteArray key;
+    qsizetype offset = 0;
+    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
+        PendingRow &row = pending[pendingCount++];
+        row.piece = piece;
+        row.offset = offset++;
+        writer.encode(piece.token, row.token);
+        writer.encodeLower(piece.token, row.lower);
+        writer.encode(piece.token_ws, row.following);
+
+        noCaseKey(row.lower, key);
+        const auto match = matches.constFind(key);
+        row.level = defaultLevel;
+        row.match = nullptr;
+        if (match != matches.constEnd()) {
+            row.match = &match.value();
+            row.level = match->level;
+            if (!match->pos.isNull())
+                row.pos = match->pos.toString().toUtf8();
+        }
+        if (row.offset == 0)
+            row.level = -1;
+        if (pendingCount == kBatchRows)
+            flush();
     });
+    flush();
     return true;
 }

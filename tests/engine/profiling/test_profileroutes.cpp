@@ -55,7 +55,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ignoreWords");
         QTest::addColumn<bool>("ignoreCase");
         QTest::addColumn<QString>("definition");
-        QTest::addColumn<QString>("colors");
+        // A change to the tables before profiling: "drop L" and "double L" for the
+        // colour rows of level L, "refuse W" for a store that refuses the rows of the token W.
+        QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("text");
         const QList<QByteArray> lists { "go\tgoes\twent\nthe\nParis\n\xc3\x96l\n", "GO\tgone\n\tempty\nparis\tPARIS\n",
             "caf\xc3\xa9\n\xce\xbf\xce\xb4\xce\xbf\xcf\x82\n" };
@@ -77,6 +79,8 @@ private Q_SLOTS:
             << lists << QStringList() << true << letters << QStringLiteral("drop 1") << generatedText();
         QTest::newRow("two colour rows for a level")
             << lists << QStringList() << true << letters << QStringLiteral("double 0") << generatedText();
+        QTest::newRow("rows the store refuses are skipped")
+            << lists << QStringList() << true << letters << QStringLiteral("refuse zorp") << generatedText();
         QTest::newRow("no lists") << QList<QByteArray>() << QStringList() << true << letters << QString()
                                   << generatedText();
     }
@@ -87,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QStringList, ignoreWords);
         QFETCH(bool, ignoreCase);
         QFETCH(QString, definition);
-        QFETCH(QString, colors);
+        QFETCH(QString, change);
         QFETCH(QString, text);
         Settings::IGNORE_CASE = ignoreCase;
 
@@ -98,15 +102,21 @@ private Q_SLOTS:
         for (int r = 0; r < 2; ++r) {
             ProfilingStore store;
             store.build(lists, ignoreWords);
-            if (colors.startsWith(QStringLiteral("drop ")))
+            if (change.startsWith(QStringLiteral("drop ")))
                 QVERIFY(
                     store.connection
-                        ->exec(QStringLiteral("DELETE FROM level_colors WHERE level = ?"), { colors.mid(5).toInt() })
+                        ->exec(QStringLiteral("DELETE FROM level_colors WHERE level = ?"), { change.mid(5).toInt() })
                         .ok());
-            if (colors.startsWith(QStringLiteral("double ")))
+            if (change.startsWith(QStringLiteral("double ")))
                 QVERIFY(store.connection
                             ->exec(QStringLiteral("INSERT INTO level_colors VALUES (?, '<b>', '</b>')"),
-                                { colors.mid(7).toInt() })
+                                { change.mid(7).toInt() })
+                            .ok());
+            if (change.startsWith(QStringLiteral("refuse ")))
+                QVERIFY(store.connection
+                            ->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON profile WHEN NEW.token = '%1' "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                       .arg(change.mid(7)))
                             .ok());
             CreateProfileTable table(*store.connection);
             table.setRoute(routes[r]);
@@ -117,7 +127,12 @@ private Q_SLOTS:
             QVERIFY2(tagged.ok(), qPrintable(tagged.error()));
             rowsByRoute[r] = storedRows(*store.connection);
             entriesByRoute[r] = entries(*tagged);
-            if (!colors.startsWith(QStringLiteral("double ")))
+            if (change.startsWith(QStringLiteral("refuse "))) {
+                const QString refused = QLatin1Char('\'') + change.mid(7) + QLatin1Char('\'');
+                QVERIFY(rowsByRoute[r].filter(refused).isEmpty());
+                QVERIFY(rowsByRoute[r].size() > 1000);
+            }
+            if (!change.startsWith(QStringLiteral("double ")))
                 QCOMPARE(entries(GetFileProfile::tagged_text(*store.connection, 42).value()), entriesByRoute[r]);
         }
         QVERIFY(!rowsByRoute[0].isEmpty());
