@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Notifier.h"
+#include "core/Result.h"
+#include "store/StoreConnection.h"
+
+#include <functional>
+
+// What the six statistics builders share: the connection they were given
+// (never closed by them), the steps that each run in one transaction, and the
+// warning that a store error becomes.
+class StatsBuilder : public Notifier
+{
+    Q_OBJECT
+public:
+    explicit StatsBuilder(StoreConnection &connection, QObject *parent = nullptr);
+
+    // "Warning (db error): " followed by the store's message.
+    static QString dbErrorWarning(const QString &storeMessage);
+
+protected:
+    // Runs one step in its own transaction. A store error stops the step and is
+    // sent as a warning; what the step wrote before the error is committed.
+    Status step(const std::function<void(SQLite::Database &)> &body);
+
+    // The largest row_id of a table, 0 when it is empty: the rows a fill writes
+    // come after it.
+    static qint64 lastRowId(SQLite::Database &db, const char *table);
+
+    StoreConnection &m_connection;
+};
