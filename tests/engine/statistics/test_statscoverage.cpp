@@ -1,4 +1,5 @@
 #include "statistics/CreateStatsCoverage.h"
+#include "statistics/StatsTables.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +68,24 @@ private Q_SLOTS:
         // A second build gives the same table, row ids from 1 again.
         QVERIFY(builder.start().ok());
         QCOMPARE(f.table(kSelect), expected);
+    }
+
+    void readAsCellTexts()
+    {
+        StatsFixture f(1);
+        f.addFamily(0, QStringLiteral("2000"), QStringLiteral("go"), {QStringLiteral("go")});
+        f.addFile(QStringLiteral("/t/a.txt"), {QStringLiteral("go"), QStringLiteral("x")});
+        CreateStatsCoverage builder(f.store());
+        QVERIFY(builder.start().ok());
+        const auto rows = readStatsTable(f.store(), QStringLiteral("stats_coverage"));
+        QVERIFY(rows.ok());
+        QCOMPARE(rows.value(),
+                 cells({{"row_id", "list_name", "level", "tokens", "tokens_%", "tokens_agg_%", "types", "types_%",
+                         "types_agg_%", "headwords", "headwords_%", "headwords_agg_%"},
+                        {"1", "2000", "1", "1", "50.0", "50.0", "1", "50.0", "50.0", "1", "50.0", "50.0"},
+                        {"2", "out_of_list", "3", "1", "50.0", "100.0", "1", "50.0", "100.0", "1", "50.0", "100.0"},
+                        {"3", "TOTAL", "", "2", "100.0", "100.0", "2", "100.0", "100.0", "2", "100.0", "100.0"}}));
+        QVERIFY(!readStatsTable(f.store(), QStringLiteral("profile")).ok());
     }
 
     void edgeCases_data()
