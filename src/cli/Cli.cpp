@@ -1,11 +1,13 @@
 #include "Cli.h"
 
+#include "ProfileCommand.h"
+
 #include "config/About.h"
 #include "config/Version.h"
 
 QList<CliCommand> Cli::commands()
 {
-    return {};
+    return {ProfileCommand::command()};
 }
 
 QString Cli::usage()

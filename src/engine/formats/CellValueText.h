@@ -10,5 +10,5 @@
 QString cellText(const QVariant &value);
 
 // The shortest positional form of a real that reads back to the same value,
-// always with a decimal point.
+// always with a decimal point (CellText::formatReal).
 QString shortestRealText(double value);

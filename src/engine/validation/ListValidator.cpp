@@ -1,6 +1,7 @@
 #include "validation/ListValidator.h"
 
 #include "config/Settings.h"
+#include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
 
 #include <QHash>
@@ -10,13 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-
-bool codePointLess(const QString &a, const QString &b)
-{
-    const QList<uint> left = a.toUcs4();
-    const QList<uint> right = b.toUcs4();
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-}
 
 ListValidator::ListValidator(QObject *parent) : QObject(parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/ListReadError.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -19,17 +21,10 @@ struct DuplicateRow
     QString levelLists; // the list numbers from 1, ascending, joined by ", "
 };
 
-// A list file that could not be read.
-struct ListReadError
-{
-    QString path;
-    QString error;
-};
-
 struct ValidationResult
 {
     QList<DuplicateRow> rows; // in the order the forms were first met; empty: no duplicates
-    QList<ListReadError> readErrors;
+    ListReadErrors readErrors; // files that could not be read; the others were still validated
 };
 
 // Finds the word forms that stand in more than one level list, reading the
@@ -60,6 +55,3 @@ public:
     // Families from a text in the row layout.
     static HeadwordMap headword_map_from_text(const QString &text, bool ignoreCase);
 };
-
-// Orders texts by Unicode code point (not by UTF-16 unit).
-bool codePointLess(const QString &a, const QString &b);

@@ -118,14 +118,6 @@ private Q_SLOTS:
         QCOMPARE(row(result.rows.at(0)), QStringLiteral("1|went|go [L1], went [L2]|1, 2"));
         QCOMPARE(row(result.rows.at(1)), QStringLiteral("2|run|run [L1], run [L2]|1, 2"));
     }
-
-    void codePointOrder()
-    {
-        // U+FF41 (fullwidth a) sorts before U+1F600 by code point, though not by UTF-16 unit.
-        QVERIFY(codePointLess(QString::fromUtf8("\xef\xbd\x81"), QString::fromUtf8("\xf0\x9f\x98\x80")));
-        QVERIFY(codePointLess(QStringLiteral("Zebra"), QStringLiteral("apple")));
-        QVERIFY(!codePointLess(QStringLiteral("a"), QStringLiteral("a")));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestListValidator)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The text of a table cell or of a real number in the exported tables.
+class CellText
+{
+public:
+    // The shortest decimal form that reads back to the same double, in
+    // positional notation (never an exponent), always with a decimal point:
+    // 50.0, 33.33333333333333, 0.00005, 1000000000000000000000.0.
+    static QString formatReal(double value);
+
+    // A cell value as text: an integer in decimal, a real as formatReal, text
+    // unchanged, null as the empty text.
+    static QString formatValue(const QVariant &value);
+};

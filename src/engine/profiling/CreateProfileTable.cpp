@@ -1,0 +1,200 @@
+#include "profiling/CreateProfileTable.h"
+
+#include "config/Settings.h"
+#include "profiling/ProfileRowWriter.h"
+#include "profiling/Tokenizer.h"
+#include "store/FileHashTableManager.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+namespace {
+// The word column of the per-text queries.
+QString wordColumn()
+{
+    return Settings::IGNORE_CASE ? QStringLiteral("token_lc") : QStringLiteral("token");
+}
+
+bool tableExists(StoreConnection &connection, const char *name)
+{
+    SQLite::Statement query(connection.db(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, name);
+    return query.executeStep();
+}
+
+// Drops and creates profile, its level defaulting to the largest level of
+// level_colors. Runs inside the caller's transaction.
+void createProfileTable(StoreConnection &connection)
+{
+    SQLite::Statement outList(connection.db(), "SELECT MAX(level) FROM level_colors");
+    if (!outList.executeStep() || outList.getColumn(0).isNull())
+        throw std::runtime_error("the level colour table level_colors has no rows");
+    const long long outListLevel = outList.getColumn(0).getInt64();
+    outList.reset();
+    connection.db().exec("DROP TABLE IF EXISTS profile");
+    connection.db().exec("CREATE TABLE profile (token TEXT NOT NULL, token_lc TEXT NOT NULL, pos TEXT, headword TEXT, "
+                         "file_id INTEGER NOT NULL, file_offset INTEGER NOT NULL, level INTEGER DEFAULT "
+                         + std::to_string(outListLevel) + ", token_ws TEXT NOT NULL)");
+}
+} // namespace
+
+CreateProfileTable::CreateProfileTable(StoreConnection &connection, QObject *parent)
+    : Notifier(parent), m_connection(connection)
+{
+}
+
+Status CreateProfileTable::initialize_table()
+{
+    beginOperation();
+    Status status;
+    try {
+        SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
+        createProfileTable(m_connection);
+        transaction.commit();
+    } catch (const std::exception &e) {
+        status = Status::failure(storeErrorText(e));
+    }
+    endOperation();
+    return status;
+}
+
+Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, const QString &text)
+{
+    return add_file_to_db_profile_table(fileId, text, Settings::TOKEN_DEFINITION);
+}
+
+Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, const QString &text,
+                                                        const QString &tokenDefinition)
+{
+    try {
+        SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
+        if (tableExists(m_connection, "profile")) {
+            SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
+            StoreConnection::bind(remove, 1, fileId);
+            remove.exec();
+        } else {
+            createProfileTable(m_connection);
+        }
+        transaction.commit();
+    } catch (const std::exception &e) {
+        return Status::failure(storeErrorText(e));
+    }
+
+    const Result<Tokenizer> tokenizer = Tokenizer::create(tokenDefinition);
+    if (!tokenizer.ok())
+        return Status::failure(tokenizer.error());
+
+    // The rows and their tagging form one transaction, so that other connections
+    // never see the text's rows untagged, and the tagging reads one state of level_lists.
+    try {
+        SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
+        ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
+        ProfileRowWriter::tagRows(m_connection, fileId);
+        transaction.commit();
+    } catch (const std::exception &e) {
+        return Status::failure(storeErrorText(e));
+    }
+    return {};
+}
+
+Status CreateProfileTable::delete_entries(const QStringList &paths)
+{
+    beginOperation();
+    Status status;
+    FileHashTableManager registry(m_connection);
+    for (const QString &path : paths) {
+        const auto id = registry.get_existing_file_id(path);
+        if (!id)
+            continue;
+        try {
+            SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
+            SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
+            StoreConnection::bind(remove, 1, *id);
+            remove.exec();
+            transaction.commit();
+        } catch (const std::exception &e) {
+            status = Status::failure(storeErrorText(e));
+            break;
+        }
+    }
+    endOperation();
+    return status;
+}
+
+Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path)
+{
+    Q_EMIT signalProgress(0);
+    CoverageStats stats;
+    const auto id = FileHashTableManager(m_connection).get_existing_file_id(path);
+    if (!id)
+        return stats;
+
+    const auto total = m_connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), {*id});
+    if (!total.ok())
+        return Result<CoverageStats>::failure(total.error());
+    const double tokens = static_cast<double>(total->toLongLong());
+    if (tokens > 0) {
+        const auto levels = m_connection.rows(
+            QStringLiteral("SELECT level, COUNT(*) AS n FROM profile WHERE file_id = ? AND file_offset <> 0 "
+                           "GROUP BY level ORDER BY level"),
+            {*id});
+        if (!levels.ok())
+            return Result<CoverageStats>::failure(levels.error());
+        for (const Row &row : *levels) {
+            const double count = static_cast<double>(row.value(QStringLiteral("n")).toLongLong());
+            stats.coverage.insert(row.value(QStringLiteral("level")).toInt(), count / tokens * 100.0);
+        }
+    }
+
+    const QString column = wordColumn();
+    const auto words = m_connection.rows(
+        QStringLiteral("SELECT level, %1 AS token, COUNT(*) AS token_count FROM profile "
+                       "WHERE file_id = ? AND file_offset <> 0 GROUP BY level, %1 ORDER BY level, %1")
+            .arg(column),
+        {*id});
+    if (!words.ok())
+        return Result<CoverageStats>::failure(words.error());
+    stats.rows = *words;
+    return stats;
+}
+
+Result<ItemStats> CreateProfileTable::get_item_stats(const QString &path, const QString &word)
+{
+    ItemStats stats;
+    const auto id = FileHashTableManager(m_connection).get_existing_file_id(path);
+    if (!id)
+        return stats;
+    const auto total = m_connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), {*id});
+    if (!total.ok())
+        return Result<ItemStats>::failure(total.error());
+    stats.token_total = total->toLongLong();
+
+    const QString column = wordColumn();
+    const auto count = m_connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND %1 = ?").arg(column), {*id, word});
+    if (!count.ok())
+        return Result<ItemStats>::failure(count.error());
+    stats.word_count = count->toLongLong();
+    if (stats.word_count > 0) {
+        const auto level = m_connection.scalar(
+            QStringLiteral("SELECT level FROM profile WHERE file_id = ? AND %1 = ? LIMIT 1").arg(column),
+            {*id, word});
+        if (!level.ok())
+            return Result<ItemStats>::failure(level.error());
+        if (!level->isNull())
+            stats.level = level->toInt();
+    }
+    return stats;
+}
+
+Result<std::optional<int>> CreateProfileTable::get_item_level(const QString &word)
+{
+    const auto level = m_connection.scalar(
+        QStringLiteral("SELECT level FROM profile WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(wordColumn()), {word});
+    if (!level.ok())
+        return Result<std::optional<int>>::failure(level.error());
+    if (level->isNull())
+        return std::optional<int>();
+    return std::optional<int>(level->toInt());
+}

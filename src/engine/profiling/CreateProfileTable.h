@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/Notifier.h"
+#include "core/Result.h"
+#include "store/FileIdAllocator.h"
+#include "store/StoreConnection.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
+
+// The coverage of one text: the share of its tokens at each level (count of the
+// level's tokens / token total * 100, unrounded) and one row per level and word
+// with the columns level, token and token_count.
+struct CoverageStats
+{
+    QMap<int, double> coverage;
+    Rows rows;
+};
+
+// The figures of one selected word in one text.
+struct ItemStats
+{
+    qint64 token_total = 0;
+    qint64 word_count = 0;
+    std::optional<int> level;
+};
+
+// The profile table: one row per token of every profiled text, plus one row per
+// text for the text before its first token.
+class CreateProfileTable : public Notifier
+{
+    Q_OBJECT
+public:
+    explicit CreateProfileTable(StoreConnection &connection, QObject *parent = nullptr);
+
+    // Recreates profile empty, its level defaulting to the out-of-list level read
+    // from level_colors.
+    Status initialize_table();
+
+    // Profiles the text under the id with TOKEN_DEFINITION, replacing the id's
+    // earlier rows: one row per token, then the tagging by level_lists.
+    Status add_file_to_db_profile_table(const FileId &fileId, const QString &text);
+    // The same with a token definition given by the caller (a worker copies the
+    // setting when its run begins).
+    Status add_file_to_db_profile_table(const FileId &fileId, const QString &text, const QString &tokenDefinition);
+
+    // Deletes the rows of every registered path, each in its own transaction.
+    Status delete_entries(const QStringList &paths);
+
+    // The coverage of the text registered under the path; empty for an
+    // unregistered path. Words are token_lc when IGNORE_CASE is true, else token.
+    Result<CoverageStats> get_coverage_stats(const QString &path);
+    // Token total, count of the word and its level in the text of the path.
+    Result<ItemStats> get_item_stats(const QString &path, const QString &word);
+    // The level of the first profile row, of any text, whose word equals this one.
+    Result<std::optional<int>> get_item_level(const QString &word);
+
+Q_SIGNALS:
+    void signalResults(const Rows &rows);
+
+private:
+    StoreConnection &m_connection;
+};

@@ -1,0 +1,56 @@
+#include "profiling/DBManager.h"
+
+#include "lists/CreateLevelListTable.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
+
+DBManager::DBManager(StoreConnection &connection, QObject *parent) : Notifier(parent), m_connection(connection)
+{
+}
+
+Result<std::optional<int>> DBManager::get_item_level(const QString &word)
+{
+    return CreateProfileTable(m_connection).get_item_level(word);
+}
+
+Result<std::optional<int>> DBManager::get_out_list_id()
+{
+    return CreateLevelColorsTable(m_connection).get_out_list_id();
+}
+
+Result<ItemStats> DBManager::get_item_stats(const QString &path, const QString &word)
+{
+    return CreateProfileTable(m_connection).get_item_stats(path, word);
+}
+
+Status DBManager::add_file_to_db_profile_table(const FileId &fileId, const QString &text)
+{
+    return CreateProfileTable(m_connection).add_file_to_db_profile_table(fileId, text);
+}
+
+Result<QStringList> DBManager::get_level_list_types()
+{
+    return CreateLevelListTable(m_connection).get_level_list_types();
+}
+
+Result<ListReadErrors> DBManager::create_level_lists_table()
+{
+    return CreateLevelListTable(m_connection).start();
+}
+
+Status DBManager::remove_viewer_inline_data()
+{
+    const QStringList inlinePath{FileIdAllocator::inlinePath()};
+    const Status profileRows = CreateProfileTable(m_connection).delete_entries(inlinePath);
+    if (!profileRows.ok())
+        return profileRows;
+    return FileHashTableManager(m_connection).delete_entries(inlinePath);
+}
+
+Result<FileId> DBManager::get_user_file_id(const QString &path)
+{
+    FileHashTableManager registry(m_connection);
+    if (const auto id = registry.get_file_id(path))
+        return *id;
+    return registry.add_value_to_db(path);
+}

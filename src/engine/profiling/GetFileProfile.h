@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Result.h"
+#include "store/FileIdAllocator.h"
+#include "store/StoreConnection.h"
+
+#include <QString>
+
+// The tagged-text query: one row with the field entry per profile row of a text,
+// in file_offset order: the level's opening tag, the token, the closing tag and
+// the text after the token, with "&", "<" and ">" written as character references.
+class GetFileProfile
+{
+public:
+    // The query; its one bound parameter is the file id.
+    static QString get_select_sql();
+
+    // Runs the query for one file id.
+    static Result<Rows> tagged_text(StoreConnection &connection, const FileId &fileId);
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "config/Settings.h"
+#include "lists/CreateIgnoreList.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiling/CreateProfileTable.h"
+#include "profiling/LevelColorScheme.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+// A store on a temporary file with level lists written from the given texts,
+// the base tables built in the start-up order.
+struct ProfilingStore
+{
+    QTemporaryDir dir;
+    std::unique_ptr<StoreConnection> connection = TestSupport::openStore(dir);
+
+    // Each list text becomes a file list<k>.txt; the extra words form the ignore set.
+    void build(const QList<QByteArray> &lists, const QStringList &ignoreWords = {})
+    {
+        QStringList paths;
+        for (int k = 0; k < lists.size(); ++k)
+            paths.append(TestSupport::writeFile(dir.path(), QStringLiteral("list%1.txt").arg(k), lists.at(k)));
+        Settings::LEVEL_LISTS = paths;
+        Settings::MASTER_LIST.clear();
+        Settings::IGNORE_LIST_PATH.clear();
+        Settings::IGNORE_LIST_EXTRAS = WordSet(ignoreWords.cbegin(), ignoreWords.cend());
+        Settings::level_color_pairs =
+            LevelColorScheme::levelColorPairs(static_cast<int>(lists.size()), true, QStringLiteral("black"));
+        Settings::DB_PATH = connection->path();
+        QVERIFY(CreateLevelColorsTable(*connection).start().ok());
+        QVERIFY(FileHashTableManager(*connection).start().ok());
+        QVERIFY(CreateIgnoreList().create_ignore_list().isEmpty());
+        const auto levelLists = CreateLevelListTable(*connection).start();
+        QVERIFY(levelLists.ok());
+        QVERIFY(levelLists->isEmpty());
+        QVERIFY(CreateProfileTable(*connection).initialize_table().ok());
+    }
+
+    // The rows of a text in offset order.
+    Rows profileRows(const FileId &id)
+    {
+        return connection
+            ->rows(QStringLiteral("SELECT token, token_lc, pos, headword, file_offset, level, token_ws FROM profile "
+                                  "WHERE file_id = ? ORDER BY file_offset"),
+                   {id})
+            .value();
+    }
+};

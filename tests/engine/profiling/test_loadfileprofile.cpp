@@ -1,0 +1,182 @@
+#include "profiling/GetFileProfile.h"
+#include "profiling/LoadFileProfile.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "ProfilingFixture.h"
+
+// The worker as the file profiler runs it: made, set up, moved to a new thread,
+// started by the thread and ended on signalFinished.
+class WorkerRun : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList events;
+    QString markup;
+    QString warning;
+    bool finished = false;
+
+    void start(const QString &path, const QString &text, bool clearInline)
+    {
+        auto *worker = new LoadFileProfile;
+        worker->setup(path, text, clearInline);
+        worker->moveToThread(&m_thread);
+        connect(&m_thread, &QThread::started, worker, &LoadFileProfile::start);
+        connect(worker, &LoadFileProfile::signalFinished, &m_thread, &QThread::quit);
+        connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);
+        connect(worker, &LoadFileProfile::signalResults, this, [this](const Rows &rows) {
+            events.append(QStringLiteral("results"));
+            for (const Row &row : rows)
+                markup += row.value(QStringLiteral("entry")).toString();
+        });
+        connect(worker, &Notifier::signalWarning, this, [this](const QString &text) {
+            events.append(QStringLiteral("warning"));
+            warning = text;
+        });
+        connect(worker, &Notifier::signalTime, this, [this](const QString &label, double seconds) {
+            events.append(label == Notifier::timeTakenLabel() && seconds >= 0 ? QStringLiteral("time") : QStringLiteral("bad time"));
+        });
+        connect(worker, &Notifier::signalProgress, this,
+                [this](int percent) { events.append(QStringLiteral("progress %1").arg(percent)); });
+        connect(worker, &Notifier::signalFinished, this, [this] {
+            events.append(QStringLiteral("finished"));
+            finished = true;
+        });
+        m_thread.start();
+    }
+
+    ~WorkerRun() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    QThread m_thread;
+};
+
+class TestLoadFileProfile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Settings::reset_to_defaults(); }
+
+    void profilesOnItsOwnThreadAndConnection()
+    {
+        ProfilingStore store;
+        store.build({"go\n"});
+        // Inline text from an earlier run, removed by the clear-inline flag.
+        const FileId inlineId = FileHashTableManager(*store.connection).add_value_to_db(FileIdAllocator::inlinePath()).value();
+        QVERIFY(CreateProfileTable(*store.connection).add_file_to_db_profile_table(inlineId, QStringLiteral("typed")).ok());
+
+        WorkerRun run;
+        run.start(QStringLiteral("/texts/a & b.txt"), QStringLiteral("Go <home>"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
+        QCOMPARE(run.events, (QStringList{QStringLiteral("results"), QStringLiteral("time"), QStringLiteral("progress 100"),
+                                          QStringLiteral("finished")}));
+        QCOMPARE(run.markup, QStringLiteral("<span style=\"color:#ff6666\">Go</span> &lt;"
+                                            "<span style=\"color:black\">home</span>&gt;"));
+        QCOMPARE(store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ?"), {inlineId})->toInt(), 0);
+        const auto registered = FileHashTableManager(*store.connection).get_file_file_id_pairs();
+        QCOMPARE(registered->size(), 1);
+        QCOMPARE(registered->first().value(QStringLiteral("file_path")).toString(), QStringLiteral("/texts/a & b.txt"));
+
+        // A second run finds the registered path and replaces its rows.
+        WorkerRun again;
+        again.start(QStringLiteral("/texts/a & b.txt"), QStringLiteral("go"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(again.finished, 30000);
+        QCOMPARE(again.markup, QStringLiteral("<span style=\"color:#ff6666\">go</span>"));
+        QCOMPARE(FileHashTableManager(*store.connection).get_file_file_id_pairs()->size(), 1);
+    }
+
+    void failureIsReportedAsWarning()
+    {
+        ProfilingStore store;
+        store.build({"go\n"});
+        Settings::TOKEN_DEFINITION = QStringLiteral("[a-");
+        WorkerRun run;
+        run.start(QStringLiteral("a.txt"), QStringLiteral("go"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
+        QCOMPARE(run.events, (QStringList{QStringLiteral("warning"), QStringLiteral("time"), QStringLiteral("progress 100"),
+                                          QStringLiteral("finished")}));
+        QVERIFY2(run.warning.contains(QStringLiteral("at offset")), qPrintable(run.warning));
+
+        Settings::DB_PATH = store.dir.filePath(QStringLiteral("no/such/folder/store.db"));
+        WorkerRun noStore;
+        noStore.start(QStringLiteral("a.txt"), QStringLiteral("go"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(noStore.finished, 30000);
+        QCOMPARE(noStore.events.first(), QStringLiteral("warning"));
+    }
+
+    // While the worker profiles a long text on its connection, the interface
+    // thread keeps rebuilding level_lists and level_colors between two states.
+    // The worker tags against one whole state of each table, and neither side
+    // meets a lock error.
+    void concurrentRebuilds()
+    {
+        ProfilingStore store;
+        store.build({"go\n", "walk\n"});
+        const QString listA = Settings::LEVEL_LISTS.at(0);
+        const QString listB = Settings::LEVEL_LISTS.at(1);
+        const LevelColorPairs colorsA{{0, QStringLiteral("red")}, {1, QStringLiteral("blue")}, {2, QStringLiteral("green")},
+                                      {3, QStringLiteral("orange")}};
+        const LevelColorPairs colorsB{{0, QStringLiteral("purple")}, {1, QStringLiteral("teal")}, {2, QStringLiteral("green")},
+                                      {3, QStringLiteral("orange")}};
+        Settings::level_color_pairs = colorsA;
+        QVERIFY(CreateLevelColorsTable(*store.connection).start().ok());
+
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("go walk other\n");
+        WorkerRun run;
+        run.start(QStringLiteral("long.txt"), text, false);
+        int rebuilds = 0;
+        while (!run.finished) {
+            const bool swapped = rebuilds % 2 == 0;
+            Settings::LEVEL_LISTS = swapped ? QStringList{listB, listA} : QStringList{listA, listB};
+            const auto lists = CreateLevelListTable(*store.connection).start();
+            QVERIFY2(lists.ok(), qPrintable(lists.error()));
+            Settings::level_color_pairs = swapped ? colorsB : colorsA;
+            const Status colors = CreateLevelColorsTable(*store.connection).start();
+            QVERIFY2(colors.ok(), qPrintable(colors.error()));
+            ++rebuilds;
+            // A user's changes come one at a time: leave the store free for a moment.
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        QVERIFY2(run.warning.isEmpty(), qPrintable(run.warning));
+        QCOMPARE(run.events.first(), QStringLiteral("results"));
+
+        // Levels: go and walk on one list state, everywhere in the text.
+        const auto levels = store.connection->rows(
+            QStringLiteral("SELECT token, level, COUNT(*) AS n FROM profile WHERE file_offset > 0 GROUP BY token, level"));
+        QCOMPARE(levels->size(), 3);
+        QMap<QString, int> levelOf;
+        for (const Row &row : *levels) {
+            QCOMPARE(row.value(QStringLiteral("n")).toInt(), 20000);
+            levelOf.insert(row.value(QStringLiteral("token")).toString(), row.value(QStringLiteral("level")).toInt());
+        }
+        QVERIFY((levelOf.value(QStringLiteral("go")) == 0 && levelOf.value(QStringLiteral("walk")) == 1)
+                || (levelOf.value(QStringLiteral("go")) == 1 && levelOf.value(QStringLiteral("walk")) == 0));
+        QCOMPARE(levelOf.value(QStringLiteral("other")), 3);
+
+        // Colours: one state of level_colors for the whole markup.
+        const bool colouredA = run.markup.startsWith(QStringLiteral("<span style=\"color:red\">go"))
+            || run.markup.startsWith(QStringLiteral("<span style=\"color:blue\">go"));
+        const LevelColorPairs &colors = colouredA ? colorsA : colorsB;
+        QString expected;
+        const QString goColor = colors.at(levelOf.value(QStringLiteral("go"))).second;
+        const QString walkColor = colors.at(levelOf.value(QStringLiteral("walk"))).second;
+        const QString line = QStringLiteral("<span style=\"color:%1\">go</span> <span style=\"color:%2\">walk</span> "
+                                            "<span style=\"color:orange\">other</span>\n")
+                                 .arg(goColor, walkColor);
+        for (int i = 0; i < 20000; ++i)
+            expected += line;
+        QCOMPARE(run.markup, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoadFileProfile)
+#include "test_loadfileprofile.moc"

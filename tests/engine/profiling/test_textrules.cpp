@@ -1,0 +1,101 @@
+#include "profiling/Tokenizer.h"
+#include "profiling/UnicodeLowerCase.h"
+
+#include <QTest>
+
+// Lower-casing and tokenising, the two text rules every profile row rests on.
+class TestTextRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lowerCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("ascii") << QStringLiteral("The GO") << QStringLiteral("the go");
+        QTest::newRow("dotted capital I gives two characters") << QStringLiteral("\u0130stanbul")
+                                                               << QStringLiteral("i\u0307stanbul");
+        QTest::newRow("final sigma at the end") << QStringLiteral("\u039F\u0394\u039F\u03A3")
+                                                << QStringLiteral("\u03BF\u03B4\u03BF\u03C2");
+        QTest::newRow("sigma inside a word") << QStringLiteral("\u03A3\u0391\u03A3\u0391")
+                                             << QStringLiteral("\u03C3\u03B1\u03C3\u03B1");
+        QTest::newRow("lone sigma is not final") << QStringLiteral("\u03A3") << QStringLiteral("\u03C3");
+        QTest::newRow("sigma before a space and before a tab")
+            << QStringLiteral("\u039F\u03A3 \u039F\u03A3\tx") << QStringLiteral("\u03BF\u03C2 \u03BF\u03C2\tx");
+        QTest::newRow("sigma before an apostrophe then a letter")
+            << QStringLiteral("\u0391\u03A3'\u0391") << QStringLiteral("\u03B1\u03C3'\u03B1");
+        QTest::newRow("sigma after a mark") << QStringLiteral("\u0391\u0301\u03A3")
+                                            << QStringLiteral("\u03B1\u0301\u03C2");
+        QTest::newRow("letter beyond the basic plane") << QStringLiteral("\U00010400x")
+                                                       << QStringLiteral("\U00010428x");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void lowerCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lower);
+        QCOMPARE(UnicodeLowerCase::lower(text), lower);
+    }
+
+    void tokens_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("text");
+        // The rows as "token|following" joined by "/".
+        QTest::addColumn<QString>("rows");
+        const QString letters = QStringLiteral("[\\p{L}]+");
+        QTest::newRow("spaces, words, punctuation") << letters << QStringLiteral("  Hello, world!")
+                                                    << QStringLiteral("|  /Hello|, /world|!");
+        QTest::newRow("apostrophe splits") << letters << QStringLiteral("don't stop")
+                                           << QStringLiteral("|/don|'/t| /stop|");
+        QTest::newRow("combining mark cuts the word") << letters << QStringLiteral("cafe\u0301s")
+                                                      << QStringLiteral("|/cafe|\u0301/s|");
+        QTest::newRow("digits only") << letters << QStringLiteral("12 34") << QStringLiteral("|12 34");
+        QTest::newRow("empty text") << letters << QString() << QStringLiteral("|");
+        QTest::newRow("letters beyond the basic plane") << letters << QStringLiteral("a \U00010400\U00010401 b")
+                                                        << QStringLiteral("|/a| /\U00010400\U00010401| /b|");
+        QTest::newRow("groups have no effect") << QStringLiteral("(a)(b)") << QStringLiteral("xabx")
+                                               << QStringLiteral("|x/ab|x");
+        QTest::newRow("empty matches are skipped") << QStringLiteral("a*") << QStringLiteral("baab")
+                                                   << QStringLiteral("|b/aa|b");
+        QTest::newRow("only empty matches") << QStringLiteral("x?") << QStringLiteral("abc")
+                                            << QStringLiteral("|abc");
+        QTest::newRow("empty matches beside a surrogate pair")
+            << QStringLiteral("z*") << QStringLiteral("\U00010400z\U00010400") << QStringLiteral("|\U00010400/z|\U00010400");
+        QTest::newRow("lookahead matches nothing but goes on") << QStringLiteral("(?=b)|c") << QStringLiteral("abcb")
+                                                               << QStringLiteral("|ab/c|b");
+    }
+
+    void tokens()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, text);
+        QFETCH(QString, rows);
+        const Result<Tokenizer> tokenizer = Tokenizer::create(definition);
+        QVERIFY2(tokenizer.ok(), qPrintable(tokenizer.error()));
+        QStringList got;
+        QString joined;
+        for (const TokenPiece &piece : tokenizer->pieces(text)) {
+            got.append(piece.token.toString() + QLatin1Char('|') + piece.token_ws.toString());
+            joined += piece.token.toString() + piece.token_ws.toString();
+        }
+        QCOMPARE(got.join(QLatin1Char('/')), rows);
+        QCOMPARE(joined, text);
+    }
+
+    void invalidDefinitionGivesMessageAndOffset()
+    {
+        const Result<Tokenizer> tokenizer = Tokenizer::create(QStringLiteral("[\\p{L}+"));
+        QVERIFY(!tokenizer.ok());
+        QRegularExpression reference(QStringLiteral("[\\p{L}+"), QRegularExpression::UseUnicodePropertiesOption);
+        QCOMPARE(tokenizer.error(), QStringLiteral("%1 at offset %2")
+                                        .arg(reference.errorString())
+                                        .arg(reference.patternErrorOffset()));
+        QVERIFY(tokenizer.error().contains(QString::number(reference.patternErrorOffset())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextRules)
+#include "test_textrules.moc"
