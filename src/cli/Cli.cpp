@@ -1,13 +1,17 @@
 #include "Cli.h"
 
+#include "ExportListsCommand.h"
 #include "ProfileCommand.h"
+#include "StatsCommand.h"
+#include "ValidateCommand.h"
 
 #include "config/About.h"
 #include "config/Version.h"
 
 QList<CliCommand> Cli::commands()
 {
-    return {ProfileCommand::command()};
+    return {ProfileCommand::command(), StatsCommand::command(), ValidateCommand::command(),
+            ExportListsCommand::command()};
 }
 
 QString Cli::usage()
