@@ -1,6 +1,7 @@
 #include "profiling/CreateProfileTable.h"
 
 #include "config/Settings.h"
+#include "profiling/GetFileProfile.h"
 #include "profiling/ProfileRowWriter.h"
 #include "profiling/Tokenizer.h"
 #include "store/FileHashTableManager.h"
@@ -65,6 +66,27 @@ Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, co
 Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, const QString &text,
                                                         const QString &tokenDefinition)
 {
+    const auto profiled = profileText(fileId, text, tokenDefinition, false);
+    if (!profiled.ok())
+        return Status::failure(profiled.error());
+    return {};
+}
+
+Result<Rows> CreateProfileTable::add_file_and_get_tagged_text(const FileId &fileId, const QString &text,
+                                                              const QString &tokenDefinition)
+{
+    auto profiled = profileText(fileId, text, tokenDefinition, true);
+    if (!profiled.ok())
+        return Result<Rows>::failure(profiled.error());
+    if (profiled->has_value())
+        return std::move(**profiled);
+    return GetFileProfile::tagged_text(m_connection, fileId);
+}
+
+Result<std::optional<Rows>> CreateProfileTable::profileText(const FileId &fileId, const QString &text,
+                                                            const QString &tokenDefinition, bool wantTaggedText)
+{
+    using Outcome = Result<std::optional<Rows>>;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         if (tableExists(m_connection, "profile")) {
@@ -76,24 +98,40 @@ Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, co
         }
         transaction.commit();
     } catch (const std::exception &e) {
-        return Status::failure(storeErrorText(e));
+        return Outcome::failure(storeErrorText(e));
     }
 
     const Result<Tokenizer> tokenizer = Tokenizer::create(tokenDefinition);
     if (!tokenizer.ok())
-        return Status::failure(tokenizer.error());
+        return Outcome::failure(tokenizer.error());
 
     // The rows and their tagging form one transaction, so that other connections
-    // never see the text's rows untagged, and the tagging reads one state of level_lists.
+    // never see the text's rows untagged, and the tagging reads one state of
+    // level_lists (and, in memory, of level_colors).
+    std::optional<Rows> tagged;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-        ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
-        ProfileRowWriter::tagRows(m_connection, fileId);
+        QStringList entries;
+        const bool inMemory = m_route == Route::InMemory
+            && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
+                                                  wantTaggedText ? &entries : nullptr);
+        if (!inMemory) {
+            ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
+            ProfileRowWriter::tagRows(m_connection, fileId);
+        }
         transaction.commit();
+        if (inMemory && wantTaggedText) {
+            const QString key = QStringLiteral("entry");
+            Rows rows;
+            rows.reserve(entries.size());
+            for (QString &entry : entries)
+                rows.append(Row{{key, std::move(entry)}});
+            tagged = std::move(rows);
+        }
     } catch (const std::exception &e) {
-        return Status::failure(storeErrorText(e));
+        return Outcome::failure(storeErrorText(e));
     }
-    return {};
+    return tagged;
 }
 
 Status CreateProfileTable::delete_entries(const QStringList &paths)

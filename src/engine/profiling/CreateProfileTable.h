@@ -46,6 +46,19 @@ public:
     // setting when its run begins).
     Status add_file_to_db_profile_table(const FileId &fileId, const QString &text, const QString &tokenDefinition);
 
+    // Profiles the text as add_file_to_db_profile_table does and gives its
+    // tagged-text rows, as the tagged-text query of GetFileProfile gives them.
+    Result<Rows> add_file_and_get_tagged_text(const FileId &fileId, const QString &text,
+                                              const QString &tokenDefinition);
+
+    // How the rows are tagged and the tagged text built. Both routes store the
+    // same rows and give the same tagged text; the in-memory route, the default,
+    // tags each row as it is inserted from level_lists read in the same
+    // transaction and builds the tagged text from the inserted rows; the
+    // set-wise route tags with two UPDATE statements and reads the tagged text back.
+    enum class Route { InMemory, SetWise };
+    void setRoute(Route route) { m_route = route; }
+
     // Deletes the rows of every registered path, each in its own transaction.
     Status delete_entries(const QStringList &paths);
 
@@ -61,5 +74,9 @@ Q_SIGNALS:
     void signalResults(const Rows &rows);
 
 private:
+    Result<std::optional<Rows>> profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
+                                            bool wantTaggedText);
+
     StoreConnection &m_connection;
+    Route m_route = Route::InMemory;
 };

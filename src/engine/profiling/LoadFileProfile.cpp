@@ -3,7 +3,6 @@
 #include "config/Settings.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/DBManager.h"
-#include "profiling/GetFileProfile.h"
 #include "store/FileHashTableManager.h"
 
 #include <QElapsedTimer>
@@ -48,11 +47,7 @@ void LoadFileProfile::start()
                 return Result<Rows>::failure(added.error());
             id = added.value();
         }
-        const Status profiled =
-            CreateProfileTable(*connection).add_file_to_db_profile_table(*id, m_text, m_tokenDefinition);
-        if (!profiled.ok())
-            return Result<Rows>::failure(profiled.error());
-        return GetFileProfile::tagged_text(*connection, *id);
+        return CreateProfileTable(*connection).add_file_and_get_tagged_text(*id, m_text, m_tokenDefinition);
     };
 
     const Result<Rows> rows = profile();

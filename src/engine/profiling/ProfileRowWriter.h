@@ -3,24 +3,42 @@
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
 
+#include <QStringList>
+
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
 // and throws the store's errors.
+//
+// Two routes give the same rows. The set-wise route inserts the rows through one
+// prepared insert and tags them with two UPDATE statements. The in-memory route
+// reads level_lists and level_colors in the caller's transaction, tags each row
+// as it is inserted (the last stored match under NOCASE winning, as in the
+// set-wise statement) and builds the tagged text from the inserted rows instead
+// of reading them back.
 class ProfileRowWriter
 {
 public:
-    // Inserts the rows of the text under the id through one prepared insert:
-    // offset 0 for the text before the first token, then one row per token with
-    // its lower-cased form as token_lc and headword; level takes the table default.
+    // Set-wise route, step 1: inserts the rows of the text under the id: offset 0
+    // for the text before the first token, then one row per token with its
+    // lower-cased form as token_lc and headword; level takes the table default.
     static void insertRows(StoreConnection &connection, const FileId &fileId, const QString &text,
                            const Tokenizer &tokenizer);
 
-    // Tags the id's rows with level_lists in two set-wise statements: the last
-    // stored level_lists row whose type equals token_lc under NOCASE decides the
-    // level, headword and pos; the row at offset 0 takes level -1.
+    // Set-wise route, step 2: tags the id's rows with level_lists in two set-wise
+    // statements: the last stored level_lists row whose type equals token_lc
+    // under NOCASE decides the level, headword and pos; the row at offset 0
+    // takes level -1.
     static void tagRows(StoreConnection &connection, const FileId &fileId);
 
     // The statement of the first tagging step; its parameter is the file id.
     static const char *tagStatement();
+
+    // In-memory route: inserts the tagged rows and, when entries is given, fills
+    // it with the entries of the tagged text in offset order. Gives false, with
+    // nothing written, when the tables are in a state the route does not
+    // reproduce (several level_colors rows for one level, or a profile default
+    // level that is not a whole number); the caller then takes the set-wise route.
+    static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+                                 const Tokenizer &tokenizer, QStringList *entries);
 };

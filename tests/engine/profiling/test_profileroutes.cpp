@@ -1,0 +1,122 @@
+#include "profiling/CreateProfileTable.h"
+#include "profiling/GetFileProfile.h"
+
+#include <random>
+
+#include "ProfilingFixture.h"
+
+// The in-memory route must store the same rows and give the same tagged text as
+// the set-wise statements, byte for byte.
+class TestProfileRoutes : public QObject
+{
+    Q_OBJECT
+
+    static QStringList storedRows(StoreConnection &connection)
+    {
+        const auto rows = connection.rows(QStringLiteral(
+            "SELECT quote(token) || ',' || quote(token_lc) || ',' || quote(pos) || ',' || quote(headword) || ',' || "
+            "quote(file_id) || ',' || quote(file_offset) || ',' || quote(level) || ',' || quote(token_ws) AS r "
+            "FROM profile ORDER BY rowid"));
+        QStringList result;
+        for (const Row &row : rows.value())
+            result.append(row.value(QStringLiteral("r")).toString());
+        return result;
+    }
+
+    static QStringList entries(const Rows &rows)
+    {
+        QStringList result;
+        // Each row has the one field entry; anything else shows as a foreign entry.
+        for (const Row &row : rows)
+            result.append(row.keys() == QStringList{QStringLiteral("entry")} ? row.value(QStringLiteral("entry")).toString()
+                                                                             : QStringLiteral("<row with other fields>"));
+        return result;
+    }
+
+    static QString generatedText()
+    {
+        const QStringList words{QStringLiteral("the"), QStringLiteral("The"), QStringLiteral("go"), QStringLiteral("Goes"),
+                                QStringLiteral("PARIS"), QStringLiteral("\u00d6l"), QStringLiteral("\u039f\u0394\u039f\u03a3"),
+                                QStringLiteral("\u0130z"), QStringLiteral("zorp"), QStringLiteral("caf\u00e9"),
+                                QStringLiteral("\U00010400x")};
+        const QStringList gaps{QStringLiteral(" "), QStringLiteral(", "), QStringLiteral(" & "), QStringLiteral("<"),
+                               QStringLiteral(">\n"), QStringLiteral("'"), QStringLiteral(" 12 ")};
+        std::mt19937 random(7);
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text += words.at(random() % words.size()) + gaps.at(random() % gaps.size());
+        return text;
+    }
+
+private Q_SLOTS:
+    void init() { Settings::reset_to_defaults(); }
+
+    void sameRowsAndTaggedText_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lists");
+        QTest::addColumn<QStringList>("ignoreWords");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("colors");
+        QTest::addColumn<QString>("text");
+        const QList<QByteArray> lists{"go\tgoes\twent\nthe\nParis\n\xc3\x96l\n", "GO\tgone\n\tempty\nparis\tPARIS\n",
+                                      "caf\xc3\xa9\n\xce\xbf\xce\xb4\xce\xbf\xcf\x82\n"};
+        const QString letters = QStringLiteral("[\\p{L}]+");
+        QTest::newRow("lists, ignore words, case folded")
+            << lists << QStringList{QStringLiteral("the"), QStringLiteral("zorp")} << true << letters << QString()
+            << generatedText();
+        QTest::newRow("case kept") << lists << QStringList{QStringLiteral("The")} << false << letters << QString()
+                                   << generatedText();
+        QTest::newRow("empty text") << lists << QStringList() << true << letters << QString() << QString();
+        QTest::newRow("no token") << lists << QStringList() << true << letters << QString() << QStringLiteral(" 1 & 2 <");
+        QTest::newRow("a type that is empty tags the row before the first token")
+            << QList<QByteArray>{"\tgoes\n"} << QStringList() << true << letters << QString() << QStringLiteral("- goes");
+        QTest::newRow("definition with empty matches and spaces")
+            << lists << QStringList() << true << QStringLiteral("\\S*") << QString() << generatedText();
+        QTest::newRow("a level without colours gives no entries")
+            << lists << QStringList() << true << letters << QStringLiteral("drop 1") << generatedText();
+        QTest::newRow("two colour rows for a level")
+            << lists << QStringList() << true << letters << QStringLiteral("double 0") << generatedText();
+        QTest::newRow("no lists") << QList<QByteArray>() << QStringList() << true << letters << QString() << generatedText();
+    }
+
+    void sameRowsAndTaggedText()
+    {
+        QFETCH(QList<QByteArray>, lists);
+        QFETCH(QStringList, ignoreWords);
+        QFETCH(bool, ignoreCase);
+        QFETCH(QString, definition);
+        QFETCH(QString, colors);
+        QFETCH(QString, text);
+        Settings::IGNORE_CASE = ignoreCase;
+
+        QStringList rowsByRoute[2];
+        QStringList entriesByRoute[2];
+        const CreateProfileTable::Route routes[2] = {CreateProfileTable::Route::SetWise, CreateProfileTable::Route::InMemory};
+        for (int r = 0; r < 2; ++r) {
+            ProfilingStore store;
+            store.build(lists, ignoreWords);
+            if (colors.startsWith(QStringLiteral("drop ")))
+                QVERIFY(store.connection->exec(QStringLiteral("DELETE FROM level_colors WHERE level = ?"), {colors.mid(5).toInt()}).ok());
+            if (colors.startsWith(QStringLiteral("double ")))
+                QVERIFY(store.connection->exec(QStringLiteral("INSERT INTO level_colors VALUES (?, '<b>', '</b>')"), {colors.mid(7).toInt()}).ok());
+            CreateProfileTable table(*store.connection);
+            table.setRoute(routes[r]);
+            // Another text first, so that the rows of two texts share the table.
+            QVERIFY(table.add_file_to_db_profile_table(FileIdAllocator::inlinePath(), QStringLiteral("The go & PARIS")).ok());
+            const auto tagged = table.add_file_and_get_tagged_text(42, text, definition);
+            QVERIFY2(tagged.ok(), qPrintable(tagged.error()));
+            rowsByRoute[r] = storedRows(*store.connection);
+            entriesByRoute[r] = entries(*tagged);
+            if (!colors.startsWith(QStringLiteral("double ")))
+                QCOMPARE(entries(GetFileProfile::tagged_text(*store.connection, 42).value()), entriesByRoute[r]);
+        }
+        QVERIFY(!rowsByRoute[0].isEmpty());
+        QCOMPARE(rowsByRoute[1], rowsByRoute[0]);
+        QCOMPARE(entriesByRoute[1].join(QLatin1Char('\n')).toUtf8(), entriesByRoute[0].join(QLatin1Char('\n')).toUtf8());
+        QCOMPARE(entriesByRoute[1].size(), entriesByRoute[0].size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileRoutes)
+#include "test_profileroutes.moc"
