@@ -1,6 +1,12 @@
 #include "statistics/CreateStatsCoverage.h"
 
+#include "statistics/ProfileScan.h"
 #include "store/CreateLevelColorsTable.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <array>
 #include <vector>
@@ -64,6 +70,64 @@ void writePercentages(SQLite::Database &db, const std::vector<Counts> &rows)
 
 } // namespace
 
+// The level rows counted in one pass: a token counts at its level when the
+// level's list holds an entry equal to it under the store's NOCASE comparison
+// (ASCII letters folded); entries that differ only in that case are one.
+void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
+{
+    // Folded entry -> level -> the names of the lists at that level holding it.
+    std::unordered_map<std::string, std::map<std::int64_t, std::set<std::string>>> entries;
+    {
+        SQLite::Statement lists(db, "SELECT type, list_id, list_name FROM level_lists");
+        while (lists.executeStep()) {
+            if (lists.getColumn(0).isNull() || lists.getColumn(1).isNull())
+                continue;
+            entries[asciiFolded(lists.getColumn(0).getString())][lists.getColumn(1).getInt64()].insert(
+                lists.getColumn(2).getString());
+        }
+    }
+    struct Group
+    {
+        qint64 tokens = 0;
+        std::unordered_set<int> types;
+        std::unordered_set<int> headwords;
+    };
+    std::map<std::pair<std::int64_t, std::string>, Group> groups;
+    ProfileScan scan;
+    // Per token id, its entry levels (null when no list holds it); filled on first sight.
+    std::vector<const std::map<std::int64_t, std::set<std::string>> *> matches;
+    scan.run(db, [&](const ProfileScan::Row &row) {
+        if (static_cast<std::size_t>(row.token) >= matches.size()) {
+            const auto found = entries.find(asciiFolded(scan.tokens.text(row.token)));
+            matches.push_back(found == entries.end() ? nullptr : &found->second);
+        }
+        const auto *levels = matches[static_cast<std::size_t>(row.token)];
+        if (!levels || row.level == ProfileScan::kNoLevel)
+            return;
+        const auto names = levels->find(row.level);
+        if (names == levels->end())
+            return;
+        for (const std::string &name : names->second) {
+            Group &group = groups[{row.level, name}];
+            ++group.tokens;
+            group.types.insert(row.token);
+            if (row.headword != ProfileScan::kNull)
+                group.headwords.insert(row.headword);
+        }
+    });
+    SQLite::Statement insert(db, "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+                                 "VALUES (?, ?, ?, ?, ?)");
+    for (const auto &[key, group] : groups) {
+        insert.reset();
+        insert.bind(1, key.second);
+        insert.bind(2, static_cast<int64_t>(key.first + 1));
+        insert.bind(3, static_cast<int64_t>(group.tokens));
+        insert.bind(4, static_cast<int64_t>(group.types.size()));
+        insert.bind(5, static_cast<int64_t>(group.headwords.size()));
+        insert.exec();
+    }
+}
+
 Status CreateStatsCoverage::start()
 {
     beginOperation();
@@ -91,7 +155,10 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         // Level rows. A token is matched against its level's list with the
         // entries that differ only in ASCII case taken as one, so a list holding
         // both "Go" and "go" still counts each token once.
-        db.exec("INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+        if (route() == Route::OnePass)
+            writeLevelRowsInOnePass(db);
+        else
+            db.exec("INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
                 "SELECT l.list_name, p.level + 1, COUNT(*), COUNT(DISTINCT p.token_lc), COUNT(DISTINCT p.headword) "
                 "FROM profile p JOIN (SELECT DISTINCT type COLLATE NOCASE AS type, list_id, list_name "
                 "FROM level_lists) l ON p.token_lc = l.type COLLATE NOCASE AND p.level = l.list_id "

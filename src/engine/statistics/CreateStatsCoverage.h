@@ -14,4 +14,7 @@ public:
     Status create_coverage_stats_table();
     // Level rows, the out-of-list row, TOTAL, then the percentages, in one transaction.
     Status populate_coverage_stats_table();
+
+private:
+    void writeLevelRowsInOnePass(SQLite::Database &db);
 };

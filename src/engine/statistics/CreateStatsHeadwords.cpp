@@ -13,6 +13,7 @@ const FrequencyTableBuilder::Shape kHeadwords{
     "INSERT INTO stats_headwords (headword, level, freq, range) "
     "SELECT headword, MIN(level) + 1, SUM(file_count) AS freq, COUNT(DISTINCT file_id) "
     "FROM temp_headword_counts GROUP BY headword ORDER BY freq DESC, headword",
+    false,
 };
 } // namespace
 

@@ -16,4 +16,7 @@ public:
     Status create_input_file_stats_table();
     // One row per profiled text with counted tokens, then TOTAL.
     Status populate_input_file_stats_table();
+
+private:
+    void writeFileRowsInOnePass(SQLite::Database &db);
 };

@@ -13,4 +13,7 @@ public:
     Status start();
     Status create_range_stats_table();
     Status populate_range_stats_table();
+
+private:
+    void writeRangeRowsInOnePass(SQLite::Database &db);
 };

@@ -16,6 +16,7 @@ const FrequencyTableBuilder::Shape kTypes{
     "INSERT INTO stats_types (type, headword, level, freq, range) "
     "SELECT token_lc, MIN(headword), MIN(level) + 1, SUM(file_count) AS freq, COUNT(DISTINCT file_id) "
     "FROM temp_token_counts GROUP BY token_lc ORDER BY freq DESC, token_lc",
+    true,
 };
 } // namespace
 

@@ -19,6 +19,7 @@ public:
         const char *scratchColumns;
         const char *fillScratch;  // groups the counted tokens into the scratch table
         const char *fillTable;    // groups the scratch rows into the table
+        bool byType;              // items are types (with their headwords), else headwords
     };
 
     FrequencyTableBuilder(StoreConnection &connection, const Shape &shape, QObject *parent = nullptr);
@@ -34,5 +35,12 @@ protected:
     Status populateTable();
 
 private:
+    struct Counted;
+    // Steps 2 and 3 counted in one pass over profile; the scratch table is
+    // written all the same. When the scratch step fails, the table step is
+    // left to the grouped query over what the scratch table holds.
+    Status fillScratchInOnePass(Counted &counted);
+    void fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files);
+
     Shape m_shape;
 };

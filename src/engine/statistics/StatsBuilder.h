@@ -15,6 +15,13 @@ class StatsBuilder : public Notifier
 public:
     explicit StatsBuilder(StoreConnection &connection, QObject *parent = nullptr);
 
+    // How a table's rows are computed: by the grouped queries of the store, or
+    // by one pass over profile counted in memory (the same rows, faster on
+    // large stores). Both give the same table.
+    enum class Route { Grouped, OnePass };
+    void setRoute(Route route) { m_route = route; }
+    Route route() const { return m_route; }
+
     // "Warning (db error): " followed by the store's message.
     static QString dbErrorWarning(const QString &storeMessage);
 
@@ -28,4 +35,7 @@ protected:
     static qint64 lastRowId(SQLite::Database &db, const char *table);
 
     StoreConnection &m_connection;
+
+private:
+    Route m_route = Route::OnePass;
 };

@@ -1,0 +1,140 @@
+#include "statistics/ProfileScan.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Exception.h>
+
+#include <cstdio>
+#include <memory>
+
+int ProfileScan::Pool::intern(std::string_view text)
+{
+    const auto found = m_ids.find(text);
+    if (found != m_ids.end())
+        return found->second;
+    m_texts.emplace_back(text);
+    const int id = static_cast<int>(m_texts.size()) - 1;
+    m_ids.emplace(std::string_view(m_texts.back()), id);
+    return id;
+}
+
+int ProfileScan::Pool::find(std::string_view text) const
+{
+    const auto found = m_ids.find(text);
+    return found == m_ids.end() ? kNull : found->second;
+}
+
+std::string ProfileScan::fileKey(const SQLite::Column &column)
+{
+    switch (column.getType()) {
+    case SQLITE_INTEGER:
+        return "i" + std::to_string(column.getInt64());
+    case SQLITE_NULL:
+        return "n";
+    case SQLITE_FLOAT:
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "f%.17g", column.getDouble());
+        return text;
+    }
+    default:
+        return "t" + std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+    }
+}
+
+namespace {
+std::string_view textOf(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string_view();
+}
+} // namespace
+
+std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return "i" + std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_NULL:
+        return "n";
+    case SQLITE_FLOAT: {
+        char text[40];
+        std::snprintf(text, sizeof text, "f%.17g", sqlite3_column_double(statement, column));
+        return text;
+    }
+    default:
+        return "t" + std::string(textOf(statement, column));
+    }
+}
+
+void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &)> &visit)
+{
+    sqlite3 *handle = db.getHandle();
+    sqlite3_stmt *statement = nullptr;
+    int status = sqlite3_prepare_v2(
+        handle, "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", -1, &statement,
+        nullptr);
+    if (status != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw SQLite::Exception(handle, status);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, &sqlite3_finalize);
+    // The last file id seen: rows of one text come together, so most lookups are skipped.
+    std::string lastFileKey;
+    int lastFile = kNull;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        Row row{};
+        row.token = tokens.intern(textOf(statement, 0));
+        row.headword = sqlite3_column_type(statement, 1) == SQLITE_NULL ? kNull : headwords.intern(textOf(statement, 1));
+        std::string key = fileKey(statement, 2);
+        if (lastFile == kNull || key != lastFileKey) {
+            lastFile = files.intern(key);
+            lastFileKey = std::move(key);
+        }
+        row.file = lastFile;
+        row.level = sqlite3_column_type(statement, 3) == SQLITE_NULL ? kNoLevel : sqlite3_column_int64(statement, 3);
+        row.pos = sqlite3_column_type(statement, 4) == SQLITE_NULL ? kNull : poses.intern(textOf(statement, 4));
+        visit(row);
+    }
+    if (status != SQLITE_DONE)
+        throw SQLite::Exception(handle, status);
+}
+
+void ProfileScan::bindFileKey(SQLite::Statement &statement, int index, const std::string &key)
+{
+    const std::string rest = key.substr(1);
+    switch (key.empty() ? 'n' : key.front()) {
+    case 'i':
+        statement.bind(index, static_cast<int64_t>(std::stoll(rest)));
+        break;
+    case 'f':
+        statement.bind(index, std::stod(rest));
+        break;
+    case 't':
+        statement.bind(index, rest);
+        break;
+    default:
+        statement.bind(index);
+        break;
+    }
+}
+
+std::string asciiFolded(std::string_view text)
+{
+    std::string folded(text);
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id)
+{
+    if (id == ProfileScan::kNull)
+        statement.bind(index);
+    else
+        statement.bind(index, pool.text(id));
+}
