@@ -10,7 +10,11 @@
 // and prints the seconds of each, the ratio b/a and the peak memory of (b).
 // Then it runs each builder again on the kept store and prints its time.
 //
+// Times are given as wall-clock seconds and as CPU seconds (user + system),
+// which a machine shared with other work disturbs less.
+//
 // Usage: bench_statistics [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
+//        bench_statistics --store FILE   (only the builders, on a kept store)
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
@@ -217,9 +221,23 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
     return rows + static_cast<qsizetype>(fileCounts.size());
 }
 
+double cpuSeconds(const rusage &usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double selfCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
+}
+
 struct ChildRun
 {
     double seconds = 0;
+    double cpu = 0;
     long peakMegabytes = 0;
     int status = -1;
 };
@@ -248,17 +266,38 @@ ChildRun runCli(const QStringList &arguments)
     wait4(pid, &status, 0, &usage);
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     run.peakMegabytes = usage.ru_maxrss / 1024;
+    run.cpu = cpuSeconds(usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
     return run;
 }
 
-double timed(const std::function<void()> &work)
+// Wall-clock and CPU seconds of a piece of work.
+std::pair<double, double> timed(const std::function<void()> &work)
 {
     QElapsedTimer clock;
     clock.start();
+    const double cpu = selfCpuSeconds();
     work();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu};
+}
+
+void timeBuilders(StoreConnection &connection)
+{
+    std::printf("\nbuilders on the kept store (wall, CPU seconds):\n");
+    const std::pair<const char *, std::function<Status()>> builders[] = {
+        {"input files", [&] { return CreateStatsInputFiles(connection).start(); }},
+        {"level lists", [&] { return CreateStatsLevelLists(connection).start(); }},
+        {"coverage", [&] { return CreateStatsCoverage(connection).start(); }},
+        {"range", [&] { return CreateStatsRange(connection).start(); }},
+        {"types", [&] { return CreateStatsTypes(connection).start(); }},
+        {"headwords", [&] { return CreateStatsHeadwords(connection).start(); }},
+    };
+    for (const auto &[name, build] : builders) {
+        Status status;
+        const auto [wall, cpu] = timed([&] { status = build(); });
+        std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
+    }
 }
 
 } // namespace
@@ -270,6 +309,13 @@ int main(int argc, char *argv[])
     Settings::MASTER_LIST.clear();
     Settings::IGNORE_LIST_PATH.clear();
     Settings::IGNORE_LIST.clear();
+    if (argc > 2 && QByteArray(argv[1]) == "--store") {
+        auto kept = StoreConnection::open(QString::fromLocal8Bit(argv[2]));
+        if (!kept.ok())
+            qFatal("cannot open the store");
+        timeBuilders(*kept.value());
+        return 0;
+    }
     const int fileCount = argc > 1 ? std::atoi(argv[1]) : 100;
     const qsizetype tokensPerFile = argc > 2 ? std::atoll(argv[2]) : 100000;
 
@@ -305,7 +351,7 @@ int main(int argc, char *argv[])
     }
 
     qsizetype tableRows = 0;
-    const double secondsA = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });
+    const auto [secondsA, cpuA] = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });
     const QString store = dir.filePath(QStringLiteral("stats.db"));
     const ChildRun tsv = runCli(QStringList{QStringLiteral("stats"), QStringLiteral("--store"), store,
                                             QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))}
@@ -316,32 +362,18 @@ int main(int argc, char *argv[])
     if (tsv.status != 0 || xlsx.status != 0)
         qFatal("tallymere-cli stats failed (%d, %d)", tsv.status, xlsx.status);
 
-    std::printf("\n%-34s %10s %8s %10s\n", "run", "seconds", "b/a", "peak MB");
-    std::printf("%-34s %10.2f %8s %10s   (%lld table rows)\n", "(a) in-memory baseline", secondsA, "", "",
-                static_cast<long long>(tableRows));
-    std::printf("%-34s %10.2f %8.2f %10ld\n", "(b) tallymere-cli stats --out", tsv.seconds, tsv.seconds / secondsA,
-                tsv.peakMegabytes);
-    std::printf("%-34s %10.2f %8.2f %10ld\n", "(b) tallymere-cli stats --xlsx", xlsx.seconds, xlsx.seconds / secondsA,
-                xlsx.peakMegabytes);
+    std::printf("\n%-32s %9s %8s %9s %8s %9s\n", "run", "wall s", "b/a", "CPU s", "b/a", "peak MB");
+    std::printf("%-32s %9.2f %8s %9.2f %8s %9s   (%lld table rows)\n", "(a) in-memory baseline", secondsA, "", cpuA,
+                "", "", static_cast<long long>(tableRows));
+    for (const auto &[label, run] : {std::pair{"(b) tallymere-cli stats --out", tsv},
+                                     std::pair{"(b) tallymere-cli stats --xlsx", xlsx}})
+        std::printf("%-32s %9.2f %8.2f %9.2f %8.2f %9ld\n", label, run.seconds, run.seconds / secondsA, run.cpu,
+                    run.cpu / cpuA, run.peakMegabytes);
 
     // Where (b) spends its time: each builder again on the store the run kept.
     auto reopened = StoreConnection::open(store);
     if (!reopened.ok())
         qFatal("cannot open the kept store");
-    StoreConnection &connection = *reopened.value();
-    std::printf("\nbuilders on the kept store:\n");
-    const std::pair<const char *, std::function<Status()>> builders[] = {
-        {"input files", [&] { return CreateStatsInputFiles(connection).start(); }},
-        {"level lists", [&] { return CreateStatsLevelLists(connection).start(); }},
-        {"coverage", [&] { return CreateStatsCoverage(connection).start(); }},
-        {"range", [&] { return CreateStatsRange(connection).start(); }},
-        {"types", [&] { return CreateStatsTypes(connection).start(); }},
-        {"headwords", [&] { return CreateStatsHeadwords(connection).start(); }},
-    };
-    for (const auto &[name, build] : builders) {
-        Status status;
-        const double seconds = timed([&] { status = build(); });
-        std::printf("  %-12s %8.2f s%s\n", name, seconds, status.ok() ? "" : " (failed)");
-    }
+    timeBuilders(*reopened.value());
     return 0;
 }

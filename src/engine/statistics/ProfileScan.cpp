@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int ProfileScan::Pool::intern(std::string_view text)
 {
@@ -81,17 +82,43 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
         throw SQLite::Exception(handle, status);
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, &sqlite3_finalize);
-    // The last file id seen: rows of one text come together, so most lookups are skipped.
+    // Rows of one text come together and a type nearly always carries the same
+    // headword, so the last file id and each type's last headword are checked
+    // before any lookup.
+    std::int64_t lastFileNumber = 0;
+    bool lastFileIsNumber = false;
     std::string lastFileKey;
     int lastFile = kNull;
+    std::vector<int> headwordOfToken;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
         Row row{};
         row.token = tokens.intern(textOf(statement, 0));
-        row.headword = sqlite3_column_type(statement, 1) == SQLITE_NULL ? kNull : headwords.intern(textOf(statement, 1));
-        std::string key = fileKey(statement, 2);
-        if (lastFile == kNull || key != lastFileKey) {
-            lastFile = files.intern(key);
-            lastFileKey = std::move(key);
+        if (sqlite3_column_type(statement, 1) == SQLITE_NULL) {
+            row.headword = kNull;
+        } else {
+            const std::string_view headword = textOf(statement, 1);
+            const auto token = static_cast<std::size_t>(row.token);
+            if (token >= headwordOfToken.size())
+                headwordOfToken.resize(token + 1, kNull);
+            int &known = headwordOfToken[token];
+            if (known == kNull || headwords.text(known) != headword)
+                known = headwords.intern(headword);
+            row.headword = known;
+        }
+        if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER) {
+            const std::int64_t number = sqlite3_column_int64(statement, 2);
+            if (lastFile == kNull || !lastFileIsNumber || number != lastFileNumber) {
+                lastFile = files.intern("i" + std::to_string(number));
+                lastFileIsNumber = true;
+                lastFileNumber = number;
+            }
+        } else {
+            std::string key = fileKey(statement, 2);
+            if (lastFile == kNull || lastFileIsNumber || key != lastFileKey) {
+                lastFile = files.intern(key);
+                lastFileIsNumber = false;
+                lastFileKey = std::move(key);
+            }
         }
         row.file = lastFile;
         row.level = sqlite3_column_type(statement, 3) == SQLITE_NULL ? kNoLevel : sqlite3_column_int64(statement, 3);

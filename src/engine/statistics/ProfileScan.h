@@ -43,6 +43,8 @@ public:
         // The id of a text already seen, or kNull.
         int find(std::string_view text) const;
 
+        void reserve(std::size_t count) { m_ids.reserve(count); }
+
     private:
         std::deque<std::string> m_texts;
         std::unordered_map<std::string_view, int> m_ids;
