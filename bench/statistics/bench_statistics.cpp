@@ -282,17 +282,31 @@ std::pair<double, double> timed(const std::function<void()> &work)
     return {static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu};
 }
 
+// Each builder alone (its own scan of profile), then the six with one shared scan as the tool runs them.
 void timeBuilders(StoreConnection &connection)
 {
     std::printf("\nbuilders on the kept store (wall, CPU seconds):\n");
-    const std::pair<const char *, std::function<Status()>> builders[] = {
-        {"input files", [&] { return CreateStatsInputFiles(connection).start(); }},
-        {"level lists", [&] { return CreateStatsLevelLists(connection).start(); }},
-        {"coverage", [&] { return CreateStatsCoverage(connection).start(); }},
-        {"range", [&] { return CreateStatsRange(connection).start(); }},
-        {"types", [&] { return CreateStatsTypes(connection).start(); }},
-        {"headwords", [&] { return CreateStatsHeadwords(connection).start(); }},
+    std::shared_ptr<ProfileScan> shared;
+    auto run = [&](auto builder) {
+        if (shared)
+            builder.setProfileScan(shared);
+        return builder.start();
     };
+    const std::pair<const char *, std::function<Status()>> builders[] = {
+        {"input files", [&] { return run(CreateStatsInputFiles(connection)); }},
+        {"level lists", [&] { return run(CreateStatsLevelLists(connection)); }},
+        {"coverage", [&] { return run(CreateStatsCoverage(connection)); }},
+        {"range", [&] { return run(CreateStatsRange(connection)); }},
+        {"types", [&] { return run(CreateStatsTypes(connection)); }},
+        {"headwords", [&] { return run(CreateStatsHeadwords(connection)); }},
+    };
+    for (const auto &[name, build] : builders) {
+        Status status;
+        const auto [wall, cpu] = timed([&] { status = build(); });
+        std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
+    }
+    shared = std::make_shared<ProfileScan>();
+    std::printf("the six with one shared scan:\n");
     for (const auto &[name, build] : builders) {
         Status status;
         const auto [wall, cpu] = timed([&] { status = build(); });

@@ -135,7 +135,10 @@ void buildStatistics(StoreConnection &connection, bool progress, QTextStream &er
         {&coverage, [&] { return coverage.start(); }},     {&range, [&] { return range.start(); }},
         {&types, [&] { return types.start(); }},           {&headwords, [&] { return headwords.start(); }},
     };
+    // profile does not change while they run: one scan of it serves them all.
+    const auto scan = std::make_shared<ProfileScan>();
     for (qsizetype i = 0; i < builders.size(); ++i) {
+        builders.at(i).first->setProfileScan(scan);
         if (progress) {
             err << QStringLiteral("Building %1\n").arg(statsTables().at(i).tabLabel);
             err.flush();

@@ -93,13 +93,22 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
         std::unordered_set<int> headwords;
     };
     std::map<std::pair<std::int64_t, std::string>, Group> groups;
-    ProfileScan scan;
+    const std::shared_ptr<ProfileScan> shared = profileScan();
+    ProfileScan &scan = *shared;
     // Per token id, its entry levels (null when no list holds it); filled on first sight.
     std::vector<const std::map<std::int64_t, std::set<std::string>> *> matches;
-    scan.run(db, [&](const ProfileScan::Row &row) {
-        if (static_cast<std::size_t>(row.token) >= matches.size()) {
+    matches.resize(static_cast<std::size_t>(scan.tokens.size()), nullptr);
+    std::vector<bool> looked;
+    scan.run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
+        const auto token = static_cast<std::size_t>(row.token);
+        if (token >= looked.size()) {
+            looked.resize(static_cast<std::size_t>(scan.tokens.size()), false);
+            matches.resize(looked.size(), nullptr);
+        }
+        if (!looked[token]) {
+            looked[token] = true;
             const auto found = entries.find(asciiFolded(scan.tokens.text(row.token)));
-            matches.push_back(found == entries.end() ? nullptr : &found->second);
+            matches[token] = found == entries.end() ? nullptr : &found->second;
         }
         const auto *levels = matches[static_cast<std::size_t>(row.token)];
         if (!levels || row.level == ProfileScan::kNoLevel)
@@ -109,7 +118,7 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
             return;
         for (const std::string &name : names->second) {
             Group &group = groups[{row.level, name}];
-            ++group.tokens;
+            group.tokens += count;
             group.types.insert(row.token);
             if (row.headword != ProfileScan::kNull)
                 group.headwords.insert(row.headword);

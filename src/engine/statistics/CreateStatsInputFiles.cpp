@@ -48,16 +48,17 @@ void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
         qint64 headwords = 0;
         qint64 poses = 0;
     };
-    ProfileScan scan;
+    const std::shared_ptr<ProfileScan> shared = profileScan();
+    ProfileScan &scan = *shared;
     std::vector<Counts> counts;
     std::unordered_set<std::uint64_t> types;
     std::unordered_set<std::uint64_t> headwords;
     std::unordered_set<std::uint64_t> poses;
-    scan.run(db, [&](const ProfileScan::Row &row) {
+    scan.run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
         if (static_cast<std::size_t>(row.file) >= counts.size())
             counts.resize(static_cast<std::size_t>(row.file) + 1);
         Counts &file = counts[static_cast<std::size_t>(row.file)];
-        ++file.tokens;
+        file.tokens += count;
         if (types.insert(pairKey(row.file, row.token)).second)
             ++file.types;
         if (row.headword != ProfileScan::kNull && headwords.insert(pairKey(row.file, row.headword)).second)
@@ -67,6 +68,7 @@ void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
     });
 
     std::vector<std::pair<const Registered *, Counts>> rows;
+    counts.resize(static_cast<std::size_t>(scan.files.size()));
     for (int file = 0; file < scan.files.size(); ++file) {
         const auto found = byKey.find(scan.files.text(file));
         if (found == byKey.end())

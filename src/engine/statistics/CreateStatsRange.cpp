@@ -10,11 +10,12 @@
 // and its smallest headword, grouped by range.
 void CreateStatsRange::writeRangeRowsInOnePass(SQLite::Database &db)
 {
-    ProfileScan scan;
+    const std::shared_ptr<ProfileScan> shared = profileScan();
+    ProfileScan &scan = *shared;
     std::vector<qint64> ranges;
     std::vector<int> headwords; // the smallest headword of each type
     std::unordered_set<std::uint64_t> seen;
-    scan.run(db, [&](const ProfileScan::Row &row) {
+    scan.run(db, [&](const ProfileScan::Row &row, std::int64_t) {
         const auto token = static_cast<std::size_t>(row.token);
         if (token >= ranges.size()) {
             ranges.resize(token + 1, 0);

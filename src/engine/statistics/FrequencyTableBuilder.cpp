@@ -53,7 +53,7 @@ struct FrequencyTableBuilder::Counted
         qint64 count = 0;
         std::int64_t level = ProfileScan::kNoLevel;
     };
-    ProfileScan scan;
+    std::shared_ptr<ProfileScan> scan;
     std::vector<Group> groups;
 };
 
@@ -62,16 +62,17 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
     return step([&](SQLite::Database &db) {
         std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
         const bool byType = m_shape.byType;
-        counted.scan.run(db, [&](const ProfileScan::Row &row) {
+        counted.scan = profileScan();
+        counted.scan->run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
             const GroupKey key{byType ? row.token : row.headword, byType ? row.headword : ProfileScan::kNull, row.file};
             const auto [found, added] = index.try_emplace(key, counted.groups.size());
             if (added)
                 counted.groups.push_back({key, 0, ProfileScan::kNoLevel});
             Counted::Group &group = counted.groups[found->second];
-            ++group.count;
+            group.count += count;
             group.level = lowerLevel(group.level, row.level);
         });
-        const ProfileScan &scan = counted.scan;
+        const ProfileScan &scan = *counted.scan;
         SQLite::Statement insert(db, byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, "
                                               "level) VALUES (?, ?, ?, ?, ?)"
                                             : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level) "
@@ -98,7 +99,7 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
 
 void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files)
 {
-    const ProfileScan &scan = counted.scan;
+    const ProfileScan &scan = *counted.scan;
     const ProfileScan::Pool &items = m_shape.byType ? scan.tokens : scan.headwords;
     struct Item
     {

@@ -70,8 +70,54 @@ std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
     }
 }
 
-void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &)> &visit)
+namespace {
+struct RowHash
 {
+    std::size_t operator()(const ProfileScan::Row &row) const
+    {
+        std::uint64_t h = static_cast<std::uint32_t>(row.token);
+        for (const std::uint64_t part : {static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.headword)),
+                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.file)),
+                                         static_cast<std::uint64_t>(row.level),
+                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.pos))})
+            h = (h ^ part) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+struct RowEqual
+{
+    bool operator()(const ProfileScan::Row &a, const ProfileScan::Row &b) const
+    {
+        return a.token == b.token && a.headword == b.headword && a.file == b.file && a.level == b.level
+            && a.pos == b.pos;
+    }
+};
+} // namespace
+
+void ProfileScan::clear()
+{
+    *this = ProfileScan();
+}
+
+void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit)
+{
+    if (!m_read) {
+        try {
+            read(db);
+        } catch (...) {
+            clear();
+            throw;
+        }
+        m_read = true;
+    }
+    for (const Group &group : m_groups)
+        visit(group.row, group.count);
+}
+
+void ProfileScan::read(SQLite::Database &db)
+{
+    std::unordered_map<Row, std::size_t, RowHash, RowEqual> index;
     sqlite3 *handle = db.getHandle();
     sqlite3_stmt *statement = nullptr;
     int status = sqlite3_prepare_v2(
@@ -123,7 +169,10 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
         row.file = lastFile;
         row.level = sqlite3_column_type(statement, 3) == SQLITE_NULL ? kNoLevel : sqlite3_column_int64(statement, 3);
         row.pos = sqlite3_column_type(statement, 4) == SQLITE_NULL ? kNull : poses.intern(textOf(statement, 4));
-        visit(row);
+        const auto [found, added] = index.try_emplace(row, m_groups.size());
+        if (added)
+            m_groups.push_back({row, 0});
+        ++m_groups[found->second].count;
     }
     if (status != SQLITE_DONE)
         throw SQLite::Exception(handle, status);

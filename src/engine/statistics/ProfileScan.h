@@ -15,9 +15,11 @@ struct sqlite3_stmt;
 #include <vector>
 
 // One pass over the counted rows of profile (file_offset above 0), with every
-// text value interned to a small number, so that the statistics builders can
-// count in memory instead of sorting the table once per grouped query. Texts
-// are compared as the store compares them by default: byte by byte.
+// text value interned to a small number and equal rows gathered with their
+// count, so that the statistics builders can count in memory instead of
+// sorting the table once per grouped query. Texts are compared as the store
+// compares them by default: byte by byte. One scan can serve several builders
+// of one update (the profile table does not change between them).
 class ProfileScan
 {
 public:
@@ -50,8 +52,9 @@ public:
         std::unordered_map<std::string_view, int> m_ids;
     };
 
-    // Reads every counted row and hands it to visit. Throws the store's error.
-    void run(SQLite::Database &db, const std::function<void(const Row &)> &visit);
+    // Hands every distinct counted row to visit with the number of rows equal
+    // to it; reads profile on the first call only. Throws the store's error.
+    void run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit);
 
     Pool tokens;
     Pool headwords;
@@ -59,10 +62,24 @@ public:
     // A file id as a key: "i" and the decimal integer, or "t" and the text.
     Pool files;
 
+    // Forgets what was read; the next run reads profile again.
+    void clear();
+
     static std::string fileKey(const SQLite::Column &column);
     static std::string fileKey(sqlite3_stmt *statement, int column);
     // Binds a file id given by its key as the value it was read as.
     static void bindFileKey(SQLite::Statement &statement, int index, const std::string &key);
+
+private:
+    void read(SQLite::Database &db);
+
+    struct Group
+    {
+        Row row;
+        std::int64_t count;
+    };
+    std::vector<Group> m_groups;
+    bool m_read = false;
 };
 
 // Folds the ASCII letters A to Z to lower case, as the store's NOCASE collation compares.

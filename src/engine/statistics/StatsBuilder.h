@@ -2,9 +2,11 @@
 
 #include "core/Notifier.h"
 #include "core/Result.h"
+#include "statistics/ProfileScan.h"
 #include "store/StoreConnection.h"
 
 #include <functional>
+#include <memory>
 
 // What the six statistics builders share: the connection they were given
 // (never closed by them), the steps that each run in one transaction, and the
@@ -22,6 +24,10 @@ public:
     void setRoute(Route route) { m_route = route; }
     Route route() const { return m_route; }
 
+    // A scan of profile shared by the builders of one update, so that profile
+    // is read once for all of them. Without one, every fill reads it anew.
+    void setProfileScan(std::shared_ptr<ProfileScan> scan) { m_sharedScan = std::move(scan); }
+
     // "Warning (db error): " followed by the store's message.
     static QString dbErrorWarning(const QString &storeMessage);
 
@@ -34,8 +40,15 @@ protected:
     // come after it.
     static qint64 lastRowId(SQLite::Database &db, const char *table);
 
+    // The shared scan, or a new one for this fill.
+    std::shared_ptr<ProfileScan> profileScan() const
+    {
+        return m_sharedScan ? m_sharedScan : std::make_shared<ProfileScan>();
+    }
+
     StoreConnection &m_connection;
 
 private:
+    std::shared_ptr<ProfileScan> m_sharedScan;
     Route m_route = Route::OnePass;
 };

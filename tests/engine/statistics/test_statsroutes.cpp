@@ -42,7 +42,7 @@ class TestStatsRoutes : public QObject
         f.exec(QStringLiteral("INSERT INTO profile VALUES ('odd', 'odd', NULL, NULL, %1, 3, 3, ' ')").arg(twice.toLongLong()));
     }
 
-    static QList<QList<QStringList>> build(StatsBuilder::Route route)
+    static QList<QList<QStringList>> build(StatsBuilder::Route route, bool sharedScan = false)
     {
         StatsFixture f(2);
         fill(f);
@@ -56,8 +56,11 @@ class TestStatsRoutes : public QObject
             {&files, [&] { return files.start(); }}, {&lists, [&] { return lists.start(); }},
             {&coverage, [&] { return coverage.start(); }}, {&range, [&] { return range.start(); }},
             {&types, [&] { return types.start(); }},   {&headwords, [&] { return headwords.start(); }}};
+        const auto scan = std::make_shared<ProfileScan>();
         for (const auto &[builder, start] : builders) {
             builder->setRoute(route);
+            if (sharedScan)
+                builder->setProfileScan(scan);
             if (!start().ok())
                 qFatal("a builder failed");
         }
@@ -75,10 +78,12 @@ private Q_SLOTS:
     {
         const auto grouped = build(StatsBuilder::Route::Grouped);
         const auto onePass = build(StatsBuilder::Route::OnePass);
+        const auto shared = build(StatsBuilder::Route::OnePass, true);
         QCOMPARE(onePass.size(), grouped.size());
         for (qsizetype i = 0; i < grouped.size(); ++i) {
             QVERIFY(!grouped.at(i).isEmpty());
             QCOMPARE(onePass.at(i), grouped.at(i));
+            QCOMPARE(shared.at(i), grouped.at(i));
         }
         // The store's own counts on the case variants: Go and GO once each at level 1 in each text.
         QCOMPARE(grouped.at(2).first().mid(1, 3), texts({"one", "1", "16"}));
