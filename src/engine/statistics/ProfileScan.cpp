@@ -117,7 +117,12 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
 
 void ProfileScan::read(SQLite::Database &db)
 {
+    // Rows are gathered text by text: the rows of one text come together, and a
+    // text's small map stays in the cache. A text met again later only adds
+    // further groups, which every reader sums.
     std::unordered_map<Row, std::size_t, RowHash, RowEqual> index;
+    index.reserve(1 << 15);
+    int indexFile = kNull;
     sqlite3 *handle = db.getHandle();
     sqlite3_stmt *statement = nullptr;
     int status = sqlite3_prepare_v2(
@@ -169,6 +174,10 @@ void ProfileScan::read(SQLite::Database &db)
         row.file = lastFile;
         row.level = sqlite3_column_type(statement, 3) == SQLITE_NULL ? kNoLevel : sqlite3_column_int64(statement, 3);
         row.pos = sqlite3_column_type(statement, 4) == SQLITE_NULL ? kNull : poses.intern(textOf(statement, 4));
+        if (row.file != indexFile) {
+            index.clear();
+            indexFile = row.file;
+        }
         const auto [found, added] = index.try_emplace(row, m_groups.size());
         if (added)
             m_groups.push_back({row, 0});

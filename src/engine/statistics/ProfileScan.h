@@ -52,8 +52,10 @@ public:
         std::unordered_map<std::string_view, int> m_ids;
     };
 
-    // Hands every distinct counted row to visit with the number of rows equal
-    // to it; reads profile on the first call only. Throws the store's error.
+    // Hands the counted rows to visit gathered in groups of equal rows, with the
+    // size of each group (equal rows of different stretches of the table may
+    // come as separate groups); reads profile on the first call only. Throws
+    // the store's error.
     void run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit);
 
     Pool tokens;
