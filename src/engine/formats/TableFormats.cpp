@@ -1,10 +1,13 @@
 #include "formats/TableFormats.h"
 
 #include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSaveFile>
 
-#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <cmath>
@@ -65,68 +68,80 @@ bool isPlainNumber(const QString &text)
 
 namespace {
 
-
-QString writerError(lxw_error error)
+// A cell as the workbook writer reads it: "n" and a number, or "s" and an escaped text.
+QByteArray encodedCell(const QString &cell)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    if (isPlainNumber(cell)) {
+        bool ok = false;
+        const double value = cell.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            return 'n' + cell.toLatin1();
+    }
+    QByteArray text = cell.toUtf8();
+    text.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+    return 's' + text;
+}
+
+QString writerProgram()
+{
+    const QString configured = qEnvironmentVariable("TALLYMERE_XLSX_WRITER");
+    if (!configured.isEmpty())
+        return configured;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("tallymere-xlsx.exe");
+#else
+    const QString name = QStringLiteral("tallymere-xlsx");
+#endif
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return QStringLiteral(TALLYMERE_XLSX_BUILD_PATH);
 }
 
 } // namespace
 
 Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
 {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray fileName = QFile::encodeName(path);
-    lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
-    if (!workbook)
-        return Status::failure(writerError(LXW_ERROR_MEMORY_MALLOC_FAILED));
-
-    QString error;
-    for (const WorkbookSheet &sheet : sheets) {
-        const QByteArray title = sheet.title.toUtf8();
-        lxw_worksheet *worksheet = workbook_add_worksheet(workbook, title.constData());
-        if (!worksheet) {
-            error = QStringLiteral("The sheet \"%1\" could not be added.").arg(sheet.title);
-            break;
-        }
+    // The rows go to the writer program through files, one per sheet, row by
+    // row, so that no table is held in memory.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Status::failure(dir.errorString());
+    QStringList arguments{QFileInfo(path).absoluteFilePath()};
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QString rowsPath = dir.filePath(QStringLiteral("sheet%1.txt").arg(i));
+        QFile file(rowsPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return Status::failure(file.errorString());
         QStringList row;
-        lxw_row_t rowNumber = 0;
-        while (error.isEmpty() && sheet.rows(row)) {
+        QByteArray chunk;
+        while (sheets.at(i).rows(row)) {
             for (qsizetype column = 1; column < row.size(); ++column) {
-                const QString &cell = row.at(column);
-                const auto col = static_cast<lxw_col_t>(column - 1);
-                lxw_error written = LXW_NO_ERROR;
-                bool asNumber = isPlainNumber(cell);
-                double value = 0.0;
-                if (asNumber) {
-                    value = cell.toDouble(&asNumber);
-                    asNumber = asNumber && std::isfinite(value);
-                }
-                if (asNumber)
-                    written = worksheet_write_number(worksheet, rowNumber, col, value, nullptr);
-                else
-                    written = worksheet_write_string(worksheet, rowNumber, col, cell.toUtf8().constData(), nullptr);
-                if (written != LXW_NO_ERROR) {
-                    error = writerError(written);
-                    break;
-                }
+                if (column > 1)
+                    chunk += '\t';
+                chunk += encodedCell(row.at(column));
             }
-            ++rowNumber;
+            chunk += '\n';
+            if (chunk.size() > (1 << 20)) {
+                file.write(chunk);
+                chunk.clear();
+            }
         }
+        if (file.write(chunk) != chunk.size() || !file.flush())
+            return Status::failure(file.errorString());
+        file.close();
+        arguments << sheets.at(i).title << rowsPath;
     }
-    if (error.isEmpty() && !workbook_add_worksheet(workbook, "Sheet"))
-        error = QStringLiteral("The sheet \"Sheet\" could not be added.");
-
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
-    const int systemError = errno;
-    if (!error.isEmpty())
-        return Status::failure(error);
-    if (closed == LXW_ERROR_CREATING_XLSX_FILE && systemError != 0)
-        return Status::failure(writerError(closed) + QStringLiteral(" (") + qt_error_string(systemError)
-                               + QLatin1Char(')'));
-    if (closed != LXW_NO_ERROR)
-        return Status::failure(writerError(closed));
+    QProcess writer;
+    writer.start(writerProgram(), arguments);
+    if (!writer.waitForStarted(30000))
+        return Status::failure(QStringLiteral("The workbook writer could not be started: ") + writer.errorString());
+    writer.waitForFinished(-1);
+    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        const QString message = QString::fromUtf8(writer.readAllStandardError()).trimmed();
+        return Status::failure(message.isEmpty() ? QStringLiteral("The workbook writer failed.") : message);
+    }
     return {};
 }

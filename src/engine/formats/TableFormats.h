@@ -45,6 +45,9 @@ bool isPlainNumber(const QString &text);
 // Writes an .xlsx workbook: one sheet per entry, in order, each row written
 // without its first column, numbers as numbers and every other text as text;
 // then the empty sheet "Sheet" a new workbook starts with. Rows are streamed
-// to disk as they come, so a large table never sits in memory. The error is
-// the writer's own text.
+// to disk as they come, so a large table never sits in memory. The workbook is
+// written by the program tallymere-xlsx (beside the running program, or named
+// by TALLYMERE_XLSX_WRITER), because libxlsxwriter's zip library and QuaZip's
+// export the same function names and cannot share a process. The error is the
+// writer's own text.
 Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets);

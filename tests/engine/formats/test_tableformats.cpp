@@ -106,7 +106,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("results.xlsx"));
         const TextRows coverage{texts({"row_id", "list_name", "level", "tokens_%"}),
-                                texts({"1", "2000", "1", "12.35"}), texts({"2", "TOTAL", "", "100.0"})};
+                                texts({"1", "2000", "1", "12.35"}), texts({"2", "TOTAL", "", "100.0"}),
+                                texts({"3", "a\tb", "c\\t\nd", "-1.5e3"})};
         const TextRows empty{texts({"row_id", "file_count", "types"})};
         QVERIFY(writeWorkbook(path, {{QStringLiteral("Coverage Stats"), rowsSource(coverage)},
                                      {QStringLiteral("Range Stats"), rowsSource(empty)}})
@@ -118,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(sheets.at(0).second,
                  (QList<QStringList>{texts({"text:list_name", "text:level", "text:tokens_%"}),
                                      texts({"number:2000", "number:1", "number:12.35"}),
-                                     texts({"text:TOTAL", "empty:", "number:100"})}));
+                                     texts({"text:TOTAL", "empty:", "number:100"}),
+                                     texts({"text:a\tb", "text:c\\t\nd", "number:-1500"})}));
         QCOMPARE(sheets.at(1).first, QStringLiteral("Range Stats"));
         QCOMPARE(sheets.at(1).second, (QList<QStringList>{texts({"text:file_count", "text:types"})}));
         QCOMPARE(sheets.at(2).first, QStringLiteral("Sheet"));
