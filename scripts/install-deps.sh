@@ -27,6 +27,7 @@ xvfb
 xauth
 fonts-dejavu-core
 python3
+python3-openpyxl
 "
 
 missing=""

@@ -1,6 +1,9 @@
 #include "Cli.h"
 
+#include "ExportListsCommand.h"
 #include "ProfileCommand.h"
+#include "StatsCommand.h"
+#include "ValidateCommand.h"
 
 #include "config/About.h"
 #include "config/GetBaseNames.h"
@@ -8,7 +11,8 @@
 
 QList<CliCommand> Cli::commands()
 {
-    return {ProfileCommand::command()};
+    return {ProfileCommand::command(), StatsCommand::command(), ValidateCommand::command(),
+            ExportListsCommand::command()};
 }
 
 QString Cli::usage()

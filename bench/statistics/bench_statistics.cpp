@@ -1,0 +1,393 @@
+// Statistics benchmark: a generated corpus of text files (default 100 files,
+// 10M tokens in all), words drawn with a Zipf distribution from the built-in
+// lists plus out-of-list words, as the profiling benchmark draws them; the
+// vocabulary is shared and each file has its own draw. It times
+//   (a) an in-memory baseline: read and tokenise every file, lower-case, look
+//       level and headword up in a hash map, and compute the six tables with
+//       hash maps;
+//   (b) tallymere-cli stats --out DIR on the same files, and once more with
+//       --xlsx FILE;
+// and prints the seconds of each, the ratio b/a and the peak memory of (b).
+// Then it runs each builder again on the kept store and prints its time.
+//
+// Times are given as wall-clock seconds and as CPU seconds (user + system),
+// which a machine shared with other work disturbs less.
+//
+// Usage: bench_statistics [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
+//        bench_statistics --store FILE   (only the builders, on a kept store)
+
+#include "config/Settings.h"
+#include "documents/DocumentReader.h"
+#include "lists/CreateIgnoreList.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiling/CreateProfileTable.h"
+#include "profiling/LevelColorScheme.h"
+#include "profiling/Tokenizer.h"
+#include "profiling/UnicodeLowerCase.h"
+#include "statistics/CreateStatsCoverage.h"
+#include "statistics/CreateStatsHeadwords.h"
+#include "statistics/CreateStatsInputFiles.h"
+#include "statistics/CreateStatsLevelLists.h"
+#include "statistics/CreateStatsRange.h"
+#include "statistics/CreateStatsTypes.h"
+#include "store/CreateLevelColorsTable.h"
+#include "store/FileHashTableManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+QStringList listWords()
+{
+    QStringList words;
+    for (const QString &path : Settings::defaultLevelLists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the built-in list %s", qPrintable(path));
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            for (const QByteArray &field : line.trimmed().split('\t')) {
+                if (!field.isEmpty())
+                    words.append(QString::fromUtf8(field));
+            }
+        }
+    }
+    return words;
+}
+
+// The vocabulary of the profiling benchmark: the list words and a fifth as many
+// made-up out-of-list words, shuffled; the same for every file.
+QStringList vocabulary()
+{
+    std::mt19937_64 random(20261216);
+    QStringList words = listWords();
+    const qsizetype outOfList = words.size() / 5;
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> length(4, 10);
+    for (qsizetype i = 0; i < outOfList; ++i) {
+        QString word;
+        for (int k = length(random); k > 0; --k)
+            word += QChar(letter(random));
+        words.append(word);
+    }
+    std::shuffle(words.begin(), words.end(), random);
+    return words;
+}
+
+// A text as the profiling benchmark writes one: Zipf-drawn words, some
+// capitalised, with punctuation and line breaks; seeded per file.
+QString generateText(const QStringList &words, qsizetype tokens, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::vector<double> weights(static_cast<size_t>(words.size()));
+    for (size_t r = 0; r < weights.size(); ++r)
+        weights[r] = 1.0 / static_cast<double>(r + 1);
+    std::discrete_distribution<qsizetype> pick(weights.begin(), weights.end());
+    std::uniform_int_distribution<int> percent(0, 99);
+    QString text;
+    text.reserve(tokens * 7);
+    for (qsizetype i = 0; i < tokens; ++i) {
+        QString word = words.at(pick(random));
+        if (percent(random) < 8)
+            word[0] = word[0].toUpper();
+        text += word;
+        const int p = percent(random);
+        if (p < 6)
+            text += QStringLiteral(", ");
+        else if (p < 10)
+            text += QStringLiteral(". ");
+        else if (p < 12)
+            text += QStringLiteral(".\n");
+        else
+            text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+struct Tag
+{
+    int level;
+    QString headword;
+};
+
+struct ItemCounts
+{
+    QString headword;
+    int level = 0;
+    qint64 freq = 0;
+    std::vector<qint64> perFile;
+};
+
+// (a): the six tables from hash maps; gives the number of rows so the work stays.
+qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, int outOfList, int listCount)
+{
+    const Result<Tokenizer> tokenizer = Tokenizer::create(Settings::TOKEN_DEFINITION);
+    const auto files = static_cast<size_t>(paths.size());
+    QHash<QString, ItemCounts> types;
+    QHash<QString, ItemCounts> headwords;
+    struct LevelCounts
+    {
+        qint64 tokens = 0;
+        QSet<QString> types;
+        QSet<QString> headwords;
+    };
+    std::map<int, LevelCounts> levels;
+    struct FileCounts
+    {
+        qint64 tokens = 0;
+        qsizetype types = 0;
+        qsizetype headwords = 0;
+    };
+    std::vector<FileCounts> fileCounts(files);
+    for (size_t f = 0; f < files; ++f) {
+        const DocumentContent content = get_content(paths.at(static_cast<qsizetype>(f)));
+        QSet<QString> fileTypes;
+        QSet<QString> fileHeadwords;
+        for (const TokenSpan &span : tokenizer->tokens(content.text)) {
+            const QString lower = UnicodeLowerCase::lower(content.text.mid(span.start, span.length));
+            const Tag tag = tags.value(lower, Tag{outOfList, lower});
+            LevelCounts &level = levels[tag.level];
+            ++level.tokens;
+            level.types.insert(lower);
+            level.headwords.insert(tag.headword);
+            fileTypes.insert(lower);
+            fileHeadwords.insert(tag.headword);
+            ++fileCounts[f].tokens;
+            for (auto [table, key] : {std::pair{&types, lower}, std::pair{&headwords, tag.headword}}) {
+                ItemCounts &item = (*table)[key];
+                if (item.perFile.empty()) {
+                    item.perFile.resize(files);
+                    item.headword = tag.headword;
+                    item.level = tag.level;
+                }
+                item.level = std::min(item.level, tag.level);
+                ++item.freq;
+                ++item.perFile[f];
+            }
+        }
+        fileCounts[f].types = fileTypes.size();
+        fileCounts[f].headwords = fileHeadwords.size();
+    }
+    // Coverage percentages, range groups and the sorted frequency tables.
+    qint64 totals[3] = {0, 0, 0};
+    for (const auto &[level, counts] : levels) {
+        totals[0] += counts.tokens;
+        totals[1] += counts.types.size();
+        totals[2] += counts.headwords.size();
+    }
+    QStringList cells;
+    for (const auto &[level, counts] : levels) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", 100.0 * static_cast<double>(counts.tokens) / static_cast<double>(totals[0]));
+        cells.append(QString::fromLatin1(text));
+    }
+    std::map<qsizetype, std::pair<qsizetype, QSet<QString>>> ranges;
+    for (auto it = types.cbegin(); it != types.cend(); ++it) {
+        const auto range = std::count_if(it->perFile.begin(), it->perFile.end(), [](qint64 n) { return n > 0; });
+        auto &group = ranges[range];
+        ++group.first;
+        group.second.insert(it->headword);
+    }
+    qsizetype rows = static_cast<qsizetype>(ranges.size()) + cells.size() + listCount;
+    for (QHash<QString, ItemCounts> *table : {&types, &headwords}) {
+        std::vector<std::pair<QString, const ItemCounts *>> sorted;
+        sorted.reserve(static_cast<size_t>(table->size()));
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
+            sorted.emplace_back(it.key(), &it.value());
+        std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+            return a.second->freq != b.second->freq ? a.second->freq > b.second->freq : a.first < b.first;
+        });
+        rows += static_cast<qsizetype>(sorted.size());
+    }
+    return rows + static_cast<qsizetype>(fileCounts.size());
+}
+
+double cpuSeconds(const rusage &usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double selfCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
+}
+
+struct ChildRun
+{
+    double seconds = 0;
+    double cpu = 0;
+    long peakMegabytes = 0;
+    int status = -1;
+};
+
+// Runs the command line tool and measures its own peak memory.
+ChildRun runCli(const QStringList &arguments)
+{
+    std::vector<QByteArray> bytes{QByteArray(TALLYMERE_CLI_BINARY)};
+    for (const QString &argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    ChildRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        qFatal("cannot start %s", argv[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    run.peakMegabytes = usage.ru_maxrss / 1024;
+    run.cpu = cpuSeconds(usage);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// Wall-clock and CPU seconds of a piece of work.
+std::pair<double, double> timed(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = selfCpuSeconds();
+    work();
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu};
+}
+
+// Each builder alone (its own scan of profile), then the six with one shared scan as the tool runs them.
+void timeBuilders(StoreConnection &connection)
+{
+    std::printf("\nbuilders on the kept store (wall, CPU seconds):\n");
+    std::shared_ptr<ProfileScan> shared;
+    auto run = [&](auto builder) {
+        if (shared)
+            builder.setProfileScan(shared);
+        return builder.start();
+    };
+    const std::pair<const char *, std::function<Status()>> builders[] = {
+        {"input files", [&] { return run(CreateStatsInputFiles(connection)); }},
+        {"level lists", [&] { return run(CreateStatsLevelLists(connection)); }},
+        {"coverage", [&] { return run(CreateStatsCoverage(connection)); }},
+        {"range", [&] { return run(CreateStatsRange(connection)); }},
+        {"types", [&] { return run(CreateStatsTypes(connection)); }},
+        {"headwords", [&] { return run(CreateStatsHeadwords(connection)); }},
+    };
+    for (const auto &[name, build] : builders) {
+        Status status;
+        const auto [wall, cpu] = timed([&] { status = build(); });
+        std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
+    }
+    shared = std::make_shared<ProfileScan>();
+    std::printf("the six with one shared scan:\n");
+    for (const auto &[name, build] : builders) {
+        Status status;
+        const auto [wall, cpu] = timed([&] { status = build(); });
+        std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Settings::reset_to_defaults();
+    Settings::MASTER_LIST.clear();
+    Settings::IGNORE_LIST_PATH.clear();
+    Settings::IGNORE_LIST.clear();
+    if (argc > 2 && QByteArray(argv[1]) == "--store") {
+        auto kept = StoreConnection::open(QString::fromLocal8Bit(argv[2]));
+        if (!kept.ok())
+            qFatal("cannot open the store");
+        timeBuilders(*kept.value());
+        return 0;
+    }
+    const int fileCount = argc > 1 ? std::atoi(argv[1]) : 100;
+    const qsizetype tokensPerFile = argc > 2 ? std::atoll(argv[2]) : 100000;
+
+    QTemporaryDir dir;
+    QStringList paths;
+    const QStringList words = vocabulary();
+    std::printf("generating %d files of %lld tokens...\n", fileCount, static_cast<long long>(tokensPerFile));
+    for (int i = 0; i < fileCount; ++i) {
+        const QString path = dir.filePath(QStringLiteral("corpus/text_%1.txt").arg(i + 1, 3, 10, QLatin1Char('0')));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(generateText(words, tokensPerFile, 1000u + static_cast<unsigned>(i)).toUtf8());
+        paths.append(path);
+    }
+
+    // The tags the store would give: level lists loaded as the tool loads them.
+    auto opened = StoreConnection::open(dir.filePath(QStringLiteral("lists.db")));
+    if (!opened.ok())
+        qFatal("cannot open the store: %s", qPrintable(opened.error()));
+    StoreConnection &lists = *opened.value();
+    const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(listCount, false, QStringLiteral("black"));
+    if (!CreateLevelColorsTable(lists).start().ok() || !CreateLevelListTable(lists).start().ok())
+        qFatal("cannot load the lists");
+    QHash<QString, Tag> tags;
+    const auto rows = lists.rows(QStringLiteral("SELECT type, headword, list_id FROM level_lists ORDER BY rowid"));
+    for (const Row &row : rows.value()) {
+        const QString type = row.value(QStringLiteral("type")).toString();
+        if (!tags.contains(type))
+            tags.insert(type, {row.value(QStringLiteral("list_id")).toInt(), row.value(QStringLiteral("headword")).toString()});
+    }
+
+    qsizetype tableRows = 0;
+    const auto [secondsA, cpuA] = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });
+    const QString store = dir.filePath(QStringLiteral("stats.db"));
+    const ChildRun tsv = runCli(QStringList{QStringLiteral("stats"), QStringLiteral("--store"), store,
+                                            QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))}
+                                + paths);
+    const ChildRun xlsx = runCli(QStringList{QStringLiteral("stats"), QStringLiteral("--xlsx"),
+                                             dir.filePath(QStringLiteral("results.xlsx"))}
+                                 + paths);
+    if (tsv.status != 0 || xlsx.status != 0)
+        qFatal("tallymere-cli stats failed (%d, %d)", tsv.status, xlsx.status);
+
+    std::printf("\n%-32s %9s %8s %9s %8s %9s\n", "run", "wall s", "b/a", "CPU s", "b/a", "peak MB");
+    std::printf("%-32s %9.2f %8s %9.2f %8s %9s   (%lld table rows)\n", "(a) in-memory baseline", secondsA, "", cpuA,
+                "", "", static_cast<long long>(tableRows));
+    for (const auto &[label, run] : {std::pair{"(b) tallymere-cli stats --out", tsv},
+                                     std::pair{"(b) tallymere-cli stats --xlsx", xlsx}})
+        std::printf("%-32s %9.2f %8.2f %9.2f %8.2f %9ld\n", label, run.seconds, run.seconds / secondsA, run.cpu,
+                    run.cpu / cpuA, run.peakMegabytes);
+
+    // Where (b) spends its time: each builder again on the store the run kept.
+    auto reopened = StoreConnection::open(store);
+    if (!reopened.ok())
+        qFatal("cannot open the kept store");
+    timeBuilders(*reopened.value());
+    return 0;
+}

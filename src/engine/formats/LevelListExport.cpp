@@ -1,0 +1,71 @@
+#include "formats/LevelListExport.h"
+
+#include "formats/TableFormats.h"
+#include "lists/CreateLevelListTable.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+std::optional<LevelListLayout> levelListLayout(const QString &name)
+{
+    if (name == QLatin1String("rows"))
+        return LevelListLayout::Rows;
+    if (name == QLatin1String("trees"))
+        return LevelListLayout::Trees;
+    return std::nullopt;
+}
+
+QList<LevelListFile> levelListFiles(const Rows &groups, LevelListLayout layout)
+{
+    QList<LevelListFile> files;
+    for (const Row &group : groups) {
+        const qint64 listId = group.value(QStringLiteral("list_id")).toLongLong();
+        const QString listName = group.value(QStringLiteral("list_name")).toString();
+        if (files.isEmpty() || files.last().listId != listId || files.last().listName != listName)
+            files.append({listId, listName, {}});
+        const QString headword = group.value(QStringLiteral("headword")).toString();
+        const QString members = group.value(QStringLiteral("members")).toString();
+        QStringList &lines = files.last().lines;
+        if (layout == LevelListLayout::Rows) {
+            lines.append(headword + QLatin1Char('\t') + members);
+            continue;
+        }
+        lines.append(headword);
+        const QStringList forms = members.split(QLatin1Char('\t'));
+        if (forms.size() >= 2) {
+            for (const QString &form : forms)
+                lines.append(QLatin1Char('\t') + form);
+        }
+    }
+    return files;
+}
+
+Result<QList<LevelListFile>> readLevelListFiles(StoreConnection &connection, LevelListLayout layout)
+{
+    const auto groups = CreateLevelListTable(connection).get_level_list_groups();
+    if (!groups.ok())
+        return Result<QList<LevelListFile>>::failure(groups.error());
+    if (!groups.value())
+        return QList<LevelListFile>();
+    return levelListFiles(*groups.value(), layout);
+}
+
+Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &files, Platform platform)
+{
+    const QString end = lineEnd(platform);
+    const QDir dir(folder);
+    for (const LevelListFile &list : files) {
+        const QString path = dir.filePath(list.listName + QStringLiteral(".txt"));
+        QSaveFile file(path);
+        bool written = file.open(QIODevice::WriteOnly);
+        if (written) {
+            QByteArray bytes;
+            for (const QString &line : list.lines)
+                bytes += (line + end).toUtf8();
+            written = file.write(bytes) == bytes.size() && file.commit();
+        }
+        if (!written)
+            return Status::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    return {};
+}

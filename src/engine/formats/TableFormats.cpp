@@ -1,0 +1,147 @@
+#include "formats/TableFormats.h"
+
+#include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QSaveFile>
+
+
+#include <cerrno>
+#include <cmath>
+#include <memory>
+
+RowSource rowsSource(const TextRows &rows)
+{
+    auto index = std::make_shared<qsizetype>(0);
+    return [rows, index](QStringList &row) {
+        if (*index >= rows.size())
+            return false;
+        row = rows.at((*index)++);
+        return true;
+    };
+}
+
+QString lineEnd(Platform platform)
+{
+    return platform == Platform::Windows ? QStringLiteral("\r\n") : QStringLiteral("\n");
+}
+
+QString tsvText(const TextRows &rows, Platform platform)
+{
+    const QString end = lineEnd(platform);
+    QString text;
+    for (const QStringList &row : rows)
+        text += row.join(QLatin1Char('\t')) + end;
+    return text + end;
+}
+
+Status writeTsvFile(const QString &path, const RowSource &rows, Platform platform)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(file.errorString());
+    const QByteArray end = lineEnd(platform).toUtf8();
+    QStringList row;
+    QByteArray chunk;
+    while (rows(row)) {
+        chunk += row.join(QLatin1Char('\t')).toUtf8() + end;
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    chunk += end;
+    file.write(chunk);
+    if (!file.commit())
+        return Status::failure(file.errorString());
+    return {};
+}
+
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+namespace {
+
+// A cell as the workbook writer reads it: "n" and a number, or "s" and an escaped text.
+QByteArray encodedCell(const QString &cell)
+{
+    if (isPlainNumber(cell)) {
+        bool ok = false;
+        const double value = cell.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            return 'n' + cell.toLatin1();
+    }
+    QByteArray text = cell.toUtf8();
+    text.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+    return 's' + text;
+}
+
+QString writerProgram()
+{
+    const QString configured = qEnvironmentVariable("TALLYMERE_XLSX_WRITER");
+    if (!configured.isEmpty())
+        return configured;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("tallymere-xlsx.exe");
+#else
+    const QString name = QStringLiteral("tallymere-xlsx");
+#endif
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return QStringLiteral(TALLYMERE_XLSX_BUILD_PATH);
+}
+
+} // namespace
+
+Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
+{
+    // The rows go to the writer program through files, one per sheet, row by
+    // row, so that no table is held in memory.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Status::failure(dir.errorString());
+    QStringList arguments{QFileInfo(path).absoluteFilePath()};
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QString rowsPath = dir.filePath(QStringLiteral("sheet%1.txt").arg(i));
+        QFile file(rowsPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return Status::failure(file.errorString());
+        QStringList row;
+        QByteArray chunk;
+        while (sheets.at(i).rows(row)) {
+            for (qsizetype column = 1; column < row.size(); ++column) {
+                if (column > 1)
+                    chunk += '\t';
+                chunk += encodedCell(row.at(column));
+            }
+            chunk += '\n';
+            if (chunk.size() > (1 << 20)) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        if (file.write(chunk) != chunk.size() || !file.flush())
+            return Status::failure(file.errorString());
+        file.close();
+        arguments << sheets.at(i).title << rowsPath;
+    }
+    QProcess writer;
+    writer.start(writerProgram(), arguments);
+    if (!writer.waitForStarted(30000))
+        return Status::failure(QStringLiteral("The workbook writer could not be started: ") + writer.errorString());
+    writer.waitForFinished(-1);
+    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        const QString message = QString::fromUtf8(writer.readAllStandardError()).trimmed();
+        return Status::failure(message.isEmpty() ? QStringLiteral("The workbook writer failed.") : message);
+    }
+    return {};
+}

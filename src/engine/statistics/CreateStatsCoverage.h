@@ -1,0 +1,20 @@
+#pragma once
+
+#include "statistics/StatsBuilder.h"
+
+// Table stats_coverage: tokens, types and headwords of every level over all
+// profiled texts, with percentages and cumulative percentages, then TOTAL.
+class CreateStatsCoverage : public StatsBuilder
+{
+    Q_OBJECT
+public:
+    using StatsBuilder::StatsBuilder;
+
+    Status start();
+    Status create_coverage_stats_table();
+    // Level rows, the out-of-list row, TOTAL, then the percentages, in one transaction.
+    Status populate_coverage_stats_table();
+
+private:
+    void writeLevelRowsInOnePass(SQLite::Database &db);
+};

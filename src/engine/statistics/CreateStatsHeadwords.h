@@ -1,0 +1,16 @@
+#pragma once
+
+#include "statistics/FrequencyTableBuilder.h"
+
+// Table stats_headwords: one row per headword, most frequent first, with its
+// lowest level, frequency, range and per-text counts.
+class CreateStatsHeadwords : public FrequencyTableBuilder
+{
+    Q_OBJECT
+public:
+    explicit CreateStatsHeadwords(StoreConnection &connection, QObject *parent = nullptr);
+
+    Status start() { return startBuild(); }
+    Status create_input_headwords_table() { return createTable(); }
+    Status populate_input_headwords_table() { return populateTable(); }
+};

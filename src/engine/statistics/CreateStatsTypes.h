@@ -1,0 +1,16 @@
+#pragma once
+
+#include "statistics/FrequencyTableBuilder.h"
+
+// Table stats_types: one row per type (lower-cased token form), most frequent
+// first, with its headword, lowest level, frequency, range and per-text counts.
+class CreateStatsTypes : public FrequencyTableBuilder
+{
+    Q_OBJECT
+public:
+    explicit CreateStatsTypes(StoreConnection &connection, QObject *parent = nullptr);
+
+    Status start() { return startBuild(); }
+    Status create_input_types_table() { return createTable(); }
+    Status populate_input_types_table() { return populateTable(); }
+};

@@ -1,0 +1,272 @@
+#include "statistics/FrequencyTableBuilder.h"
+
+#include "statistics/ProfileScan.h"
+#include "store/FileHashTableManager.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <string>
+
+namespace {
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+struct GroupKey
+{
+    int item;
+    int headword;
+    int file;
+    bool operator==(const GroupKey &other) const = default;
+};
+
+struct GroupKeyHash
+{
+    std::size_t operator()(const GroupKey &key) const
+    {
+        std::uint64_t h = static_cast<std::uint32_t>(key.item);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint32_t>(key.headword);
+        h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint32_t>(key.file);
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+std::int64_t lowerLevel(std::int64_t a, std::int64_t b)
+{
+    if (a == ProfileScan::kNoLevel)
+        return b;
+    if (b == ProfileScan::kNoLevel)
+        return a;
+    return std::min(a, b);
+}
+} // namespace
+
+// The groups of the scratch table, in the order first met.
+struct FrequencyTableBuilder::Counted
+{
+    struct Group
+    {
+        GroupKey key;
+        qint64 count = 0;
+        std::int64_t level = ProfileScan::kNoLevel;
+    };
+    std::shared_ptr<ProfileScan> scan;
+    std::vector<Group> groups;
+};
+
+Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
+{
+    return step([&](SQLite::Database &db) {
+        std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
+        const bool byType = m_shape.byType;
+        counted.scan = profileScan();
+        counted.scan->run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
+            const GroupKey key{byType ? row.token : row.headword, byType ? row.headword : ProfileScan::kNull, row.file};
+            const auto [found, added] = index.try_emplace(key, counted.groups.size());
+            if (added)
+                counted.groups.push_back({key, 0, ProfileScan::kNoLevel});
+            Counted::Group &group = counted.groups[found->second];
+            group.count += count;
+            group.level = lowerLevel(group.level, row.level);
+        });
+        const ProfileScan &scan = *counted.scan;
+        SQLite::Statement insert(db, byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, "
+                                              "level) VALUES (?, ?, ?, ?, ?)"
+                                            : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level) "
+                                              "VALUES (?, ?, ?, ?)");
+        for (const Counted::Group &group : counted.groups) {
+            insert.reset();
+            int i = 1;
+            if (byType) {
+                bindPooled(insert, i++, scan.tokens, group.key.item);
+                bindPooled(insert, i++, scan.headwords, group.key.headword);
+            } else {
+                bindPooled(insert, i++, scan.headwords, group.key.item);
+            }
+            insert.bind(i++, static_cast<int64_t>(group.count));
+            ProfileScan::bindFileKey(insert, i++, scan.files.text(group.key.file));
+            if (group.level == ProfileScan::kNoLevel)
+                insert.bind(i);
+            else
+                insert.bind(i, static_cast<int64_t>(group.level));
+            insert.exec();
+        }
+    });
+}
+
+void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files)
+{
+    const ProfileScan &scan = *counted.scan;
+    const ProfileScan::Pool &items = m_shape.byType ? scan.tokens : scan.headwords;
+    struct Item
+    {
+        int item;
+        int headword = ProfileScan::kNull;
+        std::int64_t level = ProfileScan::kNoLevel;
+        qint64 freq = 0;
+        qint64 range = 0;
+        std::unordered_map<int, qint64> perFile; // the first group's count in each text
+    };
+    std::vector<Item> rows;
+    std::unordered_map<int, std::size_t> byItem;
+    for (const Counted::Group &group : counted.groups) {
+        const auto [found, added] = byItem.try_emplace(group.key.item, rows.size());
+        if (added)
+            rows.push_back(Item{group.key.item, ProfileScan::kNull, ProfileScan::kNoLevel, 0, 0, {}});
+        Item &item = rows[found->second];
+        const int headword = group.key.headword;
+        if (headword != ProfileScan::kNull
+            && (item.headword == ProfileScan::kNull || scan.headwords.text(headword) < scan.headwords.text(item.headword)))
+            item.headword = headword;
+        item.level = lowerLevel(item.level, group.level);
+        item.freq += group.count;
+        if (item.perFile.try_emplace(group.key.file, group.count).second)
+            ++item.range;
+    }
+    // Most frequent first; equal frequencies in byte (code-point) order, null first.
+    std::sort(rows.begin(), rows.end(), [&items](const Item &a, const Item &b) {
+        if (a.freq != b.freq)
+            return a.freq > b.freq;
+        if (a.item == ProfileScan::kNull || b.item == ProfileScan::kNull)
+            return a.item == ProfileScan::kNull && b.item != ProfileScan::kNull;
+        return items.text(a.item) < items.text(b.item);
+    });
+
+    // Column k belongs to the k-th registered text; a null item never matches one.
+    const int fixed = m_shape.byType ? 6 : 5;
+    SQLite::Statement shape(db, std::string("SELECT * FROM ") + m_shape.table + " LIMIT 0");
+    const int columns = std::min<int>(shape.getColumnCount() - fixed, static_cast<int>(files.size()));
+    std::vector<int> fileOf(static_cast<std::size_t>(std::max(columns, 0)), ProfileScan::kNull);
+    for (int k = 0; k < columns; ++k) {
+        const QVariant id = files.at(k).value(QStringLiteral("file_id"));
+        std::string key;
+        if (id.isNull())
+            key = "n";
+        else if (id.typeId() == QMetaType::QString)
+            key = "t" + id.toString().toStdString();
+        else if (id.typeId() == QMetaType::Double)
+            continue; // no text is stored under a real id
+        else
+            key = "i" + std::to_string(id.toLongLong());
+        fileOf[static_cast<std::size_t>(k)] = scan.files.find(key);
+    }
+    std::string sql = std::string("INSERT INTO ") + m_shape.table + " (" + m_shape.tableItem
+        + (m_shape.byType ? ", headword" : "") + ", level, freq, range";
+    for (int k = 1; k <= columns; ++k)
+        sql += ", " + text(frequencyColumn(k));
+    sql += ") VALUES (?";
+    for (int i = 1; i < (m_shape.byType ? 5 : 4) + columns; ++i)
+        sql += ", ?";
+    sql += ")";
+    SQLite::Statement insert(db, sql);
+    for (const Item &item : rows) {
+        insert.reset();
+        int i = 1;
+        bindPooled(insert, i++, items, item.item);
+        if (m_shape.byType)
+            bindPooled(insert, i++, scan.headwords, item.headword);
+        if (item.level == ProfileScan::kNoLevel)
+            insert.bind(i++);
+        else
+            insert.bind(i++, static_cast<int64_t>(item.level + 1));
+        insert.bind(i++, static_cast<int64_t>(item.freq));
+        insert.bind(i++, static_cast<int64_t>(item.range));
+        for (int k = 0; k < columns; ++k) {
+            const int file = fileOf[static_cast<std::size_t>(k)];
+            const auto found = item.item == ProfileScan::kNull || file == ProfileScan::kNull
+                ? item.perFile.end()
+                : item.perFile.find(file);
+            insert.bind(i++, static_cast<int64_t>(found == item.perFile.end() ? 0 : found->second));
+        }
+        insert.exec();
+    }
+}
+
+FrequencyTableBuilder::FrequencyTableBuilder(StoreConnection &connection, const Shape &shape, QObject *parent)
+    : StatsBuilder(connection, parent), m_shape(shape)
+{
+}
+
+QString FrequencyTableBuilder::frequencyColumn(int k)
+{
+    return QStringLiteral("file_%1_freq").arg(k);
+}
+
+Status FrequencyTableBuilder::startBuild()
+{
+    beginOperation();
+    Status created = createTable();
+    Status populated = populateTable();
+    emitTimeTaken();
+    return created.ok() ? populated : created;
+}
+
+Status FrequencyTableBuilder::createTable()
+{
+    return step([this](SQLite::Database &db) {
+        FileHashTableManager registry(m_connection);
+        const auto files = registry.get_file_file_id_pairs();
+        if (!files.ok())
+            throw std::runtime_error(text(files.error()));
+        std::string create = std::string("CREATE TABLE ") + m_shape.table + " (row_id INTEGER PRIMARY KEY, "
+            + m_shape.fixedColumns;
+        for (int k = 1; k <= files->size(); ++k)
+            create += ", " + text(frequencyColumn(k)) + " DEFAULT 0";
+        create += ")";
+        db.exec(std::string("DROP TABLE IF EXISTS ") + m_shape.table);
+        db.exec(create);
+    });
+}
+
+Status FrequencyTableBuilder::populateTable()
+{
+    Status first;
+    auto keep = [&first](Status status) {
+        if (first.ok() && !status.ok())
+            first = status;
+    };
+    keep(step([this](SQLite::Database &db) {
+        db.exec(std::string("DROP TABLE IF EXISTS ") + m_shape.scratch);
+        db.exec(std::string("CREATE TABLE ") + m_shape.scratch + " (" + m_shape.scratchColumns + ")");
+    }));
+    FileHashTableManager registry(m_connection);
+    if (route() == Route::OnePass) {
+        Counted counted;
+        const Status scratch = fillScratchInOnePass(counted);
+        keep(scratch);
+        if (scratch.ok()) {
+            // The per-file columns are written with the rows; a registry that
+            // cannot be read leaves them 0 and is reported after the rows.
+            auto files = registry.get_file_file_id_pairs();
+            keep(step([&](SQLite::Database &db) { fillTableInOnePass(db, counted, files.ok() ? *files : Rows()); }));
+            if (!files.ok())
+                keep(step([&files](SQLite::Database &) { throw std::runtime_error(text(files.error())); }));
+            return first;
+        }
+    } else {
+        keep(step([this](SQLite::Database &db) { db.exec(m_shape.fillScratch); }));
+    }
+    keep(step([this](SQLite::Database &db) { db.exec(m_shape.fillTable); }));
+
+    const auto files = registry.get_file_file_id_pairs();
+    if (!files.ok()) {
+        keep(step([&files](SQLite::Database &) { throw std::runtime_error(text(files.error())); }));
+        return first;
+    }
+    for (int k = 1; k <= files->size(); ++k) {
+        const QVariant fileId = files->at(k - 1).value(QStringLiteral("file_id"));
+        keep(step([&](SQLite::Database &db) {
+            // The id travels as a bound value, never in the statement's text.
+            SQLite::Statement update(db, std::string("UPDATE ") + m_shape.table + " SET " + text(frequencyColumn(k))
+                                             + " = s.file_count FROM " + m_shape.scratch + " s WHERE s."
+                                             + m_shape.scratchItem + " = " + m_shape.table + "." + m_shape.tableItem
+                                             + " AND s.file_id = ?");
+            StoreConnection::bind(update, 1, fileId);
+            update.exec();
+        }));
+    }
+    return first;
+}

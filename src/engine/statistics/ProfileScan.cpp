@@ -1,0 +1,225 @@
+#include "statistics/ProfileScan.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Exception.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+int ProfileScan::Pool::intern(std::string_view text)
+{
+    const auto found = m_ids.find(text);
+    if (found != m_ids.end())
+        return found->second;
+    m_texts.emplace_back(text);
+    const int id = static_cast<int>(m_texts.size()) - 1;
+    m_ids.emplace(std::string_view(m_texts.back()), id);
+    return id;
+}
+
+int ProfileScan::Pool::find(std::string_view text) const
+{
+    const auto found = m_ids.find(text);
+    return found == m_ids.end() ? kNull : found->second;
+}
+
+std::string ProfileScan::fileKey(const SQLite::Column &column)
+{
+    switch (column.getType()) {
+    case SQLITE_INTEGER:
+        return "i" + std::to_string(column.getInt64());
+    case SQLITE_NULL:
+        return "n";
+    case SQLITE_FLOAT:
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "f%.17g", column.getDouble());
+        return text;
+    }
+    default:
+        return "t" + std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+    }
+}
+
+namespace {
+std::string_view textOf(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string_view();
+}
+} // namespace
+
+std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return "i" + std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_NULL:
+        return "n";
+    case SQLITE_FLOAT: {
+        char text[40];
+        std::snprintf(text, sizeof text, "f%.17g", sqlite3_column_double(statement, column));
+        return text;
+    }
+    default:
+        return "t" + std::string(textOf(statement, column));
+    }
+}
+
+namespace {
+struct RowHash
+{
+    std::size_t operator()(const ProfileScan::Row &row) const
+    {
+        std::uint64_t h = static_cast<std::uint32_t>(row.token);
+        for (const std::uint64_t part : {static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.headword)),
+                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.file)),
+                                         static_cast<std::uint64_t>(row.level),
+                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.pos))})
+            h = (h ^ part) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+struct RowEqual
+{
+    bool operator()(const ProfileScan::Row &a, const ProfileScan::Row &b) const
+    {
+        return a.token == b.token && a.headword == b.headword && a.file == b.file && a.level == b.level
+            && a.pos == b.pos;
+    }
+};
+} // namespace
+
+void ProfileScan::clear()
+{
+    *this = ProfileScan();
+}
+
+void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit)
+{
+    if (!m_read) {
+        try {
+            read(db);
+        } catch (...) {
+            clear();
+            throw;
+        }
+        m_read = true;
+    }
+    for (const Group &group : m_groups)
+        visit(group.row, group.count);
+}
+
+void ProfileScan::read(SQLite::Database &db)
+{
+    // Rows are gathered text by text: the rows of one text come together, and a
+    // text's small map stays in the cache. A text met again later only adds
+    // further groups, which every reader sums.
+    std::unordered_map<Row, std::size_t, RowHash, RowEqual> index;
+    index.reserve(1 << 15);
+    int indexFile = kNull;
+    sqlite3 *handle = db.getHandle();
+    sqlite3_stmt *statement = nullptr;
+    int status = sqlite3_prepare_v2(
+        handle, "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", -1, &statement,
+        nullptr);
+    if (status != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw SQLite::Exception(handle, status);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, &sqlite3_finalize);
+    // Rows of one text come together and a type nearly always carries the same
+    // headword, so the last file id and each type's last headword are checked
+    // before any lookup.
+    std::int64_t lastFileNumber = 0;
+    bool lastFileIsNumber = false;
+    std::string lastFileKey;
+    int lastFile = kNull;
+    std::vector<int> headwordOfToken;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        Row row{};
+        row.token = tokens.intern(textOf(statement, 0));
+        if (sqlite3_column_type(statement, 1) == SQLITE_NULL) {
+            row.headword = kNull;
+        } else {
+            const std::string_view headword = textOf(statement, 1);
+            const auto token = static_cast<std::size_t>(row.token);
+            if (token >= headwordOfToken.size())
+                headwordOfToken.resize(token + 1, kNull);
+            int &known = headwordOfToken[token];
+            if (known == kNull || headwords.text(known) != headword)
+                known = headwords.intern(headword);
+            row.headword = known;
+        }
+        if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER) {
+            const std::int64_t number = sqlite3_column_int64(statement, 2);
+            if (lastFile == kNull || !lastFileIsNumber || number != lastFileNumber) {
+                lastFile = files.intern("i" + std::to_string(number));
+                lastFileIsNumber = true;
+                lastFileNumber = number;
+            }
+        } else {
+            std::string key = fileKey(statement, 2);
+            if (lastFile == kNull || lastFileIsNumber || key != lastFileKey) {
+                lastFile = files.intern(key);
+                lastFileIsNumber = false;
+                lastFileKey = std::move(key);
+            }
+        }
+        row.file = lastFile;
+        row.level = sqlite3_column_type(statement, 3) == SQLITE_NULL ? kNoLevel : sqlite3_column_int64(statement, 3);
+        row.pos = sqlite3_column_type(statement, 4) == SQLITE_NULL ? kNull : poses.intern(textOf(statement, 4));
+        if (row.file != indexFile) {
+            index.clear();
+            indexFile = row.file;
+        }
+        const auto [found, added] = index.try_emplace(row, m_groups.size());
+        if (added)
+            m_groups.push_back({row, 0});
+        ++m_groups[found->second].count;
+    }
+    if (status != SQLITE_DONE)
+        throw SQLite::Exception(handle, status);
+}
+
+void ProfileScan::bindFileKey(SQLite::Statement &statement, int index, const std::string &key)
+{
+    const std::string rest = key.substr(1);
+    switch (key.empty() ? 'n' : key.front()) {
+    case 'i':
+        statement.bind(index, static_cast<int64_t>(std::stoll(rest)));
+        break;
+    case 'f':
+        statement.bind(index, std::stod(rest));
+        break;
+    case 't':
+        statement.bind(index, rest);
+        break;
+    default:
+        statement.bind(index);
+        break;
+    }
+}
+
+std::string asciiFolded(std::string_view text)
+{
+    std::string folded(text);
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id)
+{
+    if (id == ProfileScan::kNull)
+        statement.bind(index);
+    else
+        statement.bind(index, pool.text(id));
+}

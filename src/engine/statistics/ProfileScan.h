@@ -1,0 +1,91 @@
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+struct sqlite3_stmt;
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One pass over the counted rows of profile (file_offset above 0), with every
+// text value interned to a small number and equal rows gathered with their
+// count, so that the statistics builders can count in memory instead of
+// sorting the table once per grouped query. Texts are compared as the store
+// compares them by default: byte by byte. One scan can serve several builders
+// of one update (the profile table does not change between them).
+class ProfileScan
+{
+public:
+    static constexpr int kNull = -1;
+    static constexpr std::int64_t kNoLevel = std::numeric_limits<std::int64_t>::min();
+
+    struct Row
+    {
+        int token;           // token_lc
+        int headword;        // kNull when null
+        int file;            // file_id, numbered in order of appearance
+        std::int64_t level;  // kNoLevel when null
+        int pos;             // kNull when null
+    };
+
+    // Texts interned in order of first appearance.
+    class Pool
+    {
+    public:
+        int intern(std::string_view text);
+        const std::string &text(int id) const { return m_texts[static_cast<std::size_t>(id)]; }
+        int size() const { return static_cast<int>(m_texts.size()); }
+        // The id of a text already seen, or kNull.
+        int find(std::string_view text) const;
+
+        void reserve(std::size_t count) { m_ids.reserve(count); }
+
+    private:
+        std::deque<std::string> m_texts;
+        std::unordered_map<std::string_view, int> m_ids;
+    };
+
+    // Hands the counted rows to visit gathered in groups of equal rows, with the
+    // size of each group (equal rows of different stretches of the table may
+    // come as separate groups); reads profile on the first call only. Throws
+    // the store's error.
+    void run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit);
+
+    Pool tokens;
+    Pool headwords;
+    Pool poses;
+    // A file id as a key: "i" and the decimal integer, or "t" and the text.
+    Pool files;
+
+    // Forgets what was read; the next run reads profile again.
+    void clear();
+
+    static std::string fileKey(const SQLite::Column &column);
+    static std::string fileKey(sqlite3_stmt *statement, int column);
+    // Binds a file id given by its key as the value it was read as.
+    static void bindFileKey(SQLite::Statement &statement, int index, const std::string &key);
+
+private:
+    void read(SQLite::Database &db);
+
+    struct Group
+    {
+        Row row;
+        std::int64_t count;
+    };
+    std::vector<Group> m_groups;
+    bool m_read = false;
+};
+
+// Folds the ASCII letters A to Z to lower case, as the store's NOCASE collation compares.
+std::string asciiFolded(std::string_view text);
+
+// Binds a text of a pool, or null for kNull.
+void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id);

@@ -1,0 +1,106 @@
+#include "formats/LevelListExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+namespace {
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return QString::fromUtf8(file.readAll());
+}
+} // namespace
+
+class TestLevelListExport : public QObject
+{
+    Q_OBJECT
+
+    // level_lists as the list loader leaves it: forms of a family in stored order.
+    static void fill(StoreConnection &store)
+    {
+        QVERIFY(store.exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
+                                          "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
+                    .ok());
+        const char *entries[][4] = {
+            {"abandon", "abandon", "0", "level.1"},  {"abandoned", "abandon", "0", "level.1"},
+            {"abandoning", "abandon", "0", "level.1"}, {"apple", "apple", "0", "level.1"},
+            {"Zebra", "Zebra", "0", "level.1"},      {"go", "go", "1", "second"},
+            {"went", "go", "1", "second"},           {"uh", "uh", "2", "ignore_list"},
+        };
+        for (const auto &entry : entries) {
+            QVERIFY(store.exec(QStringLiteral("INSERT INTO level_lists VALUES (?, NULL, ?, ?, ?, ?)"),
+                               {QVariant(QString::fromUtf8(entry[0])), QVariant(QString::fromUtf8(entry[1])),
+                                QVariant(QString::fromUtf8(entry[2]).toInt()), QVariant(QString::fromUtf8(entry[3])),
+                                QVariant(QStringLiteral("/lists/x.txt"))})
+                        .ok());
+        }
+    }
+
+private Q_SLOTS:
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("ignore");
+        QTest::newRow("rows") << QStringLiteral("rows")
+                              << QStringLiteral("Zebra\tZebra\nabandon\tabandon\tabandoned\tabandoning\napple\tapple\n")
+                              << QStringLiteral("go\tgo\twent\n") << QStringLiteral("uh\tuh\n");
+        QTest::newRow("trees") << QStringLiteral("trees")
+                               << QStringLiteral("Zebra\nabandon\n\tabandon\n\tabandoned\n\tabandoning\napple\n")
+                               << QStringLiteral("go\n\tgo\n\twent\n") << QStringLiteral("uh\n");
+    }
+
+    void layouts()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, ignore);
+        QTemporaryDir dir;
+        auto store = TestSupport::openStore(dir);
+        fill(*store);
+        const auto files = readLevelListFiles(*store, *levelListLayout(layout));
+        QVERIFY(files.ok());
+        QCOMPARE(files->size(), 3);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        TestSupport::writeFile(out, QStringLiteral("second.txt"), "an older, longer file that is replaced\n");
+        QVERIFY(writeLevelListFiles(out, files.value(), Platform::Linux).ok());
+        QCOMPARE(readAll(out + QStringLiteral("/level.1.txt")), first);
+        QCOMPARE(readAll(out + QStringLiteral("/second.txt")), second);
+        QCOMPARE(readAll(out + QStringLiteral("/ignore_list.txt")), ignore);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
+
+        QVERIFY(writeLevelListFiles(out, files.value(), Platform::Windows).ok());
+        QCOMPARE(readAll(out + QStringLiteral("/second.txt")), QString(second).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    }
+
+    void emptyTableAndErrors()
+    {
+        QTemporaryDir dir;
+        auto store = TestSupport::openStore(dir);
+        QVERIFY(!readLevelListFiles(*store, LevelListLayout::Rows).ok()); // no table: the store's error
+        QVERIFY(store->exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
+                                           "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
+                    .ok());
+        const auto none = readLevelListFiles(*store, LevelListLayout::Trees);
+        QVERIFY(none.ok());
+        QVERIFY(none->isEmpty());
+        QVERIFY(!levelListLayout(QStringLiteral("Rows")));
+
+        const Status status = writeLevelListFiles(dir.filePath(QStringLiteral("missing")),
+                                                  {{0, QStringLiteral("one"), {QStringLiteral("go")}}});
+        QVERIFY(!status.ok());
+        QVERIFY(status.error().contains(QStringLiteral("one.txt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLevelListExport)
+#include "test_levellistexport.moc"
