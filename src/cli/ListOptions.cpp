@@ -1,5 +1,7 @@
 #include "ListOptions.h"
 
+#include "CliSupport.h"
+
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "core/NaturalSort.h"
@@ -20,28 +22,6 @@ QString extensionOf(const QString &path)
     return name.mid(dot);
 }
 
-// Splits "--name=value" and "--name value"; gives false when arguments[index]
-// is not the option.
-bool optionValue(const QStringList &arguments, qsizetype &index, const QString &name, QString *value, QString *error)
-{
-    const QString &argument = arguments.at(index);
-    if (argument == name) {
-        if (index + 1 >= arguments.size()) {
-            *error = QStringLiteral("option %1 needs a value").arg(name);
-            index += 1;
-            return true;
-        }
-        *value = arguments.at(index + 1);
-        index += 2;
-        return true;
-    }
-    if (argument.startsWith(name + QLatin1Char('='))) {
-        *value = argument.mid(name.size() + 1);
-        index += 1;
-        return true;
-    }
-    return false;
-}
 } // namespace
 
 QStringList orderLevelListPaths(const QStringList &paths)
@@ -61,30 +41,30 @@ bool ListOptions::take(const QStringList &arguments, qsizetype &index, QString *
     const QString &argument = arguments.at(index);
     QString value;
     error->clear();
-    if (optionValue(arguments, index, QStringLiteral("--list"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--list"), &value, error)) {
         if (error->isEmpty())
             lists.append(value);
         return true;
     }
-    if (optionValue(arguments, index, QStringLiteral("--ignore-list"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--ignore-list"), &value, error)) {
         ignoreList = value;
         return true;
     }
-    if (optionValue(arguments, index, QStringLiteral("--ignore-word"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--ignore-word"), &value, error)) {
         if (error->isEmpty())
             ignoreWords.append(value);
         return true;
     }
-    if (optionValue(arguments, index, QStringLiteral("--master-list"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--master-list"), &value, error)) {
         masterList = value;
         return true;
     }
-    if (optionValue(arguments, index, QStringLiteral("--token-definition"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--token-definition"), &value, error)) {
         if (error->isEmpty())
             tokenDefinition = value;
         return true;
     }
-    if (optionValue(arguments, index, QStringLiteral("--store"), &value, error)) {
+    if (CliSupport::takeValue(arguments, index, QStringLiteral("--store"), &value, error)) {
         store = value;
         return true;
     }

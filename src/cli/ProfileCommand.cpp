@@ -1,5 +1,6 @@
 #include "ProfileCommand.h"
 
+#include "CliSupport.h"
 #include "ListOptions.h"
 
 #include "config/Settings.h"
@@ -15,9 +16,7 @@
 #include "store/FileHashTableManager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,56 +29,6 @@ struct ProfileOptions {
     QString outDir;
     QString text;
 };
-
-void reportReadErrors(QTextStream &err, const QString &message, const ListReadErrors &errors)
-{
-    if (errors.isEmpty())
-        return;
-    err << QStringLiteral("Warning: ") << message << '\n';
-    for (const ListReadError &error : errors)
-        err << error.reportText() << '\n';
-}
-
-bool writeUtf8(const QString &path, const QString &content, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(content.toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Builds the base tables in the start-up order: level colours, file registry,
-// level lists (after the ignore word set), empty profile.
-bool buildBaseTables(StoreConnection &connection, QTextStream &err)
-{
-    if (const Status colors = CreateLevelColorsTable(connection).start(); !colors.ok()) {
-        err << QStringLiteral("tallymere-cli: ") << colors.error() << '\n';
-        return false;
-    }
-    if (const auto registry = FileHashTableManager(connection).start(); !registry.ok()) {
-        err << QStringLiteral("tallymere-cli: ") << registry.error() << '\n';
-        return false;
-    }
-    reportReadErrors(err, CreateIgnoreList::readErrorMessage(), CreateIgnoreList().create_ignore_list());
-    const auto levelLists = CreateLevelListTable(connection).start();
-    if (!levelLists.ok()) {
-        err << QStringLiteral("tallymere-cli: ") << levelLists.error() << '\n';
-        return false;
-    }
-    reportReadErrors(err, CreateLevelListTable::readErrorMessage(), levelLists.value());
-    if (const Status profile = CreateProfileTable(connection).initialize_table(); !profile.ok()) {
-        err << QStringLiteral("tallymere-cli: ") << profile.error() << '\n';
-        return false;
-    }
-    return true;
-}
 
 QString coverageText(const QMap<int, double> &coverage)
 {
@@ -220,18 +169,6 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
     Settings::level_color_pairs
         = LevelColorScheme::levelColorPairs(listCount, options.listHighlight, QStringLiteral("black"));
 
-    QTemporaryDir storeDir;
-    if (options.lists.store.isEmpty()) {
-        if (!storeDir.isValid()) {
-            err << QStringLiteral("tallymere-cli profile: cannot create a temporary store: ") << storeDir.errorString()
-                << '\n';
-            return ExitFailure;
-        }
-        Settings::DB_PATH = storeDir.filePath(QStringLiteral("database.db"));
-    } else {
-        Settings::DB_PATH = options.lists.store;
-    }
-
     // The text is read first, so that an unreadable text changes nothing.
     const QFileInfo textInfo(options.text);
     const QString suffix = QLatin1Char('.') + textInfo.suffix().toLower();
@@ -246,14 +183,10 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
         return ExitFailure;
     }
 
-    auto opened = StoreConnection::open(Settings::DB_PATH);
-    if (!opened.ok()) {
-        err << QStringLiteral("tallymere-cli profile: cannot open the store '%1': ").arg(Settings::DB_PATH)
-            << opened.error() << '\n';
-        return ExitFailure;
-    }
-    std::unique_ptr<StoreConnection> connection = std::move(opened).value();
-    if (!buildBaseTables(*connection, err))
+    QTemporaryDir storeDir;
+    std::unique_ptr<StoreConnection> connection
+        = CliSupport::openStore(QStringLiteral("profile"), options.lists.store, storeDir, err);
+    if (!connection || !CliSupport::buildBaseTables(QStringLiteral("profile"), *connection, err))
         return ExitFailure;
 
     // Profiled as the file profiler profiles a target file.
@@ -293,10 +226,9 @@ int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStr
         { QStringLiteral("words.tsv"), wordsText(coverage->rows) },
     };
     for (const auto &[name, text] : files) {
-        QString error;
-        if (!writeUtf8(outDir.filePath(name), text, &error)) {
-            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(outDir.filePath(name)) << error
-                << '\n';
+        if (const Status written = CliSupport::writeText(outDir.filePath(name), text); !written.ok()) {
+            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(outDir.filePath(name))
+                << written.error() << '\n';
             return ExitFailure;
         }
     }
