@@ -20,6 +20,8 @@
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
+#include "TextGenerator.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,68 +37,6 @@
 
 namespace
 {
-QStringList listWords()
-{
-    QStringList words;
-    for (const QString &path : Settings::defaultLevelLists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the built-in list %s", qPrintable(path));
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            for (const QByteArray &field : line.trimmed().split('\t')) {
-                if (!field.isEmpty())
-                    words.append(QString::fromUtf8(field));
-            }
-        }
-    }
-    return words;
-}
-
-// A text of the given number of tokens; the same text for the same count.
-QString generateText(qsizetype tokens)
-{
-    std::mt19937_64 random(20261216);
-    QStringList vocabulary = listWords();
-    // Out-of-list words: made-up forms, about a fifth of the vocabulary.
-    const qsizetype outOfList = vocabulary.size() / 5;
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::uniform_int_distribution<int> length(4, 10);
-    for (qsizetype i = 0; i < outOfList; ++i) {
-        QString word;
-        for (int k = length(random); k > 0; --k)
-            word += QChar(letter(random));
-        vocabulary.append(word);
-    }
-    std::shuffle(vocabulary.begin(), vocabulary.end(), random);
-    // Zipf: the weight of rank r is 1 / r.
-    std::vector<double> weights(static_cast<size_t>(vocabulary.size()));
-    for (size_t r = 0; r < weights.size(); ++r)
-        weights[r] = 1.0 / static_cast<double>(r + 1);
-    std::discrete_distribution<qsizetype> pick(weights.begin(), weights.end());
-    std::uniform_int_distribution<int> percent(0, 99);
-
-    QString text;
-    text.reserve(tokens * 7);
-    for (qsizetype i = 0; i < tokens; ++i) {
-        QString word = vocabulary.at(pick(random));
-        if (percent(random) < 8)
-            word[0] = word[0].toUpper();
-        text += word;
-        const int p = percent(random);
-        if (p < 6)
-            text += QStringLiteral(", ");
-        else if (p < 10)
-            text += QStringLiteral(". ");
-        else if (p < 12)
-            text += QStringLiteral(".\n");
-        else if (p < 13)
-            text += QStringLiteral(" & ");
-        else
-            text += QLatin1Char(' ');
-    }
-    return text;
-}
-
 // Processor time of this thread, user and system, in seconds: steadier than the
 // clock on a machine shared with other work.
 double threadCpuSeconds()
@@ -176,7 +116,7 @@ int main(int argc, char *argv[])
         "b seconds", "b cpu s", "peak MB");
     FileId id = 1;
     for (const qsizetype size : sizes) {
-        const QString text = generateText(size);
+        const QString text = TextGenerator::generateText(size);
 
         QElapsedTimer clock;
         clock.start();

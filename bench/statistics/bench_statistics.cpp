@@ -33,6 +33,8 @@
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
+#include "TextGenerator.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,72 +58,6 @@
 extern char **environ;
 
 namespace {
-
-QStringList listWords()
-{
-    QStringList words;
-    for (const QString &path : Settings::defaultLevelLists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the built-in list %s", qPrintable(path));
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            for (const QByteArray &field : line.trimmed().split('\t')) {
-                if (!field.isEmpty())
-                    words.append(QString::fromUtf8(field));
-            }
-        }
-    }
-    return words;
-}
-
-// The vocabulary of the profiling benchmark: the list words and a fifth as many
-// made-up out-of-list words, shuffled; the same for every file.
-QStringList vocabulary()
-{
-    std::mt19937_64 random(20261216);
-    QStringList words = listWords();
-    const qsizetype outOfList = words.size() / 5;
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::uniform_int_distribution<int> length(4, 10);
-    for (qsizetype i = 0; i < outOfList; ++i) {
-        QString word;
-        for (int k = length(random); k > 0; --k)
-            word += QChar(letter(random));
-        words.append(word);
-    }
-    std::shuffle(words.begin(), words.end(), random);
-    return words;
-}
-
-// A text as the profiling benchmark writes one: Zipf-drawn words, some
-// capitalised, with punctuation and line breaks; seeded per file.
-QString generateText(const QStringList &words, qsizetype tokens, unsigned seed)
-{
-    std::mt19937_64 random(seed);
-    std::vector<double> weights(static_cast<size_t>(words.size()));
-    for (size_t r = 0; r < weights.size(); ++r)
-        weights[r] = 1.0 / static_cast<double>(r + 1);
-    std::discrete_distribution<qsizetype> pick(weights.begin(), weights.end());
-    std::uniform_int_distribution<int> percent(0, 99);
-    QString text;
-    text.reserve(tokens * 7);
-    for (qsizetype i = 0; i < tokens; ++i) {
-        QString word = words.at(pick(random));
-        if (percent(random) < 8)
-            word[0] = word[0].toUpper();
-        text += word;
-        const int p = percent(random);
-        if (p < 6)
-            text += QStringLiteral(", ");
-        else if (p < 10)
-            text += QStringLiteral(". ");
-        else if (p < 12)
-            text += QStringLiteral(".\n");
-        else
-            text += QLatin1Char(' ');
-    }
-    return text;
-}
 
 struct Tag
 {
@@ -335,7 +271,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     QStringList paths;
-    const QStringList words = vocabulary();
+    const QStringList words = TextGenerator::vocabulary();
     std::printf("generating %d files of %lld tokens...\n", fileCount, static_cast<long long>(tokensPerFile));
     for (int i = 0; i < fileCount; ++i) {
         const QString path = dir.filePath(QStringLiteral("corpus/text_%1.txt").arg(i + 1, 3, 10, QLatin1Char('0')));
@@ -343,7 +279,7 @@ int main(int argc, char *argv[])
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(path));
-        file.write(generateText(words, tokensPerFile, 1000u + static_cast<unsigned>(i)).toUtf8());
+        file.write(TextGenerator::generateText(words, tokensPerFile, 1000u + static_cast<unsigned>(i)).toUtf8());
         paths.append(path);
     }
 

@@ -18,6 +18,8 @@
 #include "profiling/LoadFileProfile.h"
 #include "shared/Dialogs.h"
 
+#include "TextGenerator.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,48 +33,6 @@
 #include <random>
 
 namespace {
-QStringList listWords()
-{
-    QStringList words;
-    for (const QString &path : Settings::defaultLevelLists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the built-in list %s", qPrintable(path));
-        for (const QByteArray &line : file.readAll().split('\n'))
-            for (const QByteArray &field : line.trimmed().split('\t'))
-                if (!field.isEmpty())
-                    words.append(QString::fromUtf8(field));
-    }
-    return words;
-}
-
-QString generateText(qsizetype tokens)
-{
-    std::mt19937_64 random(20261216);
-    QStringList vocabulary = listWords();
-    std::uniform_int_distribution<int> letter('a', 'z');
-    const qsizetype madeUp = vocabulary.size() / 5;
-    for (qsizetype i = 0; i < madeUp; ++i) {
-        QString word;
-        for (int k = 0; k < 7; ++k)
-            word += QChar(letter(random));
-        vocabulary << word;
-    }
-    // Frequent words first: a rough Zipf draw over the vocabulary.
-    std::geometric_distribution<qsizetype> rank(0.002);
-    std::uniform_int_distribution<int> punctuation(0, 19);
-    QString text;
-    text.reserve(tokens * 7);
-    for (qsizetype i = 0; i < tokens; ++i) {
-        QString word = vocabulary.at(rank(random) % vocabulary.size());
-        if (i % 11 == 0)
-            word[0] = word.at(0).toUpper();
-        text += word;
-        const int mark = punctuation(random);
-        text += mark == 0 ? QStringLiteral(".\n") : mark < 3 ? QStringLiteral(", ") : QStringLiteral(" ");
-    }
-    return text;
-}
 
 double timeSetPlainText(const QString &text)
 {
@@ -113,7 +73,7 @@ int main(int argc, char *argv[])
     Settings::DB_PATH = dir.filePath(QStringLiteral("database.db"));
     Dialogs::setAnswerMode(true);
 
-    const QString text = generateText(tokens);
+    const QString text = TextGenerator::generateText(tokens);
     const QString path = dir.filePath(QStringLiteral("bench.txt"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
