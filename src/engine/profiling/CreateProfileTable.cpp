@@ -37,6 +37,12 @@ void createProfileTable(StoreConnection &connection)
                          "file_id INTEGER NOT NULL, file_offset INTEGER NOT NULL, level INTEGER DEFAULT "
         + std::to_string(outListLevel) + ", token_ws TEXT NOT NULL)");
 }
+// The number of tokens of a text: its rows after the one at offset 0.
+Result<QVariant> tokenTotal(StoreConnection &connection, const FileId &id)
+{
+    return connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), { id });
+}
 } // namespace
 
 CreateProfileTable::CreateProfileTable(StoreConnection &connection, QObject *parent)
@@ -162,8 +168,7 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
     if (!id)
         return stats;
 
-    const auto total = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), { *id });
+    const auto total = tokenTotal(m_connection, *id);
     if (!total.ok())
         return Result<CoverageStats>::failure(total.error());
     const double tokens = static_cast<double>(total->toLongLong());
@@ -198,8 +203,7 @@ Result<ItemStats> CreateProfileTable::get_item_stats(const QString &path, const 
     const auto id = FileHashTableManager(m_connection).get_existing_file_id(path);
     if (!id)
         return stats;
-    const auto total = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ? AND file_offset <> 0"), { *id });
+    const auto total = tokenTotal(m_connection, *id);
     if (!total.ok())
         return Result<ItemStats>::failure(total.error());
     stats.token_total = total->toLongLong();

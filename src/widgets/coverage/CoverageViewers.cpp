@@ -79,12 +79,7 @@ CoverageViewers::CoverageViewers(QWidget *parent) : QWidget(parent)
 
 void CoverageViewers::setValidExtensions(const QStringList &extensions)
 {
-    QStringList all;
-    for (const QString &extension : extensions)
-        all << extension << extension.toUpper();
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    m_validExtensions = all;
+    m_validExtensions = ListWidgetDragDrop::extensionsInBothCases(extensions);
 }
 
 QList<CoverageViewer *> CoverageViewers::colouredRows() const

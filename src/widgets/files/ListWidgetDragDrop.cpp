@@ -23,14 +23,19 @@ ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
     setValidExtensions({QStringLiteral(".txt")});
 }
 
-void ListWidgetDragDrop::setValidExtensions(const QStringList &extensions)
+QStringList ListWidgetDragDrop::extensionsInBothCases(const QStringList &extensions)
 {
     QStringList all;
     for (const QString &extension : extensions)
         all << extension << extension.toUpper();
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    m_validExtensions = all;
+    return all;
+}
+
+void ListWidgetDragDrop::setValidExtensions(const QStringList &extensions)
+{
+    m_validExtensions = extensionsInBothCases(extensions);
 }
 
 QString ListWidgetDragDrop::fileNameOf(const QString &path)

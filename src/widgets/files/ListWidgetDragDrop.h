@@ -16,6 +16,8 @@ public:
 
     // Each extension and its upper-case form, without duplicates, sorted.
     void setValidExtensions(const QStringList &extensions);
+    // The extensions as given and in capitals, sorted, without repeats.
+    static QStringList extensionsInBothCases(const QStringList &extensions);
     QStringList validExtensions() const { return m_validExtensions; }
 
     void add_files(const QStringList &paths);

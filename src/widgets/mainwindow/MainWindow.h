@@ -74,4 +74,6 @@ private:
     void initialize_db();
     void set_connections();
     void resetAfterListChange();
+    // Adds opened target texts to the file list, or reference lists to the panel.
+    void add_opened_paths(const QString &kind, const QStringList &paths);
 };

@@ -29,11 +29,8 @@ QStringList sortedByLowerName(QFileInfoList entries)
 }
 } // namespace
 
-void MainWindow::open_files(const QString &kind)
+void MainWindow::add_opened_paths(const QString &kind, const QStringList &paths)
 {
-    const QStringList paths = loadFileIOGUI.open_files(this, QStringLiteral("Open %1 file(s)").arg(kind));
-    if (paths.isEmpty())
-        return;
     if (kind == QStringLiteral("Target")) {
         listWidgetTarCorpus->add_files(paths);
     } else if (kind == QStringLiteral("Reference")) {
@@ -42,17 +39,20 @@ void MainWindow::open_files(const QString &kind)
     }
 }
 
+void MainWindow::open_files(const QString &kind)
+{
+    const QStringList paths = loadFileIOGUI.open_files(this, QStringLiteral("Open %1 file(s)").arg(kind));
+    if (paths.isEmpty())
+        return;
+    add_opened_paths(kind, paths);
+}
+
 void MainWindow::open_dir(const QString &kind)
 {
     const QStringList paths = loadFileIOGUI.open_dir(this, QStringLiteral("Open %1 Directory").arg(kind));
     if (paths.isEmpty())
         return;
-    if (kind == QStringLiteral("Target")) {
-        listWidgetTarCorpus->add_files(paths);
-    } else if (kind == QStringLiteral("Reference")) {
-        widgetCoverageViewers->append_files(paths);
-        clear_results_views();
-    }
+    add_opened_paths(kind, paths);
 }
 
 void MainWindow::resetAfterListChange()
