@@ -44,13 +44,16 @@ int main(int argc, char *argv[])
 
     // Words as bars coloured by level.
     const QColor red(0xe0, 0x3c, 0x31), blue(0x2f, 0x6f, 0xd6), green(0x2e, 0x9e, 0x4f), orange(0xf0, 0x8c, 0x1a);
-    struct Word { qreal width; QColor colour; };
+    struct Word {
+        qreal width;
+        QColor colour;
+    };
     const QList<QList<Word>> lines = {
-        {{34, blue}, {22, red}, {44, blue}},
-        {{26, red}, {50, blue}, {30, green}, {20, red}},
-        {{40, blue}, {28, orange}, {36, red}, {22, blue}},
-        {{30, green}, {24, blue}, {46, red}, {18, blue}},
-        {{44, red}, {20, blue}, {34, orange}},
+        { { 34, blue }, { 22, red }, { 44, blue } },
+        { { 26, red }, { 50, blue }, { 30, green }, { 20, red } },
+        { { 40, blue }, { 28, orange }, { 36, red }, { 22, blue } },
+        { { 30, green }, { 24, blue }, { 46, red }, { 18, blue } },
+        { { 44, red }, { 20, blue }, { 34, orange } },
     };
     qreal y = 84;
     for (const auto &line : lines) {

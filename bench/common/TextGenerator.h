@@ -14,7 +14,8 @@
 #include <random>
 #include <vector>
 
-namespace TextGenerator {
+namespace TextGenerator
+{
 
 // The list words and the made-up words, shuffled; the same on every call.
 inline QStringList vocabulary()

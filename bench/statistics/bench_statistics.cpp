@@ -57,16 +57,15 @@
 
 extern char **environ;
 
-namespace {
-
-struct Tag
+namespace
 {
+
+struct Tag {
     int level;
     QString headword;
 };
 
-struct ItemCounts
-{
+struct ItemCounts {
     QString headword;
     int level = 0;
     qint64 freq = 0;
@@ -80,15 +79,13 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
     const auto files = static_cast<size_t>(paths.size());
     QHash<QString, ItemCounts> types;
     QHash<QString, ItemCounts> headwords;
-    struct LevelCounts
-    {
+    struct LevelCounts {
         qint64 tokens = 0;
         QSet<QString> types;
         QSet<QString> headwords;
     };
     std::map<int, LevelCounts> levels;
-    struct FileCounts
-    {
+    struct FileCounts {
         qint64 tokens = 0;
         qsizetype types = 0;
         qsizetype headwords = 0;
@@ -100,7 +97,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
         QSet<QString> fileHeadwords;
         for (const TokenSpan &span : tokenizer->tokens(content.text)) {
             const QString lower = UnicodeLowerCase::lower(content.text.mid(span.start, span.length));
-            const Tag tag = tags.value(lower, Tag{outOfList, lower});
+            const Tag tag = tags.value(lower, Tag { outOfList, lower });
             LevelCounts &level = levels[tag.level];
             ++level.tokens;
             level.types.insert(lower);
@@ -108,7 +105,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
             fileTypes.insert(lower);
             fileHeadwords.insert(tag.headword);
             ++fileCounts[f].tokens;
-            for (auto [table, key] : {std::pair{&types, lower}, std::pair{&headwords, tag.headword}}) {
+            for (auto [table, key] : { std::pair { &types, lower }, std::pair { &headwords, tag.headword } }) {
                 ItemCounts &item = (*table)[key];
                 if (item.perFile.empty()) {
                     item.perFile.resize(files);
@@ -124,7 +121,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
         fileCounts[f].headwords = fileHeadwords.size();
     }
     // Coverage percentages, range groups and the sorted frequency tables.
-    qint64 totals[3] = {0, 0, 0};
+    qint64 totals[3] = { 0, 0, 0 };
     for (const auto &[level, counts] : levels) {
         totals[0] += counts.tokens;
         totals[1] += counts.types.size();
@@ -133,7 +130,8 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
     QStringList cells;
     for (const auto &[level, counts] : levels) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f", 100.0 * static_cast<double>(counts.tokens) / static_cast<double>(totals[0]));
+        std::snprintf(
+            text, sizeof text, "%.2f", 100.0 * static_cast<double>(counts.tokens) / static_cast<double>(totals[0]));
         cells.append(QString::fromLatin1(text));
     }
     std::map<qsizetype, std::pair<qsizetype, QSet<QString>>> ranges;
@@ -144,7 +142,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
         group.second.insert(it->headword);
     }
     qsizetype rows = static_cast<qsizetype>(ranges.size()) + cells.size() + listCount;
-    for (QHash<QString, ItemCounts> *table : {&types, &headwords}) {
+    for (QHash<QString, ItemCounts> *table : { &types, &headwords }) {
         std::vector<std::pair<QString, const ItemCounts *>> sorted;
         sorted.reserve(static_cast<size_t>(table->size()));
         for (auto it = table->cbegin(); it != table->cend(); ++it)
@@ -165,13 +163,12 @@ double cpuSeconds(const rusage &usage)
 
 double selfCpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return cpuSeconds(usage);
 }
 
-struct ChildRun
-{
+struct ChildRun {
     double seconds = 0;
     double cpu = 0;
     long peakMegabytes = 0;
@@ -181,7 +178,7 @@ struct ChildRun
 // Runs the command line tool and measures its own peak memory.
 ChildRun runCli(const QStringList &arguments)
 {
-    std::vector<QByteArray> bytes{QByteArray(TALLYMERE_CLI_BINARY)};
+    std::vector<QByteArray> bytes { QByteArray(TALLYMERE_CLI_BINARY) };
     for (const QString &argument : arguments)
         bytes.push_back(QFile::encodeName(argument));
     std::vector<char *> argv;
@@ -198,7 +195,7 @@ ChildRun runCli(const QStringList &arguments)
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         qFatal("cannot start %s", argv[0]);
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     wait4(pid, &status, 0, &usage);
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     run.peakMegabytes = usage.ru_maxrss / 1024;
@@ -215,7 +212,7 @@ std::pair<double, double> timed(const std::function<void()> &work)
     clock.start();
     const double cpu = selfCpuSeconds();
     work();
-    return {static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu};
+    return { static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu };
 }
 
 // Each builder alone (its own scan of profile), then the six with one shared scan as the tool runs them.
@@ -229,12 +226,12 @@ void timeBuilders(StoreConnection &connection)
         return builder.start();
     };
     const std::pair<const char *, std::function<Status()>> builders[] = {
-        {"input files", [&] { return run(CreateStatsInputFiles(connection)); }},
-        {"level lists", [&] { return run(CreateStatsLevelLists(connection)); }},
-        {"coverage", [&] { return run(CreateStatsCoverage(connection)); }},
-        {"range", [&] { return run(CreateStatsRange(connection)); }},
-        {"types", [&] { return run(CreateStatsTypes(connection)); }},
-        {"headwords", [&] { return run(CreateStatsHeadwords(connection)); }},
+        { "input files", [&] { return run(CreateStatsInputFiles(connection)); } },
+        { "level lists", [&] { return run(CreateStatsLevelLists(connection)); } },
+        { "coverage", [&] { return run(CreateStatsCoverage(connection)); } },
+        { "range", [&] { return run(CreateStatsRange(connection)); } },
+        { "types", [&] { return run(CreateStatsTypes(connection)); } },
+        { "headwords", [&] { return run(CreateStatsHeadwords(connection)); } },
     };
     for (const auto &[name, build] : builders) {
         Status status;
@@ -297,28 +294,29 @@ int main(int argc, char *argv[])
     for (const Row &row : rows.value()) {
         const QString type = row.value(QStringLiteral("type")).toString();
         if (!tags.contains(type))
-            tags.insert(type, {row.value(QStringLiteral("list_id")).toInt(), row.value(QStringLiteral("headword")).toString()});
+            tags.insert(type,
+                { row.value(QStringLiteral("list_id")).toInt(), row.value(QStringLiteral("headword")).toString() });
     }
 
     qsizetype tableRows = 0;
     const auto [secondsA, cpuA] = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });
     const QString store = dir.filePath(QStringLiteral("stats.db"));
-    const ChildRun tsv = runCli(QStringList{QStringLiteral("stats"), QStringLiteral("--store"), store,
-                                            QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))}
-                                + paths);
-    const ChildRun xlsx = runCli(QStringList{QStringLiteral("stats"), QStringLiteral("--xlsx"),
-                                             dir.filePath(QStringLiteral("results.xlsx"))}
-                                 + paths);
+    const ChildRun tsv = runCli(QStringList { QStringLiteral("stats"), QStringLiteral("--store"), store,
+                                    QStringLiteral("--out"), dir.filePath(QStringLiteral("out")) }
+        + paths);
+    const ChildRun xlsx = runCli(
+        QStringList { QStringLiteral("stats"), QStringLiteral("--xlsx"), dir.filePath(QStringLiteral("results.xlsx")) }
+        + paths);
     if (tsv.status != 0 || xlsx.status != 0)
         qFatal("tallymere-cli stats failed (%d, %d)", tsv.status, xlsx.status);
 
     std::printf("\n%-32s %9s %8s %9s %8s %9s\n", "run", "wall s", "b/a", "CPU s", "b/a", "peak MB");
-    std::printf("%-32s %9.2f %8s %9.2f %8s %9s   (%lld table rows)\n", "(a) in-memory baseline", secondsA, "", cpuA,
-                "", "", static_cast<long long>(tableRows));
-    for (const auto &[label, run] : {std::pair{"(b) tallymere-cli stats --out", tsv},
-                                     std::pair{"(b) tallymere-cli stats --xlsx", xlsx}})
+    std::printf("%-32s %9.2f %8s %9.2f %8s %9s   (%lld table rows)\n", "(a) in-memory baseline", secondsA, "", cpuA, "",
+        "", static_cast<long long>(tableRows));
+    for (const auto &[label, run] :
+        { std::pair { "(b) tallymere-cli stats --out", tsv }, std::pair { "(b) tallymere-cli stats --xlsx", xlsx } })
         std::printf("%-32s %9.2f %8.2f %9.2f %8.2f %9ld\n", label, run.seconds, run.seconds / secondsA, run.cpu,
-                    run.cpu / cpuA, run.peakMegabytes);
+            run.cpu / cpuA, run.peakMegabytes);
 
     // Where (b) spends its time: each builder again on the store the run kept.
     auto reopened = StoreConnection::open(store);

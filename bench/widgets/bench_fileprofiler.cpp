@@ -10,9 +10,9 @@
 
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
+#include "documents/DocumentReader.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
-#include "documents/DocumentReader.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TaggedTextDocument.h"
 #include "profiling/LoadFileProfile.h"
@@ -32,7 +32,8 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace
+{
 
 double timeSetPlainText(const QString &text)
 {
@@ -85,18 +86,18 @@ int main(int argc, char *argv[])
     if (!store.ok())
         qFatal("cannot open the store: %s", qPrintable(store.error()));
     MainWindow window(std::move(store).value());
-    window.listWidgetTarCorpus->add_files({path});
+    window.listWidgetTarCorpus->add_files({ path });
 
     timeSetPlainText(text); // warm-up: fonts and shaping caches
     std::printf("file profiler, %lld tokens, %lld characters\n", static_cast<long long>(tokens),
-                static_cast<long long>(text.size()));
-    for (const bool listWords : {false, true}) {
+        static_cast<long long>(text.size()));
+    for (const bool listWords : { false, true }) {
         // Switch the colours only; the timed run profiles the file.
         window.widgetCoverageViewers->toggle_colors(listWords);
         const double a = timeSetPlainText(text);
         const double b = timeProfile(window, path);
         std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s   b/a %.2f\n",
-                    listWords ? "List Words" : "Non-List Words", a, b, b / a);
+            listWords ? "List Words" : "Non-List Words", a, b, b / a);
     }
 
     // Where the time of (b) goes, each step alone on this thread.
@@ -124,7 +125,7 @@ int main(int argc, char *argv[])
     const double markup = double(clock.nsecsElapsed()) / 1e9;
     std::printf("  steps: read %.3f s, worker (store and tagged text) %.3f s, coverage refresh %.3f s,\n"
                 "         document built from rows %.3f s (one markup string would take %.3f s)\n",
-                read, profile, coverage, build, markup);
+        read, profile, coverage, build, markup);
     if (!Dialogs::requests().isEmpty())
         std::printf("  messages: %s\n", qPrintable(Dialogs::requests().first().text));
     return 0;

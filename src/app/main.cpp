@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     auto store = MainWindow::open_store();
     if (!store.ok()) {
         MessageBox::critical(nullptr, QStringLiteral("Warning"),
-                             QStringLiteral("The database could not be opened or created.\n") + store.error());
+            QStringLiteral("The database could not be opened or created.\n") + store.error());
         return 1;
     }
     auto *window = new MainWindow(std::move(store).value());

@@ -11,8 +11,8 @@
 
 QList<CliCommand> Cli::commands()
 {
-    return {ProfileCommand::command(), StatsCommand::command(), ValidateCommand::command(),
-            ExportListsCommand::command()};
+    return { ProfileCommand::command(), StatsCommand::command(), ValidateCommand::command(),
+        ExportListsCommand::command() };
 }
 
 QString Cli::usage()
@@ -20,9 +20,9 @@ QString Cli::usage()
     QString text = QStringLiteral("Usage: tallymere-cli [--help | --version] COMMAND [OPTIONS]\n\n")
         + About::DESCRIPTION + QStringLiteral("\nThe same engine as the desktop application, without a window.\n\n")
         + QStringLiteral("Options:\n"
-                       "  -h, --help         Show this help and exit.\n"
-                       "  -v, --version      Show the version and exit.\n"
-                       "  --resource-folder  Show the folder of the built-in lists and other resources, and exit.\n");
+                         "  -h, --help         Show this help and exit.\n"
+                         "  -v, --version      Show the version and exit.\n"
+                         "  --resource-folder  Show the folder of the built-in lists and other resources, and exit.\n");
     const auto known = commands();
     if (!known.isEmpty()) {
         text += QStringLiteral("\nCommands:\n");

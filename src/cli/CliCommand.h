@@ -8,8 +8,7 @@
 enum CliExit { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
 // One subcommand of tallymere-cli.
-struct CliCommand
-{
+struct CliCommand {
     QString name;
     QString summary;
     // Runs the command with the arguments after its name.

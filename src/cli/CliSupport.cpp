@@ -21,7 +21,8 @@
 #define TALLYMERE_FILENO fileno
 #endif
 
-namespace CliSupport {
+namespace CliSupport
+{
 
 bool stderrIsTerminal()
 {
@@ -37,8 +38,8 @@ void reportReadErrors(QTextStream &err, const QString &message, const ListReadEr
         err << error.reportText() << '\n';
 }
 
-std::unique_ptr<StoreConnection> openStore(const QString &command, const QString &storePath, QTemporaryDir &tempDir,
-                                           QTextStream &err)
+std::unique_ptr<StoreConnection> openStore(
+    const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err)
 {
     if (storePath.isEmpty()) {
         if (!tempDir.isValid()) {

@@ -11,7 +11,8 @@
 #include <memory>
 
 // What the subcommands that build a store share.
-namespace CliSupport {
+namespace CliSupport
+{
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderrIsTerminal();
@@ -21,8 +22,8 @@ void reportReadErrors(QTextStream &err, const QString &message, const ListReadEr
 
 // Opens the store at storePath, or in a new temporary folder when it is empty,
 // and sets DB_PATH. Reports a failure on err as "tallymere-cli COMMAND: ...".
-std::unique_ptr<StoreConnection> openStore(const QString &command, const QString &storePath, QTemporaryDir &tempDir,
-                                           QTextStream &err);
+std::unique_ptr<StoreConnection> openStore(
+    const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err);
 
 // Builds the base tables in the start-up order: level colours, file registry
 // (from TARGET_FILES_PATHS), ignore word set and level lists, empty profile.

@@ -9,14 +9,15 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 const QString kName = QStringLiteral("export-lists");
 }
 
 CliCommand ExportListsCommand::command()
 {
-    return {kName, QStringLiteral("Write every level list to its own file, as rows or trees."),
-            &ExportListsCommand::run};
+    return { kName, QStringLiteral("Write every level list to its own file, as rows or trees."),
+        &ExportListsCommand::run };
 }
 
 QString ExportListsCommand::usage()
@@ -78,8 +79,8 @@ int ExportListsCommand::run(const QStringList &arguments, QTextStream &out, QTex
     for (const QString &dropped : lists.droppedLists())
         err << QStringLiteral("tallymere-cli export-lists: skipped '%1': a level list must be a .txt file\n")
                    .arg(dropped);
-    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(static_cast<int>(Settings::LEVEL_LISTS.size()),
-                                                                    false, QStringLiteral("black"));
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
+        static_cast<int>(Settings::LEVEL_LISTS.size()), false, QStringLiteral("black"));
     QTemporaryDir storeDir;
     const auto connection = CliSupport::openStore(kName, lists.store, storeDir, err);
     if (!connection || !CliSupport::buildBaseTables(kName, *connection, err))

@@ -25,12 +25,12 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QString kName = QStringLiteral("stats");
 
-struct StatsOptions
-{
+struct StatsOptions {
     ListOptions lists;
     QString outDir;
     QString xlsx;
@@ -130,10 +130,13 @@ void buildStatistics(StoreConnection &connection, bool progress, QTextStream &er
     CreateStatsRange range(connection);
     CreateStatsTypes types(connection);
     CreateStatsHeadwords headwords(connection);
-    const QList<QPair<StatsBuilder *, std::function<Status()>>> builders{
-        {&inputFiles, [&] { return inputFiles.start(); }}, {&levelLists, [&] { return levelLists.start(); }},
-        {&coverage, [&] { return coverage.start(); }},     {&range, [&] { return range.start(); }},
-        {&types, [&] { return types.start(); }},           {&headwords, [&] { return headwords.start(); }},
+    const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
+        { &inputFiles, [&] { return inputFiles.start(); } },
+        { &levelLists, [&] { return levelLists.start(); } },
+        { &coverage, [&] { return coverage.start(); } },
+        { &range, [&] { return range.start(); } },
+        { &types, [&] { return types.start(); } },
+        { &headwords, [&] { return headwords.start(); } },
     };
     // profile does not change while they run: one scan of it serves them all.
     const auto scan = std::make_shared<ProfileScan>();
@@ -143,9 +146,8 @@ void buildStatistics(StoreConnection &connection, bool progress, QTextStream &er
             err << QStringLiteral("Building %1\n").arg(statsTables().at(i).tabLabel);
             err.flush();
         }
-        QObject::connect(builders.at(i).first, &Notifier::signalWarning, [&err](const QString &text) {
-            err << text << '\n';
-        });
+        QObject::connect(
+            builders.at(i).first, &Notifier::signalWarning, [&err](const QString &text) { err << text << '\n'; });
         builders.at(i).second();
     }
 }
@@ -162,7 +164,8 @@ bool writeOutputs(StoreConnection &connection, const StatsOptions &options, QTex
         for (const StatsTableInfo &info : statsTables()) {
             const QString path = QDir(options.outDir).filePath(info.table + QStringLiteral(".tsv"));
             auto cursor = StatsTableCursor::open(connection, info.table);
-            Status status = cursor.ok() ? writeTsvFile(path, cursor.value()->source()) : Status::failure(cursor.error());
+            Status status
+                = cursor.ok() ? writeTsvFile(path, cursor.value()->source()) : Status::failure(cursor.error());
             if (status.ok() && !cursor.value()->error().isEmpty())
                 status = Status::failure(cursor.value()->error());
             if (!status.ok()) {
@@ -182,7 +185,7 @@ bool writeOutputs(StoreConnection &connection, const StatsOptions &options, QTex
                 break;
             }
             cursors.push_back(std::move(cursor).value());
-            sheets.append({info.tabLabel, cursors.back()->source()});
+            sheets.append({ info.tabLabel, cursors.back()->source() });
         }
         if (error.isEmpty()) {
             const Status status = writeWorkbook(options.xlsx, sheets);
@@ -212,8 +215,8 @@ bool writeOutputs(StoreConnection &connection, const StatsOptions &options, QTex
 
 QStringList orderTargetPaths(const QStringList &paths)
 {
-    static const QStringList accepted{QStringLiteral(".txt"),  QStringLiteral(".TXT"), QStringLiteral(".docx"),
-                                      QStringLiteral(".DOCX"), QStringLiteral(".pdf"), QStringLiteral(".PDF")};
+    static const QStringList accepted { QStringLiteral(".txt"), QStringLiteral(".TXT"), QStringLiteral(".docx"),
+        QStringLiteral(".DOCX"), QStringLiteral(".pdf"), QStringLiteral(".PDF") };
     QStringList kept;
     QSet<QString> seen;
     for (const QString &path : paths) {
@@ -228,7 +231,7 @@ QStringList orderTargetPaths(const QStringList &paths)
 
 CliCommand StatsCommand::command()
 {
-    return {kName, QStringLiteral("Profile texts and build the six statistics tables."), &StatsCommand::run};
+    return { kName, QStringLiteral("Profile texts and build the six statistics tables."), &StatsCommand::run };
 }
 
 QString StatsCommand::usage()
@@ -244,19 +247,18 @@ QString StatsCommand::usage()
                "input files, level lists, coverage, range, types, headwords.\n\n"
                "Options:\n")
         + ListOptions::helpText()
-        + QStringLiteral(
-            "  --out DIR                Write stats_input_files.tsv, stats_level_lists.tsv,\n"
-            "                           stats_coverage.tsv, stats_range.tsv, stats_types.tsv and\n"
-            "                           stats_headwords.tsv into DIR (created when absent): UTF-8,\n"
-            "                           tab-separated, the header first, rows in row_id order,\n"
-            "                           every line ended and one empty line at the end.\n"
-            "  --xlsx FILE              Write all six tables as one workbook, a sheet per table.\n"
-            "  -h, --help               Show this help and exit.\n\n"
-            "Without --out and --xlsx the coverage table goes to standard output in the\n"
-            "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
-            "progress is shown there too.\n\n"
-            "Exit status: 0 on success, 1 when a text could not be read or an output could not\n"
-            "be written (the rest is still done), 2 on a usage error.\n");
+        + QStringLiteral("  --out DIR                Write stats_input_files.tsv, stats_level_lists.tsv,\n"
+                         "                           stats_coverage.tsv, stats_range.tsv, stats_types.tsv and\n"
+                         "                           stats_headwords.tsv into DIR (created when absent): UTF-8,\n"
+                         "                           tab-separated, the header first, rows in row_id order,\n"
+                         "                           every line ended and one empty line at the end.\n"
+                         "  --xlsx FILE              Write all six tables as one workbook, a sheet per table.\n"
+                         "  -h, --help               Show this help and exit.\n\n"
+                         "Without --out and --xlsx the coverage table goes to standard output in the\n"
+                         "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
+                         "progress is shown there too.\n\n"
+                         "Exit status: 0 on success, 1 when a text could not be read or an output could not\n"
+                         "be written (the rest is still done), 2 on a usage error.\n");
 }
 
 int StatsCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -276,8 +278,8 @@ int StatsCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
                        .arg(text);
     }
     Settings::TARGET_FILES_PATHS = targets;
-    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(static_cast<int>(Settings::LEVEL_LISTS.size()),
-                                                                    false, QStringLiteral("black"));
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
+        static_cast<int>(Settings::LEVEL_LISTS.size()), false, QStringLiteral("black"));
 
     QTemporaryDir storeDir;
     const auto connection = CliSupport::openStore(kName, options.lists.store, storeDir, err);

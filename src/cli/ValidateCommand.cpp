@@ -8,29 +8,28 @@
 
 CliCommand ValidateCommand::command()
 {
-    return {QStringLiteral("validate"), QStringLiteral("Check the level lists for word forms in more than one list."),
-            &ValidateCommand::run};
+    return { QStringLiteral("validate"), QStringLiteral("Check the level lists for word forms in more than one list."),
+        &ValidateCommand::run };
 }
 
 QString ValidateCommand::usage()
 {
-    return QStringLiteral(
-        "Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--out FILE]\n\n"
-        "Reads the level lists again, in the order given (the built-in default lists when no\n"
-        "--list is given), and finds every word form that stands in more than one of them.\n"
-        "A list in the indented layout (a headword on its own line, its forms on the lines\n"
-        "after it, each after a tab) is read as well.\n\n"
-        "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
-        "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
-        "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
-        "order, and the numbers of its lists, both joined by \", \".\n\n"
-        "Options:\n"
-        "  --list FILE        A level list (repeatable); its position gives its number.\n"
-        "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
-        "  --out FILE         Write the result to FILE instead of standard output.\n"
-        "  -h, --help         Show this help and exit.\n\n"
-        "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
-        "are still checked) or the output could not be written, 2 on a usage error.\n");
+    return QStringLiteral("Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--out FILE]\n\n"
+                          "Reads the level lists again, in the order given (the built-in default lists when no\n"
+                          "--list is given), and finds every word form that stands in more than one of them.\n"
+                          "A list in the indented layout (a headword on its own line, its forms on the lines\n"
+                          "after it, each after a tab) is read as well.\n\n"
+                          "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
+                          "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
+                          "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
+                          "order, and the numbers of its lists, both joined by \", \".\n\n"
+                          "Options:\n"
+                          "  --list FILE        A level list (repeatable); its position gives its number.\n"
+                          "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
+                          "  --out FILE         Write the result to FILE instead of standard output.\n"
+                          "  -h, --help         Show this help and exit.\n\n"
+                          "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
+                          "are still checked) or the output could not be written, 2 on a usage error.\n");
 }
 
 int ValidateCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -77,8 +76,8 @@ int ValidateCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
 
     const ValidationResult result = ListValidator().validate_level_lists(lists);
     if (!result.readErrors.isEmpty()) {
-        CliSupport::reportReadErrors(
-            err, QStringLiteral("The following file could not be read during validation.\nSee the error report below."),
+        CliSupport::reportReadErrors(err,
+            QStringLiteral("The following file could not be read during validation.\nSee the error report below."),
             result.readErrors);
     }
 
@@ -86,10 +85,10 @@ int ValidateCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
     if (result.rows.isEmpty()) {
         text = QStringLiteral("All level lists are correct.") + lineEnd();
     } else {
-        TextRows rows{{QStringLiteral("ID"), QStringLiteral("Entry"), QStringLiteral("Headword(s)"),
-                       QStringLiteral("Level Lists")}};
+        TextRows rows { { QStringLiteral("ID"), QStringLiteral("Entry"), QStringLiteral("Headword(s)"),
+            QStringLiteral("Level Lists") } };
         for (const DuplicateRow &row : result.rows)
-            rows.append({row.id, row.entry, row.headwords, row.levelLists});
+            rows.append({ row.id, row.entry, row.headwords, row.levelLists });
         text = tsvText(rows);
     }
     if (outFile.isEmpty()) {

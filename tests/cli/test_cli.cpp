@@ -25,11 +25,11 @@ private Q_SLOTS:
     void helpAndVersion()
     {
         QString out, err;
-        QCOMPARE(run({QStringLiteral("--help")}, &out, &err), int(ExitOk));
+        QCOMPARE(run({ QStringLiteral("--help") }, &out, &err), int(ExitOk));
         QVERIFY(out.startsWith(QStringLiteral("Usage: tallymere-cli")));
         QVERIFY(err.isEmpty());
         out.clear();
-        QCOMPARE(run({QStringLiteral("--version")}, &out, &err), int(ExitOk));
+        QCOMPARE(run({ QStringLiteral("--version") }, &out, &err), int(ExitOk));
         QCOMPARE(out, QStringLiteral("Tallymere ") + Version::APP_VERSION + QLatin1Char('\n'));
     }
 
@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         QString out, err;
         QCOMPARE(run({}, &out, &err), int(ExitUsage));
-        QCOMPARE(run({QStringLiteral("--bogus")}, &out, &err), int(ExitUsage));
+        QCOMPARE(run({ QStringLiteral("--bogus") }, &out, &err), int(ExitUsage));
         QVERIFY(err.contains(QStringLiteral("--bogus")));
         QVERIFY(out.isEmpty());
     }
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void realBinary()
     {
         QProcess process;
-        process.start(QStringLiteral(TALLYMERE_CLI_PATH), {QStringLiteral("--version")});
+        process.start(QStringLiteral(TALLYMERE_CLI_PATH), { QStringLiteral("--version") });
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("Tallymere 2.3.0\n"));

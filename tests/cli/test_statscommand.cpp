@@ -34,7 +34,10 @@ class TestStatsCommand : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    QString write(const QString &name, const QByteArray &bytes) { return TestSupport::writeFile(m_dir.path(), name, bytes); }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        return TestSupport::writeFile(m_dir.path(), name, bytes);
+    }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Two lists and an ignore word; three texts, one of them given twice, one that
@@ -47,8 +50,8 @@ class TestStatsCommand : public QObject
         const QString b = write(QStringLiteral("texts/a9.txt"), "Uh, the cat!\n");
         const QString bad = write(QStringLiteral("texts/bad.txt"), "caf\xe9\n");
         const QString other = write(QStringLiteral("texts/notes.md"), "the\n");
-        return {QStringLiteral("--list"), second, QStringLiteral("--list"), first, QStringLiteral("--ignore-word"),
-                QStringLiteral("uh"), a, bad, b, a, other};
+        return { QStringLiteral("--list"), second, QStringLiteral("--list"), first, QStringLiteral("--ignore-word"),
+            QStringLiteral("uh"), a, bad, b, a, other };
     }
 
 private Q_SLOTS:
@@ -56,92 +59,96 @@ private Q_SLOTS:
 
     void targetOrder()
     {
-        const QStringList given{QStringLiteral("/t/file10.txt"), QStringLiteral("/t/a.txt"), QStringLiteral("/t/File1.PDF"),
-                                QStringLiteral("/t/A.txt"),      QStringLiteral("/t/file9.docx"), QStringLiteral("/t/x.Txt"),
-                                QStringLiteral("/t/.txt"),       QStringLiteral("/t/a.txt"),      QStringLiteral("/t/b.odt")};
+        const QStringList given { QStringLiteral("/t/file10.txt"), QStringLiteral("/t/a.txt"),
+            QStringLiteral("/t/File1.PDF"), QStringLiteral("/t/A.txt"), QStringLiteral("/t/file9.docx"),
+            QStringLiteral("/t/x.Txt"), QStringLiteral("/t/.txt"), QStringLiteral("/t/a.txt"),
+            QStringLiteral("/t/b.odt") };
         QCOMPARE(orderTargetPaths(given),
-                 (QStringList{QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt"), QStringLiteral("/t/File1.PDF"),
-                              QStringLiteral("/t/file9.docx"), QStringLiteral("/t/file10.txt")}));
+            (QStringList { QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt"), QStringLiteral("/t/File1.PDF"),
+                QStringLiteral("/t/file9.docx"), QStringLiteral("/t/file10.txt") }));
     }
 
     void writesTheSixTables()
     {
         QString out, err;
         const QString folder = path(QStringLiteral("out"));
-        QCOMPARE(run(QStringList{QStringLiteral("stats"), QStringLiteral("--out"), folder} + statsArguments(), &out, &err),
-                 int(ExitFailure));
+        QCOMPARE(run(QStringList { QStringLiteral("stats"), QStringLiteral("--out"), folder } + statsArguments(), &out,
+                     &err),
+            int(ExitFailure));
         QVERIFY(out.isEmpty());
-        QVERIFY2(err.contains(QStringLiteral("cannot read '") + path(QStringLiteral("texts/bad.txt"))), qPrintable(err));
+        QVERIFY2(
+            err.contains(QStringLiteral("cannot read '") + path(QStringLiteral("texts/bad.txt"))), qPrintable(err));
         QVERIFY(err.contains(QStringLiteral("skipped '") + path(QStringLiteral("texts/notes.md"))));
 
         // a9 before a10 (natural order); bad.txt is registered but has no tokens.
         QCOMPARE(read(folder + QStringLiteral("/stats_input_files.tsv")),
-                 QByteArray("row_id\tfile_name\ttypes\ttokens\tpos_types\theadword_types\ttype_token_ratio\n"
-                            "1\ta10\t5\t6\t0\t3\t0.83\n"
-                            "2\ta9\t3\t3\t0\t3\t1.0\n"
-                            "3\tTOTAL\t8\t9\t0\t6\t\n\n"));
+            QByteArray("row_id\tfile_name\ttypes\ttokens\tpos_types\theadword_types\ttype_token_ratio\n"
+                       "1\ta10\t5\t6\t0\t3\t0.83\n"
+                       "2\ta9\t3\t3\t0\t3\t1.0\n"
+                       "3\tTOTAL\t8\t9\t0\t6\t\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_level_lists.tsv")),
-                 QByteArray("row_id\tlist_name\tlevel\ttypes\tpos_tags\theadwords\n"
-                            "1\tfirst\t1\t4\t0\t2\n2\tsecond\t2\t2\t0\t1\n3\tignore_list\t3\t1\t0\t1\n"
-                            "4\tTOTAL\t\t7\t0\t4\n\n"));
+            QByteArray("row_id\tlist_name\tlevel\ttypes\tpos_tags\theadwords\n"
+                       "1\tfirst\t1\t4\t0\t2\n2\tsecond\t2\t2\t0\t1\n3\tignore_list\t3\t1\t0\t1\n"
+                       "4\tTOTAL\t\t7\t0\t4\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_coverage.tsv")),
-                 QByteArray("row_id\tlist_name\tlevel\ttokens\ttokens_%\ttokens_agg_%\ttypes\ttypes_%\ttypes_agg_%\t"
-                            "headwords\theadwords_%\theadwords_agg_%\n"
-                            "1\tfirst\t1\t5\t55.56\t55.56\t3\t42.86\t42.86\t2\t40.0\t40.0\n"
-                            "2\tsecond\t2\t2\t22.22\t77.78\t2\t28.57\t71.43\t1\t20.0\t60.0\n"
-                            "3\tignore_list\t3\t1\t11.11\t88.89\t1\t14.29\t85.71\t1\t20.0\t80.0\n"
-                            "4\tout_of_list\t4\t1\t11.11\t100.0\t1\t14.29\t100.0\t1\t20.0\t100.0\n"
-                            "5\tTOTAL\t\t9\t100.0\t100.0\t7\t100.0\t100.0\t5\t100.0\t100.0\n\n"));
+            QByteArray("row_id\tlist_name\tlevel\ttokens\ttokens_%\ttokens_agg_%\ttypes\ttypes_%\ttypes_agg_%\t"
+                       "headwords\theadwords_%\theadwords_agg_%\n"
+                       "1\tfirst\t1\t5\t55.56\t55.56\t3\t42.86\t42.86\t2\t40.0\t40.0\n"
+                       "2\tsecond\t2\t2\t22.22\t77.78\t2\t28.57\t71.43\t1\t20.0\t60.0\n"
+                       "3\tignore_list\t3\t1\t11.11\t88.89\t1\t14.29\t85.71\t1\t20.0\t80.0\n"
+                       "4\tout_of_list\t4\t1\t11.11\t100.0\t1\t14.29\t100.0\t1\t20.0\t100.0\n"
+                       "5\tTOTAL\t\t9\t100.0\t100.0\t7\t100.0\t100.0\t5\t100.0\t100.0\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_range.tsv")),
-                 QByteArray("row_id\tfile_count\ttypes\theadwords\n1\t1\t6\t4\n2\t2\t1\t1\n3\tTOTAL\t7\t5\n\n"));
+            QByteArray("row_id\tfile_count\ttypes\theadwords\n1\t1\t6\t4\n2\t2\t1\t1\n3\tTOTAL\t7\t5\n\n"));
         // Registry order a9, a10, bad; ties in code-point order.
         QCOMPARE(read(folder + QStringLiteral("/stats_types.tsv")),
-                 QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
-                            "1\tthe\tthe\t1\t3\t2\t1\t2\t0\n"
-                            "2\tcat\tcat\t4\t1\t1\t1\t0\t0\n"
-                            "3\tdog\tdog\t2\t1\t1\t0\t1\t0\n"
-                            "4\tdogs\tdog\t2\t1\t1\t0\t1\t0\n"
-                            "5\tgoes\tgo\t1\t1\t1\t0\t1\t0\n"
-                            "6\tuh\tuh\t3\t1\t1\t1\t0\t0\n"
-                            "7\twent\tgo\t1\t1\t1\t0\t1\t0\n\n"));
+            QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
+                       "1\tthe\tthe\t1\t3\t2\t1\t2\t0\n"
+                       "2\tcat\tcat\t4\t1\t1\t1\t0\t0\n"
+                       "3\tdog\tdog\t2\t1\t1\t0\t1\t0\n"
+                       "4\tdogs\tdog\t2\t1\t1\t0\t1\t0\n"
+                       "5\tgoes\tgo\t1\t1\t1\t0\t1\t0\n"
+                       "6\tuh\tuh\t3\t1\t1\t1\t0\t0\n"
+                       "7\twent\tgo\t1\t1\t1\t0\t1\t0\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_headwords.tsv")),
-                 QByteArray("row_id\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
-                            "1\tthe\t1\t3\t2\t1\t2\t0\n"
-                            "2\tdog\t2\t2\t1\t0\t2\t0\n"
-                            "3\tgo\t1\t2\t1\t0\t2\t0\n"
-                            "4\tcat\t4\t1\t1\t1\t0\t0\n"
-                            "5\tuh\t3\t1\t1\t1\t0\t0\n\n"));
+            QByteArray("row_id\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
+                       "1\tthe\t1\t3\t2\t1\t2\t0\n"
+                       "2\tdog\t2\t2\t1\t0\t2\t0\n"
+                       "3\tgo\t1\t2\t1\t0\t2\t0\n"
+                       "4\tcat\t4\t1\t1\t1\t0\t0\n"
+                       "5\tuh\t3\t1\t1\t1\t0\t0\n\n"));
     }
 
     void coverageToStandardOutputAndWorkbook()
     {
         QString out, err;
         const QString workbook = path(QStringLiteral("results.xlsx"));
-        QCOMPARE(run(QStringList{QStringLiteral("stats")} + statsArguments(), &out, &err), int(ExitFailure));
+        QCOMPARE(run(QStringList { QStringLiteral("stats") } + statsArguments(), &out, &err), int(ExitFailure));
         QVERIFY(out.startsWith(QStringLiteral("row_id\tlist_name\tlevel\ttokens\ttokens_%")));
         QVERIFY(out.endsWith(QStringLiteral("\n5\tTOTAL\t\t9\t100.0\t100.0\t7\t100.0\t100.0\t5\t100.0\t100.0\n\n")));
 
         out.clear();
-        QCOMPARE(run({QStringLiteral("stats"), QStringLiteral("--xlsx"), workbook, path(QStringLiteral("texts/a9.txt"))},
-                     &out, &err),
-                 int(ExitOk));
+        QCOMPARE(
+            run({ QStringLiteral("stats"), QStringLiteral("--xlsx"), workbook, path(QStringLiteral("texts/a9.txt")) },
+                &out, &err),
+            int(ExitOk));
         QVERIFY(out.isEmpty());
         QProcess reader;
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                : QStringLiteral("python3");
-        reader.start(python, {TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), workbook});
+                                                                                 : QStringLiteral("python3");
+        reader.start(python, { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), workbook });
         QVERIFY(reader.waitForFinished(60000));
         const QByteArray sheets = reader.readAllStandardOutput();
-        for (const char *title : {"Input File Stats", "Level List Stats", "Coverage Stats", "Range Stats",
-                                  "Input File Type Stats", "Input File Headword Stats", "\"Sheet\""})
+        for (const char *title : { "Input File Stats", "Level List Stats", "Coverage Stats", "Range Stats",
+                 "Input File Type Stats", "Input File Headword Stats", "\"Sheet\"" })
             QVERIFY2(sheets.contains(title), title);
         QVERIFY(sheets.contains("[\"text\", \"TOTAL\"], [\"empty\", null], [\"number\", 3]"));
 
         // A workbook that cannot be written is reported; the run still ends.
-        QCOMPARE(run({QStringLiteral("stats"), QStringLiteral("--xlsx"), path(QStringLiteral("missing/r.xlsx")),
-                      path(QStringLiteral("texts/a9.txt"))},
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--xlsx"), path(QStringLiteral("missing/r.xlsx")),
+                         path(QStringLiteral("texts/a9.txt")) },
                      &out, &err),
-                 int(ExitFailure));
+            int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("The tables could not be saved.\n See the error below:\n")));
     }
 
@@ -151,29 +158,30 @@ private Q_SLOTS:
         const QString two = write(QStringLiteral("v/two.txt"), "Went\tgo\n");
         const QString three = write(QStringLiteral("v/three.txt"), "run\truns\n");
         QString out, err;
-        QCOMPARE(run({QStringLiteral("validate"), QStringLiteral("--list"), three, QStringLiteral("--list"), one,
-                      QStringLiteral("--list"), two},
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), three, QStringLiteral("--list"), one,
+                         QStringLiteral("--list"), two },
                      &out, &err),
-                 int(ExitOk));
-        QCOMPARE(out, QStringLiteral("ID\tEntry\tHeadword(s)\tLevel Lists\n1\trun\trun [L1], run [L2]\t1, 2\n"
-                                     "2\tgo\tgo [L2], went [L3]\t2, 3\n\n"));
+            int(ExitOk));
+        QCOMPARE(out,
+            QStringLiteral("ID\tEntry\tHeadword(s)\tLevel Lists\n1\trun\trun [L1], run [L2]\t1, 2\n"
+                           "2\tgo\tgo [L2], went [L3]\t2, 3\n\n"));
         out.clear();
         const QString result = path(QStringLiteral("v/result.tsv"));
-        QCOMPARE(run({QStringLiteral("validate"), QStringLiteral("--list"), one, QStringLiteral("--list"), two,
-                      QStringLiteral("--case-sensitive"), QStringLiteral("--out"), result},
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one, QStringLiteral("--list"), two,
+                         QStringLiteral("--case-sensitive"), QStringLiteral("--out"), result },
                      &out, &err),
-                 int(ExitOk));
+            int(ExitOk));
         QVERIFY(out.isEmpty());
         QCOMPARE(read(result), QByteArray("ID\tEntry\tHeadword(s)\tLevel Lists\n1\tgo\tWent [L2], go [L1]\t1, 2\n\n"));
-        QCOMPARE(run({QStringLiteral("validate"), QStringLiteral("--list"), one, QStringLiteral("--list"), three,
-                      QStringLiteral("--list"), path(QStringLiteral("v/missing.txt"))},
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one, QStringLiteral("--list"), three,
+                         QStringLiteral("--list"), path(QStringLiteral("v/missing.txt")) },
                      &out, &err),
-                 int(ExitFailure));
+            int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("The following file could not be read during validation.")));
         out.clear();
-        QCOMPARE(run({QStringLiteral("validate"), QStringLiteral("--list"), one}, &out, &err), int(ExitOk));
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one }, &out, &err), int(ExitOk));
         QCOMPARE(out, QStringLiteral("All level lists are correct.\n"));
-        QCOMPARE(run({QStringLiteral("validate"), QStringLiteral("--bogus")}, &out, &err), int(ExitUsage));
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--bogus") }, &out, &err), int(ExitUsage));
     }
 
     void exportLists()
@@ -181,38 +189,38 @@ private Q_SLOTS:
         const QString list = write(QStringLiteral("e/level.1.txt"), "go\tgoes\nZebra\napple\tapples\n");
         const QString folder = path(QStringLiteral("e/out"));
         QString out, err;
-        QCOMPARE(run({QStringLiteral("export-lists"), QStringLiteral("--list"), list, QStringLiteral("--case-sensitive"),
-                      QStringLiteral("--ignore-word"), QStringLiteral("uh"), QStringLiteral("--format"),
-                      QStringLiteral("trees"), QStringLiteral("--out"), folder},
+        QCOMPARE(run({ QStringLiteral("export-lists"), QStringLiteral("--list"), list,
+                         QStringLiteral("--case-sensitive"), QStringLiteral("--ignore-word"), QStringLiteral("uh"),
+                         QStringLiteral("--format"), QStringLiteral("trees"), QStringLiteral("--out"), folder },
                      &out, &err),
-                 int(ExitOk));
+            int(ExitOk));
         QVERIFY(out.isEmpty());
         QCOMPARE(read(folder + QStringLiteral("/level.1.txt")),
-                 QByteArray("Zebra\napple\n\tapple\n\tapples\ngo\n\tgo\n\tgoes\n"));
+            QByteArray("Zebra\napple\n\tapple\n\tapples\ngo\n\tgo\n\tgoes\n"));
         QCOMPARE(read(folder + QStringLiteral("/ignore_list.txt")), QByteArray("uh\n"));
 
         // A folder that cannot be made is reported.
         const QString blocker = write(QStringLiteral("e/blocker"), "a file, not a folder");
-        QCOMPARE(run({QStringLiteral("export-lists"), QStringLiteral("--list"), list, QStringLiteral("--format=rows"),
-                      QStringLiteral("--out"), blocker + QStringLiteral("/sub")},
+        QCOMPARE(run({ QStringLiteral("export-lists"), QStringLiteral("--list"), list, QStringLiteral("--format=rows"),
+                         QStringLiteral("--out"), blocker + QStringLiteral("/sub") },
                      &out, &err),
-                 int(ExitFailure));
+            int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("cannot create the folder")));
-        QCOMPARE(run({QStringLiteral("export-lists"), QStringLiteral("--format"), QStringLiteral("table"),
-                      QStringLiteral("--out"), folder},
+        QCOMPARE(run({ QStringLiteral("export-lists"), QStringLiteral("--format"), QStringLiteral("table"),
+                         QStringLiteral("--out"), folder },
                      &out, &err),
-                 int(ExitUsage));
+            int(ExitUsage));
     }
 
     void help()
     {
-        for (const char *command : {"stats", "validate", "export-lists"}) {
+        for (const char *command : { "stats", "validate", "export-lists" }) {
             QString out, err;
-            QCOMPARE(run({QString::fromUtf8(command), QStringLiteral("--help")}, &out, &err), int(ExitOk));
+            QCOMPARE(run({ QString::fromUtf8(command), QStringLiteral("--help") }, &out, &err), int(ExitOk));
             QVERIFY(out.startsWith(QStringLiteral("Usage: tallymere-cli ") + QString::fromUtf8(command)));
         }
         QString out, err;
-        QCOMPARE(run({QStringLiteral("--help")}, &out, &err), int(ExitOk));
+        QCOMPARE(run({ QStringLiteral("--help") }, &out, &err), int(ExitOk));
         QVERIFY(out.contains(QStringLiteral("export-lists")));
     }
 
@@ -220,7 +228,7 @@ private Q_SLOTS:
     {
         const QString text = write(QStringLiteral("bin/t.txt"), "the dog\n");
         QProcess process;
-        process.start(QStringLiteral(TALLYMERE_CLI_PATH), {QStringLiteral("stats"), text});
+        process.start(QStringLiteral(TALLYMERE_CLI_PATH), { QStringLiteral("stats"), text });
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(process.readAllStandardError().isEmpty()); // no progress when not on a terminal

@@ -38,14 +38,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const QString text = TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt"));
-        window.listWidgetTarCorpus->add_files({text});
+        window.listWidgetTarCorpus->add_files({ text });
         window.listWidgetTarCorpus->setCurrentRow(0);
         Q_EMIT window.listWidgetTarCorpus->itemDoubleClicked(window.listWidgetTarCorpus->item(0));
         QTRY_VERIFY_WITH_TIMEOUT(!window.fileProfiler->profile_load_pending, 60000);
         window.radioButtonInLists->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window.fileProfiler->profile_load_pending, 60000);
         QVERIFY(Dialogs::requests().isEmpty());
-        QVERIFY(window.fileProfiler->textEditor->textEdit->toPlainText().contains(QStringLiteral("John is a physician")));
+        QVERIFY(
+            window.fileProfiler->textEditor->textEdit->toPlainText().contains(QStringLiteral("John is a physician")));
         QVERIFY(window.widgetCoverageViewers->total_viewer->getValue() > 50);
         QCOMPARE(window.labelStatus->text(), QStringLiteral("Loaded file profile"));
 

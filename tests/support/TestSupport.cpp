@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QTest>
 
-namespace TestSupport {
+namespace TestSupport
+{
 
 QString dataPath(const QString &relative)
 {

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace TestSupport {
+namespace TestSupport
+{
 // A file of the project's test data.
 QString dataPath(const QString &relative);
 // Writes bytes to a file below a folder, creating its parents; gives the path.

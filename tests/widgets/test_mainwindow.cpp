@@ -28,7 +28,8 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
-namespace {
+namespace
+{
 int rowCount(StoreConnection &con, const QString &table)
 {
     return con.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).value().toInt();
@@ -102,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(rowCount(w.con, QStringLiteral("level_colors")), Settings::defaultLevelLists().size() + 3);
         QCOMPARE(rowCount(w.con, QStringLiteral("profile")), 0);
 
-        const QStringList menus{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Settings"), QStringLiteral("Help")};
+        const QStringList menus { QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Settings"),
+            QStringLiteral("Help") };
         QStringList shown;
         for (QAction *menu : w.menuBar()->actions())
             shown << menu->text();
@@ -163,11 +165,12 @@ private Q_SLOTS:
             start.setPixelSize(startPixels);
         else
             start.setPointSizeF(11);
-        const QFont chosen = ApplicationFont::choose(start, QStringLiteral("DejaVu Sans"), resolvedPoints, Platform::Linux, {});
+        const QFont chosen
+            = ApplicationFont::choose(start, QStringLiteral("DejaVu Sans"), resolvedPoints, Platform::Linux, {});
         QCOMPARE(chosen.pointSizeF(), expected);
         QCOMPARE(chosen.family(), QStringLiteral("Sans"));
-        const QFont windows = ApplicationFont::choose(start, QString(), 9, Platform::Windows,
-                                                      {QStringLiteral("Calibri"), QStringLiteral("Segoe UI")});
+        const QFont windows = ApplicationFont::choose(
+            start, QString(), 9, Platform::Windows, { QStringLiteral("Calibri"), QStringLiteral("Segoe UI") });
         QCOMPARE(windows.family(), QStringLiteral("Segoe UI"));
     }
 
@@ -177,11 +180,11 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString story = writeText(QStringLiteral("story.txt"), "The cat sat. The dog ran far away");
         const QString other = writeText(QStringLiteral("other.txt"), "mat");
-        FileDialog::setNextFileNames({story});
+        FileDialog::setNextFileNames({ story });
         w.actionOpen_TarFiles->trigger();
         // A drop adds files too; a web link adds nothing.
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(other), QUrl(QStringLiteral("https://example.org/a.txt"))});
+        mime.setUrls({ QUrl::fromLocalFile(other), QUrl(QStringLiteral("https://example.org/a.txt")) });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -238,7 +241,7 @@ private Q_SLOTS:
         openWindow();
         MainWindow &w = *m_window;
         const QString story = writeText(QStringLiteral("modes.txt"), "cat dog the zebra");
-        w.listWidgetTarCorpus->add_files({story});
+        w.listWidgetTarCorpus->add_files({ story });
         doubleClick(story);
 
         w.radioButtonInLists->click();
@@ -267,7 +270,7 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString a = writeText(QStringLiteral("a.txt"), "cat");
         const QString b = writeText(QStringLiteral("b.txt"), "dog");
-        w.listWidgetTarCorpus->add_files({a, b});
+        w.listWidgetTarCorpus->add_files({ a, b });
         w.listWidgetTarCorpus->setCurrentRow(0);
         Q_EMIT w.listWidgetTarCorpus->itemDoubleClicked(w.listWidgetTarCorpus->item(0));
         w.listWidgetTarCorpus->setCurrentRow(1);
@@ -285,7 +288,7 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString a = writeText(QStringLiteral("a.txt"), "cat");
         const QString b = writeText(QStringLiteral("b.txt"), "dog dog");
-        w.listWidgetTarCorpus->add_files({a, b});
+        w.listWidgetTarCorpus->add_files({ a, b });
         doubleClick(a);
         doubleClick(b);
         QCOMPARE(rowCount(w.con, QStringLiteral("file_ids")), 2);
@@ -313,10 +316,10 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString third = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list10.txt"), "zebra\n");
         const QString story = writeText(QStringLiteral("r.txt"), "zebra cat");
-        w.listWidgetTarCorpus->add_files({story});
+        w.listWidgetTarCorpus->add_files({ story });
         doubleClick(story);
 
-        FileDialog::setNextFileNames({third, m_dir.filePath(QStringLiteral("lists/notes.docx"))});
+        FileDialog::setNextFileNames({ third, m_dir.filePath(QStringLiteral("lists/notes.docx")) });
         w.actionOpen_RefFiles->trigger();
         QCOMPARE(w.labelRefFileCount->text(), QStringLiteral("3"));
         QCOMPARE(Settings::LEVEL_LISTS.last(), third);
@@ -347,10 +350,12 @@ private Q_SLOTS:
         InputDialog::setNextItem(QStringLiteral("gsl_and_awl_1.0.0"));
         w.actionLoad_InBuilt_RefLists->trigger();
         QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("item"));
-        QVERIFY(Dialogs::requests().first().detail.split(QLatin1Char('\n')).contains(QStringLiteral("gsl_and_awl_1.0.0")));
+        QVERIFY(
+            Dialogs::requests().first().detail.split(QLatin1Char('\n')).contains(QStringLiteral("gsl_and_awl_1.0.0")));
         QCOMPARE(Dialogs::requests().last().text,
-                 QStringLiteral("The built-in reference lists from 'gsl_and_awl_1.0.0' have been loaded."));
-        QCOMPARE(Settings::LEVEL_LISTS_FOLDER, w.getBaseNames.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
+            QStringLiteral("The built-in reference lists from 'gsl_and_awl_1.0.0' have been loaded."));
+        QCOMPARE(Settings::LEVEL_LISTS_FOLDER,
+            w.getBaseNames.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
         QCOMPARE(w.widgetCoverageViewers->get_file_paths(), Settings::defaultLevelLists());
 
         // A cancelled choice changes nothing.
@@ -368,15 +373,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("listsAfter");
         QTest::newRow("no folder") << QStringList() << QString()
                                    << QStringLiteral("The built-in reference lists folder could not be found.") << 2;
-        QTest::newRow("no sets") << QStringList{QStringLiteral("lists/ref_lists/readme.txt")} << QString()
+        QTest::newRow("no sets") << QStringList { QStringLiteral("lists/ref_lists/readme.txt") } << QString()
                                  << QStringLiteral("No built-in reference lists are available.") << 2;
-        QTest::newRow("only a hidden file") << QStringList{QStringLiteral("lists/ref_lists/set/.hidden.txt")}
-                                            << QStringLiteral("set")
-                                            << QStringLiteral("The selected reference list set does not contain any files.") << 2;
-        QTest::newRow("unknown set") << QStringList{QStringLiteral("lists/ref_lists/set/a.txt")} << QStringLiteral("other")
+        QTest::newRow("only a hidden file")
+            << QStringList { QStringLiteral("lists/ref_lists/set/.hidden.txt") } << QStringLiteral("set")
+            << QStringLiteral("The selected reference list set does not contain any files.") << 2;
+        QTest::newRow("unknown set") << QStringList { QStringLiteral("lists/ref_lists/set/a.txt") }
+                                     << QStringLiteral("other")
                                      << QStringLiteral("The selected reference list set could not be found.") << 2;
         QTest::newRow("no accepted extension")
-            << QStringList{QStringLiteral("lists/ref_lists/Set/a.docx")} << QStringLiteral("Set")
+            << QStringList { QStringLiteral("lists/ref_lists/Set/a.docx") } << QStringLiteral("Set")
             << QStringLiteral("The built-in reference lists from 'Set' have been loaded.") << 0;
     }
 
@@ -404,33 +410,36 @@ private Q_SLOTS:
     {
         openWindow();
         CoverageViewers *panel = m_window->widgetCoverageViewers;
-        panel->add_values({{0, 40.0}, {3, 60.0}});
-        panel->reflist_viewers.at(0)->content = {{QStringLiteral("cat"), 2}};
+        panel->add_values({ { 0, 40.0 }, { 3, 60.0 } });
+        panel->reflist_viewers.at(0)->content = { { QStringLiteral("cat"), 2 } };
         m_window->update_coverage_viewers(m_dir.filePath(QStringLiteral("never profiled.txt")));
-        for (CoverageViewer *row : panel->reflist_viewers + QList<CoverageViewer *>{panel->total_viewer, panel->ignore_viewer,
-                                                                                   panel->outlist_viewer}) {
+        for (CoverageViewer *row : panel->reflist_viewers
+                + QList<CoverageViewer *> { panel->total_viewer, panel->ignore_viewer, panel->outlist_viewer }) {
             QCOMPARE(row->progressBarLabel->text(), QStringLiteral("(0.00%)"));
             QVERIFY(row->content.isEmpty());
         }
-        QCOMPARE(m_window->fileProfiler->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
+        QCOMPARE(
+            m_window->fileProfiler->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
     }
 
     void ignoreAndMasterLists()
     {
         openWindow();
         MainWindow &w = *m_window;
-        Settings::IGNORE_LIST_EXTRAS = {QStringLiteral("zebra")};
+        Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zebra") };
         const QString ignore = Settings::IGNORE_LIST_PATH;
         w.actionClose_IgnoreList->trigger();
-        QCOMPARE(Settings::IGNORE_LIST, WordSet{QStringLiteral("zebra")});
+        QCOMPARE(Settings::IGNORE_LIST, WordSet { QStringLiteral("zebra") });
         QVERIFY(Dialogs::requests().isEmpty());
         FileDialog::setNextFileName(ignore);
         w.actionOpen_IgnoreList->trigger();
-        QCOMPARE(Settings::IGNORE_LIST, (WordSet{QStringLiteral("zebra"), QStringLiteral("the")}));
-        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("This Ignore list will now be used during processing."));
+        QCOMPARE(Settings::IGNORE_LIST, (WordSet { QStringLiteral("zebra"), QStringLiteral("the") }));
+        QCOMPARE(
+            Dialogs::requests().last().text, QStringLiteral("This Ignore list will now be used during processing."));
         QCOMPARE(Dialogs::requests().last().title, QStringLiteral("Information"));
 
-        const QString master = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/master.txt"), "cat\tkitten\n");
+        const QString master
+            = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/master.txt"), "cat\tkitten\n");
         FileDialog::setNextFileName(master);
         w.actionOpen_Master_List->trigger();
         QCOMPARE(Settings::MASTER_LIST, master);

@@ -2,10 +2,10 @@
 
 #include "config/ConfigField.h"
 
-#define TALLYMERE_ABOUT_VALUES(X)                                                                  \
-    X(QString, ORG_NAME, QStringLiteral("Brackenfold"))                                            \
-    X(QString, ORG_DOMAIN, QStringLiteral("brackenfold.org"))                                      \
-    X(QString, APP_NAME, QStringLiteral("Tallymere"))                                              \
+#define TALLYMERE_ABOUT_VALUES(X)                                                                                      \
+    X(QString, ORG_NAME, QStringLiteral("Brackenfold"))                                                                \
+    X(QString, ORG_DOMAIN, QStringLiteral("brackenfold.org"))                                                          \
+    X(QString, APP_NAME, QStringLiteral("Tallymere"))                                                                  \
     X(QString, DESCRIPTION, QStringLiteral("This application generates a lexical profile of target texts."))
 
 // The application's identity; never changed by the program.

@@ -23,8 +23,7 @@ using ConfigRef = std::variant<QString *, int *, bool *, QStringList *, WordSet 
 // One data value of the configuration model: its key ("Settings.TOKEN_DEFINITION")
 // and a reference to the process-wide value, so that readers and writers of
 // settings files can enumerate the whole model.
-struct ConfigField
-{
+struct ConfigField {
     QString key;
     ConfigRef ref;
 
@@ -38,4 +37,5 @@ QList<ConfigField> allConfigFields();
 // Builds the declarations and the field list of one class from a single list
 // of values, so that a value added to a class is enumerated without more work.
 #define TALLYMERE_CONFIG_DECLARE(Type, Name, Default) static inline Type Name = Default;
-#define TALLYMERE_CONFIG_FIELD(Type, Name, Default) fields.append(ConfigField{prefix + QStringLiteral(#Name), &Name});
+#define TALLYMERE_CONFIG_FIELD(Type, Name, Default)                                                                    \
+    fields.append(ConfigField { prefix + QStringLiteral(#Name), &Name });

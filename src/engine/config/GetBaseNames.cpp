@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 // A last component names a folder when it has no dot other than a leading or a trailing one.
 bool namesFolder(const QString &path)
@@ -77,7 +78,10 @@ GetBaseNames::GetBaseNames(const QString &resourceFolderName)
 {
 }
 
-GetBaseNames::GetBaseNames(Environment environment) : m_env(std::move(environment)) {}
+GetBaseNames::GetBaseNames(Environment environment)
+    : m_env(std::move(environment))
+{
+}
 
 GetBaseNames::Environment GetBaseNames::currentEnvironment(const QString &resourceFolderName)
 {

@@ -13,12 +13,11 @@ class GetBaseNames
 {
 public:
     // What the resolver depends on outside itself; tests pass their own.
-    struct Environment
-    {
+    struct Environment {
         Platform platform = Platform::Other;
-        QString resourceBase;   // the resource folder
+        QString resourceBase; // the resource folder
         bool installed = false; // running from an installation, not from the source tree
-        QString home;           // the user's home folder
+        QString home; // the user's home folder
         std::optional<QString> xdgDataHome; // XDG_DATA_HOME, when set
     };
 

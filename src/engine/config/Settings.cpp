@@ -20,10 +20,7 @@ QStringList Settings::defaultLevelLists()
 
 #define TALLYMERE_SETTINGS_RESET(Type, Name, Default) Name = Default;
 
-void Settings::reset_to_defaults()
-{
-    TALLYMERE_SETTINGS_VALUES(TALLYMERE_SETTINGS_RESET)
-}
+void Settings::reset_to_defaults() { TALLYMERE_SETTINGS_VALUES(TALLYMERE_SETTINGS_RESET) }
 
 QList<ConfigField> Settings::fields()
 {

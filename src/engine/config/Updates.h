@@ -2,9 +2,9 @@
 
 #include "config/ConfigField.h"
 
-#define TALLYMERE_UPDATES_VALUES(X)                                                                \
-    X(bool, checkOnStartup, true)                                                                  \
-    X(QString, lastCheckDate, QString())                                                           \
+#define TALLYMERE_UPDATES_VALUES(X)                                                                                    \
+    X(bool, checkOnStartup, true)                                                                                      \
+    X(QString, lastCheckDate, QString())                                                                               \
     X(QString, skippedVersion, QString())
 
 // Preferences of the update check.

@@ -1,9 +1,9 @@
 #include "config/Version.h"
 
-namespace {
-// Platform key, display name, architecture label, extension, sub-folder.
-struct PlatformArtifact
+namespace
 {
+// Platform key, display name, architecture label, extension, sub-folder.
+struct PlatformArtifact {
     const char *key;
     const char *display;
     const char *arch;
@@ -12,15 +12,14 @@ struct PlatformArtifact
 };
 
 constexpr PlatformArtifact kArtifacts[] = {
-    {"windows_installer", "Windows Installer", "x64", ".exe", "win"},
-    {"windows_portable", "Windows Portable", "x64", ".zip", "win"},
-    {"macos_intel", "macOS (Intel)", "intel", ".dmg", "macos/intel"},
-    {"macos_silicon", "macOS (Apple Silicon)", "apple-silicon", ".dmg", "macos/silicon"},
-    {"linux", "Linux", "x64", ".flatpak", "linux"},
+    { "windows_installer", "Windows Installer", "x64", ".exe", "win" },
+    { "windows_portable", "Windows Portable", "x64", ".zip", "win" },
+    { "macos_intel", "macOS (Intel)", "intel", ".dmg", "macos/intel" },
+    { "macos_silicon", "macOS (Apple Silicon)", "apple-silicon", ".dmg", "macos/silicon" },
+    { "linux", "Linux", "x64", ".flatpak", "linux" },
 };
 
-template <typename Member>
-TextMap artifactMap(Member member)
+template <typename Member> TextMap artifactMap(Member member)
 {
     TextMap map;
     for (const auto &artifact : kArtifacts)
@@ -29,10 +28,22 @@ TextMap artifactMap(Member member)
 }
 } // namespace
 
-TextMap Version::defaultDisplayNames() { return artifactMap(&PlatformArtifact::display); }
-TextMap Version::defaultArchLabels() { return artifactMap(&PlatformArtifact::arch); }
-TextMap Version::defaultExtensions() { return artifactMap(&PlatformArtifact::extension); }
-TextMap Version::defaultSubdirs() { return artifactMap(&PlatformArtifact::subdir); }
+TextMap Version::defaultDisplayNames()
+{
+    return artifactMap(&PlatformArtifact::display);
+}
+TextMap Version::defaultArchLabels()
+{
+    return artifactMap(&PlatformArtifact::arch);
+}
+TextMap Version::defaultExtensions()
+{
+    return artifactMap(&PlatformArtifact::extension);
+}
+TextMap Version::defaultSubdirs()
+{
+    return artifactMap(&PlatformArtifact::subdir);
+}
 
 QList<ConfigField> Version::fields()
 {

@@ -4,20 +4,20 @@
 
 #define TALLYMERE_MANIFEST_BASE "https://www.brackenfold.org/software/tallymere/releases/"
 
-#define TALLYMERE_VERSION_VALUES(X)                                                                \
-    X(QString, APP_VERSION, QStringLiteral("2.3.0"))                                               \
-    X(QString, APP_VERSION_LONG, QStringLiteral("2.3.0.0"))                                        \
-    X(int, APP_BUILD_WIN, 2)                                                                       \
-    X(int, APP_BUILD_MAC_INTEL, 1)                                                                 \
-    X(int, APP_BUILD_MAC_SILICON, 1)                                                               \
-    X(int, APP_BUILD_LINUX, 1)                                                                     \
-    X(QString, RELEASE_DATE, QStringLiteral("April 20"))                                           \
-    X(QString, RELEASE_YEAR, QStringLiteral("2026"))                                               \
-    X(QString, VERSION_CHECK_URL, QStringLiteral(TALLYMERE_MANIFEST_BASE "latest_version.json"))   \
-    X(QString, VERSION_CHECK_URL_BETA, QStringLiteral(TALLYMERE_MANIFEST_BASE "latest_version_beta.json")) \
-    X(TextMap, PLATFORM_DISPLAY_NAMES, Version::defaultDisplayNames())                             \
-    X(TextMap, PLATFORM_ARCH_LABELS, Version::defaultArchLabels())                                 \
-    X(TextMap, PLATFORM_EXTENSIONS, Version::defaultExtensions())                                  \
+#define TALLYMERE_VERSION_VALUES(X)                                                                                    \
+    X(QString, APP_VERSION, QStringLiteral("2.3.0"))                                                                   \
+    X(QString, APP_VERSION_LONG, QStringLiteral("2.3.0.0"))                                                            \
+    X(int, APP_BUILD_WIN, 2)                                                                                           \
+    X(int, APP_BUILD_MAC_INTEL, 1)                                                                                     \
+    X(int, APP_BUILD_MAC_SILICON, 1)                                                                                   \
+    X(int, APP_BUILD_LINUX, 1)                                                                                         \
+    X(QString, RELEASE_DATE, QStringLiteral("April 20"))                                                               \
+    X(QString, RELEASE_YEAR, QStringLiteral("2026"))                                                                   \
+    X(QString, VERSION_CHECK_URL, QStringLiteral(TALLYMERE_MANIFEST_BASE "latest_version.json"))                       \
+    X(QString, VERSION_CHECK_URL_BETA, QStringLiteral(TALLYMERE_MANIFEST_BASE "latest_version_beta.json"))             \
+    X(TextMap, PLATFORM_DISPLAY_NAMES, Version::defaultDisplayNames())                                                 \
+    X(TextMap, PLATFORM_ARCH_LABELS, Version::defaultArchLabels())                                                     \
+    X(TextMap, PLATFORM_EXTENSIONS, Version::defaultExtensions())                                                      \
     X(TextMap, PLATFORM_SUBDIRS, Version::defaultSubdirs())
 
 // Release constants; never changed by the program.

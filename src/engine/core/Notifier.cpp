@@ -1,6 +1,7 @@
 #include "core/Notifier.h"
 
-Notifier::Notifier(QObject *parent) : QObject(parent)
+Notifier::Notifier(QObject *parent)
+    : QObject(parent)
 {
     m_clock.start();
 }

@@ -7,11 +7,13 @@
 
 // The outcome of an engine operation that can fail: a value, or the error text
 // to show the user. No exception leaves the engine; failures travel as these.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
-    Result(T value) : m_value(std::move(value)) {}
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    }
     static Result failure(QString error)
     {
         Result r;
@@ -35,8 +37,7 @@ private:
     QString m_error;
 };
 
-template <>
-class Result<void>
+template <> class Result<void>
 {
 public:
     Result() = default;

@@ -4,8 +4,7 @@
 
 // The text of a document and the error text of its reading, empty on success.
 // A caller treats a non-empty error text as a failed reading and does not use the text.
-struct DocumentContent
-{
+struct DocumentContent {
     QString text;
     QString error;
 };

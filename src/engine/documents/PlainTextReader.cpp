@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 // The offset of the first byte that is not part of valid UTF-8, or -1.
 qsizetype firstInvalidUtf8(const QByteArray &bytes, QString *reason)
 {
@@ -60,28 +61,28 @@ DocumentContent decodeUtf8Strict(const QByteArray &bytes)
     const qsizetype bad = firstInvalidUtf8(bytes, &reason);
     if (bad >= 0) {
         const auto byte = static_cast<unsigned char>(bytes.at(bad));
-        return {QString(),
-                QStringLiteral("UnicodeDecodeError: 'utf-8' codec can't decode byte 0x%1 in position %2: %3")
-                    .arg(byte, 2, 16, QLatin1Char('0'))
-                    .arg(bad)
-                    .arg(reason)};
+        return { QString(),
+            QStringLiteral("UnicodeDecodeError: 'utf-8' codec can't decode byte 0x%1 in position %2: %3")
+                .arg(byte, 2, 16, QLatin1Char('0'))
+                .arg(bad)
+                .arg(reason) };
     }
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return {text, QString()};
+    return { text, QString() };
 }
 
 DocumentContent readPlainText(const QString &path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir())
-        return {QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path)};
+        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
     if (!file.open(QIODevice::ReadOnly))
-        return {QString(), QStringLiteral("Exception: ") + file.errorString()};
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {QString(), QStringLiteral("Exception: ") + file.errorString()};
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
 
     DocumentContent content = decodeUtf8Strict(bytes);
     if (!content.error.isEmpty())

@@ -22,7 +22,7 @@ QList<LevelListFile> levelListFiles(const Rows &groups, LevelListLayout layout)
         const qint64 listId = group.value(QStringLiteral("list_id")).toLongLong();
         const QString listName = group.value(QStringLiteral("list_name")).toString();
         if (files.isEmpty() || files.last().listId != listId || files.last().listName != listName)
-            files.append({listId, listName, {}});
+            files.append({ listId, listName, {} });
         const QString headword = group.value(QStringLiteral("headword")).toString();
         const QString members = group.value(QStringLiteral("members")).toString();
         QStringList &lines = files.last().lines;

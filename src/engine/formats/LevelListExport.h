@@ -9,8 +9,7 @@
 #include <QStringList>
 
 // The lines of one exported level list file.
-struct LevelListFile
-{
+struct LevelListFile {
     qint64 listId = 0;
     QString listName; // the file is written as listName + ".txt"
     QStringList lines;
@@ -38,5 +37,5 @@ Result<QList<LevelListFile>> readLevelListFiles(StoreConnection &connection, Lev
 // same name: UTF-8 without a byte-order mark, the lines joined by the
 // platform's line end with one after the last. The error names the file and
 // gives the system's message.
-Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &files,
-                           Platform platform = currentPlatform());
+Status writeLevelListFiles(
+    const QString &folder, const QList<LevelListFile> &files, Platform platform = currentPlatform());

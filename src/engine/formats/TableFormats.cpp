@@ -1,13 +1,12 @@
 #include "formats/TableFormats.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSaveFile>
-
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cmath>
@@ -66,7 +65,8 @@ bool isPlainNumber(const QString &text)
     return number.match(text).hasMatch();
 }
 
-namespace {
+namespace
+{
 
 // A cell as the workbook writer reads it: "n" and a number, or "s" and an escaped text.
 QByteArray encodedCell(const QString &cell)
@@ -109,7 +109,7 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
     QTemporaryDir dir;
     if (!dir.isValid())
         return Status::failure(dir.errorString());
-    QStringList arguments{QFileInfo(path).absoluteFilePath()};
+    QStringList arguments { QFileInfo(path).absoluteFilePath() };
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         const QString rowsPath = dir.filePath(QStringLiteral("sheet%1.txt").arg(i));
         QFile file(rowsPath);

@@ -32,8 +32,7 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
 
 // One sheet of a workbook: its title and its rows as the statistics viewer
 // gives them, the hidden row_id column first.
-struct WorkbookSheet
-{
+struct WorkbookSheet {
     QString title;
     RowSource rows;
 };

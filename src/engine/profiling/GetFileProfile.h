@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Result.h"
+#include "profiling/TaggedText.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
-#include "profiling/TaggedText.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "profiling/TaggedText.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
-#include "profiling/TaggedText.h"
 
 #include <QStringList>
 

@@ -11,18 +11,19 @@
 #include <array>
 #include <vector>
 
-namespace {
-
-struct Counts
+namespace
 {
+
+struct Counts {
     qint64 rowId = 0;
-    std::array<qint64, 3> values{}; // tokens, types, headwords
+    std::array<qint64, 3> values {}; // tokens, types, headwords
 };
 
 std::vector<Counts> readCounts(SQLite::Database &db, qint64 after)
 {
-    SQLite::Statement query(db, "SELECT row_id, tokens, types, headwords FROM stats_coverage "
-                                "WHERE row_id > ? ORDER BY row_id");
+    SQLite::Statement query(db,
+        "SELECT row_id, tokens, types, headwords FROM stats_coverage "
+        "WHERE row_id > ? ORDER BY row_id");
     query.bind(1, static_cast<int64_t>(after));
     std::vector<Counts> rows;
     while (query.executeStep()) {
@@ -42,12 +43,13 @@ void writePercentages(SQLite::Database &db, const std::vector<Counts> &rows)
         return;
     const std::array<qint64, 3> totals = rows.back().values;
     const bool anyTotalZero = totals[0] == 0 || totals[1] == 0 || totals[2] == 0;
-    SQLite::Statement update(db, "UPDATE stats_coverage SET "
-                                 "tokens_per = PRINTF('%.2f', ?1), tokens_agg_per = PRINTF('%.2f', ?2), "
-                                 "types_per = PRINTF('%.2f', ?3), types_agg_per = PRINTF('%.2f', ?4), "
-                                 "headwords_per = PRINTF('%.2f', ?5), headwords_agg_per = PRINTF('%.2f', ?6) "
-                                 "WHERE row_id = ?7");
-    std::array<qint64, 3> running{};
+    SQLite::Statement update(db,
+        "UPDATE stats_coverage SET "
+        "tokens_per = PRINTF('%.2f', ?1), tokens_agg_per = PRINTF('%.2f', ?2), "
+        "types_per = PRINTF('%.2f', ?3), types_agg_per = PRINTF('%.2f', ?4), "
+        "headwords_per = PRINTF('%.2f', ?5), headwords_agg_per = PRINTF('%.2f', ?6) "
+        "WHERE row_id = ?7");
+    std::array<qint64, 3> running {};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Counts &row = rows[r];
         const bool last = r + 1 == rows.size();
@@ -86,8 +88,7 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
                 lists.getColumn(2).getString());
         }
     }
-    struct Group
-    {
+    struct Group {
         qint64 tokens = 0;
         std::unordered_set<int> types;
         std::unordered_set<int> headwords;
@@ -117,15 +118,16 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
         if (names == levels->end())
             return;
         for (const std::string &name : names->second) {
-            Group &group = groups[{row.level, name}];
+            Group &group = groups[{ row.level, name }];
             group.tokens += count;
             group.types.insert(row.token);
             if (row.headword != ProfileScan::kNull)
                 group.headwords.insert(row.headword);
         }
     });
-    SQLite::Statement insert(db, "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-                                 "VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement insert(db,
+        "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+        "VALUES (?, ?, ?, ?, ?)");
     for (const auto &[key, group] : groups) {
         insert.reset();
         insert.bind(1, key.second);
@@ -168,10 +170,10 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
             writeLevelRowsInOnePass(db);
         else
             db.exec("INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-                "SELECT l.list_name, p.level + 1, COUNT(*), COUNT(DISTINCT p.token_lc), COUNT(DISTINCT p.headword) "
-                "FROM profile p JOIN (SELECT DISTINCT type COLLATE NOCASE AS type, list_id, list_name "
-                "FROM level_lists) l ON p.token_lc = l.type COLLATE NOCASE AND p.level = l.list_id "
-                "WHERE p.file_offset > 0 GROUP BY p.level, l.list_id, l.list_name ORDER BY p.level");
+                    "SELECT l.list_name, p.level + 1, COUNT(*), COUNT(DISTINCT p.token_lc), COUNT(DISTINCT p.headword) "
+                    "FROM profile p JOIN (SELECT DISTINCT type COLLATE NOCASE AS type, list_id, list_name "
+                    "FROM level_lists) l ON p.token_lc = l.type COLLATE NOCASE AND p.level = l.list_id "
+                    "WHERE p.file_offset > 0 GROUP BY p.level, l.list_id, l.list_name ORDER BY p.level");
 
         // The out-of-list row, always present; every out-of-list type is its own headword.
         CreateLevelColorsTable colors(m_connection);
@@ -179,15 +181,17 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         if (!outLevel.ok())
             throw std::runtime_error(outLevel.error().toStdString());
         const QVariant level = outLevel.value() ? QVariant(*outLevel.value()) : QVariant();
-        SQLite::Statement outOfList(db, "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-                                        "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
-                                        "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
+        SQLite::Statement outOfList(db,
+            "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+            "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
+            "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
         StoreConnection::bind(outOfList, 1, level);
         outOfList.exec();
 
-        SQLite::Statement total(db, "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-                                    "SELECT 'TOTAL', '', COALESCE(SUM(tokens), 0), COALESCE(SUM(types), 0), "
-                                    "COALESCE(SUM(headwords), 0) FROM stats_coverage WHERE row_id > ?");
+        SQLite::Statement total(db,
+            "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+            "SELECT 'TOTAL', '', COALESCE(SUM(tokens), 0), COALESCE(SUM(types), 0), "
+            "COALESCE(SUM(headwords), 0) FROM stats_coverage WHERE row_id > ?");
         total.bind(1, static_cast<int64_t>(before));
         total.exec();
 

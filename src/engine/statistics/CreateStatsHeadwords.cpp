@@ -1,7 +1,8 @@
 #include "statistics/CreateStatsHeadwords.h"
 
-namespace {
-const FrequencyTableBuilder::Shape kHeadwords{
+namespace
+{
+const FrequencyTableBuilder::Shape kHeadwords {
     "stats_headwords",
     "temp_headword_counts",
     "headword",

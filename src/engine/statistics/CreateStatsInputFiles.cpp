@@ -7,7 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
+namespace
+{
 std::uint64_t pairKey(int a, int b)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
@@ -19,8 +20,7 @@ std::uint64_t pairKey(int a, int b)
 // twice, as the join does), in byte order of the path.
 void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
 {
-    struct Registered
-    {
+    struct Registered {
         std::string key;
         std::string name;
         std::string path;
@@ -35,14 +35,13 @@ void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
             auto found = byKey.find(key);
             if (found == byKey.end()) {
                 found = byKey.emplace(key, registry.size()).first;
-                registry.push_back({key, files.getColumn(1).getString(), files.getColumn(2).getString(), 0});
+                registry.push_back({ key, files.getColumn(1).getString(), files.getColumn(2).getString(), 0 });
             }
             ++registry[found->second].rows;
         }
     }
 
-    struct Counts
-    {
+    struct Counts {
         qint64 tokens = 0;
         qint64 types = 0;
         qint64 headwords = 0;
@@ -78,9 +77,11 @@ void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
         joined.tokens *= registered.rows;
         rows.emplace_back(&registered, joined);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first->path < b.first->path; });
-    SQLite::Statement insert(db, "INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types, "
-                                 "type_token_ratio) VALUES (?1, ?2, ?3, ?4, ?5, PRINTF('%.2f', ?2 * 1.0 / ?3))");
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first->path < b.first->path; });
+    SQLite::Statement insert(db,
+        "INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types, "
+        "type_token_ratio) VALUES (?1, ?2, ?3, ?4, ?5, PRINTF('%.2f', ?2 * 1.0 / ?3))");
     for (const auto &[registered, file] : rows) {
         insert.reset();
         insert.bind(1, registered->name);
@@ -117,14 +118,16 @@ Status CreateStatsInputFiles::populate_input_file_stats_table()
         if (route() == Route::OnePass)
             writeFileRowsInOnePass(db);
         else
-            db.exec("INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types, type_token_ratio) "
+            db.exec(
+                "INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types, type_token_ratio) "
                 "SELECT f.file_name, COUNT(DISTINCT p.token_lc), COUNT(*), COUNT(DISTINCT p.pos), "
                 "COUNT(DISTINCT p.headword), PRINTF('%.2f', COUNT(DISTINCT p.token_lc) * 1.0 / COUNT(*)) "
                 "FROM profile p JOIN file_ids f ON p.file_id = f.file_id "
-                    "WHERE p.file_offset > 0 GROUP BY p.file_id ORDER BY f.file_path");
-        SQLite::Statement total(db, "INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types) "
-                                    "SELECT 'TOTAL', SUM(types), SUM(tokens), SUM(pos_types), SUM(headword_types) "
-                                    "FROM stats_input_files WHERE row_id > ?");
+                "WHERE p.file_offset > 0 GROUP BY p.file_id ORDER BY f.file_path");
+        SQLite::Statement total(db,
+            "INSERT INTO stats_input_files (file_name, types, tokens, pos_types, headword_types) "
+            "SELECT 'TOTAL', SUM(types), SUM(tokens), SUM(pos_types), SUM(headword_types) "
+            "FROM stats_input_files WHERE row_id > ?");
         total.bind(1, static_cast<int64_t>(before));
         total.exec();
     });

@@ -25,9 +25,10 @@ Status CreateStatsLevelLists::populate_level_list_stats_table()
         db.exec("INSERT INTO stats_level_lists (list_name, level, types, pos_tags, headwords) "
                 "SELECT list_name, list_id + 1, COUNT(*), COUNT(pos), COUNT(DISTINCT headword) "
                 "FROM level_lists GROUP BY list_id + 1 ORDER BY list_id + 1");
-        SQLite::Statement total(db, "INSERT INTO stats_level_lists (list_name, level, types, pos_tags, headwords) "
-                                    "SELECT 'TOTAL', '', SUM(types), SUM(pos_tags), SUM(headwords) "
-                                    "FROM stats_level_lists WHERE row_id > ?");
+        SQLite::Statement total(db,
+            "INSERT INTO stats_level_lists (list_name, level, types, pos_tags, headwords) "
+            "SELECT 'TOTAL', '', SUM(types), SUM(pos_tags), SUM(headwords) "
+            "FROM stats_level_lists WHERE row_id > ?");
         total.bind(1, static_cast<int64_t>(before));
         total.exec();
     });

@@ -1,9 +1,10 @@
 #include "statistics/CreateStatsTypes.h"
 
-namespace {
+namespace
+{
 // Equal frequencies come in code-point order of the type (the store's binary
 // comparison of UTF-8 text keeps code-point order).
-const FrequencyTableBuilder::Shape kTypes{
+const FrequencyTableBuilder::Shape kTypes {
     "stats_types",
     "temp_token_counts",
     "token_lc",

@@ -9,22 +9,21 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 std::string text(const QString &value)
 {
     return value.toStdString();
 }
 
-struct GroupKey
-{
+struct GroupKey {
     int item;
     int headword;
     int file;
     bool operator==(const GroupKey &other) const = default;
 };
 
-struct GroupKeyHash
-{
+struct GroupKeyHash {
     std::size_t operator()(const GroupKey &key) const
     {
         std::uint64_t h = static_cast<std::uint32_t>(key.item);
@@ -45,10 +44,8 @@ std::int64_t lowerLevel(std::int64_t a, std::int64_t b)
 } // namespace
 
 // The groups of the scratch table, in the order first met.
-struct FrequencyTableBuilder::Counted
-{
-    struct Group
-    {
+struct FrequencyTableBuilder::Counted {
+    struct Group {
         GroupKey key;
         qint64 count = 0;
         std::int64_t level = ProfileScan::kNoLevel;
@@ -64,19 +61,21 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
         const bool byType = m_shape.byType;
         counted.scan = profileScan();
         counted.scan->run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
-            const GroupKey key{byType ? row.token : row.headword, byType ? row.headword : ProfileScan::kNull, row.file};
+            const GroupKey key { byType ? row.token : row.headword, byType ? row.headword : ProfileScan::kNull,
+                row.file };
             const auto [found, added] = index.try_emplace(key, counted.groups.size());
             if (added)
-                counted.groups.push_back({key, 0, ProfileScan::kNoLevel});
+                counted.groups.push_back({ key, 0, ProfileScan::kNoLevel });
             Counted::Group &group = counted.groups[found->second];
             group.count += count;
             group.level = lowerLevel(group.level, row.level);
         });
         const ProfileScan &scan = *counted.scan;
-        SQLite::Statement insert(db, byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, "
-                                              "level) VALUES (?, ?, ?, ?, ?)"
-                                            : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level) "
-                                              "VALUES (?, ?, ?, ?)");
+        SQLite::Statement insert(db,
+            byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, "
+                     "level) VALUES (?, ?, ?, ?, ?)"
+                   : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level) "
+                     "VALUES (?, ?, ?, ?)");
         for (const Counted::Group &group : counted.groups) {
             insert.reset();
             int i = 1;
@@ -101,8 +100,7 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
 {
     const ProfileScan &scan = *counted.scan;
     const ProfileScan::Pool &items = m_shape.byType ? scan.tokens : scan.headwords;
-    struct Item
-    {
+    struct Item {
         int item;
         int headword = ProfileScan::kNull;
         std::int64_t level = ProfileScan::kNoLevel;
@@ -115,11 +113,12 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
     for (const Counted::Group &group : counted.groups) {
         const auto [found, added] = byItem.try_emplace(group.key.item, rows.size());
         if (added)
-            rows.push_back(Item{group.key.item, ProfileScan::kNull, ProfileScan::kNoLevel, 0, 0, {}});
+            rows.push_back(Item { group.key.item, ProfileScan::kNull, ProfileScan::kNoLevel, 0, 0, {} });
         Item &item = rows[found->second];
         const int headword = group.key.headword;
         if (headword != ProfileScan::kNull
-            && (item.headword == ProfileScan::kNull || scan.headwords.text(headword) < scan.headwords.text(item.headword)))
+            && (item.headword == ProfileScan::kNull
+                || scan.headwords.text(headword) < scan.headwords.text(item.headword)))
             item.headword = headword;
         item.level = lowerLevel(item.level, group.level);
         item.freq += group.count;
@@ -176,9 +175,8 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
         insert.bind(i++, static_cast<int64_t>(item.range));
         for (int k = 0; k < columns; ++k) {
             const int file = fileOf[static_cast<std::size_t>(k)];
-            const auto found = item.item == ProfileScan::kNull || file == ProfileScan::kNull
-                ? item.perFile.end()
-                : item.perFile.find(file);
+            const auto found = item.item == ProfileScan::kNull || file == ProfileScan::kNull ? item.perFile.end()
+                                                                                             : item.perFile.find(file);
             insert.bind(i++, static_cast<int64_t>(found == item.perFile.end() ? 0 : found->second));
         }
         insert.exec();
@@ -186,7 +184,8 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
 }
 
 FrequencyTableBuilder::FrequencyTableBuilder(StoreConnection &connection, const Shape &shape, QObject *parent)
-    : StatsBuilder(connection, parent), m_shape(shape)
+    : StatsBuilder(connection, parent)
+    , m_shape(shape)
 {
 }
 
@@ -211,8 +210,8 @@ Status FrequencyTableBuilder::createTable()
         const auto files = registry.get_file_file_id_pairs();
         if (!files.ok())
             throw std::runtime_error(text(files.error()));
-        std::string create = std::string("CREATE TABLE ") + m_shape.table + " (row_id INTEGER PRIMARY KEY, "
-            + m_shape.fixedColumns;
+        std::string create
+            = std::string("CREATE TABLE ") + m_shape.table + " (row_id INTEGER PRIMARY KEY, " + m_shape.fixedColumns;
         for (int k = 1; k <= files->size(); ++k)
             create += ", " + text(frequencyColumn(k)) + " DEFAULT 0";
         create += ")";
@@ -260,10 +259,10 @@ Status FrequencyTableBuilder::populateTable()
         const QVariant fileId = files->at(k - 1).value(QStringLiteral("file_id"));
         keep(step([&](SQLite::Database &db) {
             // The id travels as a bound value, never in the statement's text.
-            SQLite::Statement update(db, std::string("UPDATE ") + m_shape.table + " SET " + text(frequencyColumn(k))
-                                             + " = s.file_count FROM " + m_shape.scratch + " s WHERE s."
-                                             + m_shape.scratchItem + " = " + m_shape.table + "." + m_shape.tableItem
-                                             + " AND s.file_id = ?");
+            SQLite::Statement update(db,
+                std::string("UPDATE ") + m_shape.table + " SET " + text(frequencyColumn(k)) + " = s.file_count FROM "
+                    + m_shape.scratch + " s WHERE s." + m_shape.scratchItem + " = " + m_shape.table + "."
+                    + m_shape.tableItem + " AND s.file_id = ?");
             StoreConnection::bind(update, 1, fileId);
             update.exec();
         }));

@@ -9,17 +9,16 @@ class FrequencyTableBuilder : public StatsBuilder
 {
     Q_OBJECT
 public:
-    struct Shape
-    {
-        const char *table;        // stats_types
-        const char *scratch;      // temp_token_counts
-        const char *scratchItem;  // the scratch column matched to the table's item
-        const char *tableItem;    // the table's item column
+    struct Shape {
+        const char *table; // stats_types
+        const char *scratch; // temp_token_counts
+        const char *scratchItem; // the scratch column matched to the table's item
+        const char *tableItem; // the table's item column
         const char *fixedColumns; // the columns after row_id, with their types
         const char *scratchColumns;
-        const char *fillScratch;  // groups the counted tokens into the scratch table
-        const char *fillTable;    // groups the scratch rows into the table
-        bool byType;              // items are types (with their headwords), else headwords
+        const char *fillScratch; // groups the counted tokens into the scratch table
+        const char *fillTable; // groups the scratch rows into the table
+        bool byType; // items are types (with their headwords), else headwords
     };
 
     FrequencyTableBuilder(StoreConnection &connection, const Shape &shape, QObject *parent = nullptr);

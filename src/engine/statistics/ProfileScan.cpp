@@ -33,18 +33,19 @@ std::string ProfileScan::fileKey(const SQLite::Column &column)
         return "i" + std::to_string(column.getInt64());
     case SQLITE_NULL:
         return "n";
-    case SQLITE_FLOAT:
-    {
+    case SQLITE_FLOAT: {
         char text[40];
         std::snprintf(text, sizeof text, "f%.17g", column.getDouble());
         return text;
     }
     default:
-        return "t" + std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+        return "t"
+            + std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
     }
 }
 
-namespace {
+namespace
+{
 std::string_view textOf(sqlite3_stmt *statement, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
@@ -70,23 +71,22 @@ std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
     }
 }
 
-namespace {
-struct RowHash
+namespace
 {
+struct RowHash {
     std::size_t operator()(const ProfileScan::Row &row) const
     {
         std::uint64_t h = static_cast<std::uint32_t>(row.token);
-        for (const std::uint64_t part : {static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.headword)),
-                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.file)),
-                                         static_cast<std::uint64_t>(row.level),
-                                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.pos))})
+        for (const std::uint64_t part :
+            { static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.headword)),
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.file)), static_cast<std::uint64_t>(row.level),
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.pos)) })
             h = (h ^ part) * 0x9E3779B97F4A7C15ULL;
         return static_cast<std::size_t>(h ^ (h >> 31));
     }
 };
 
-struct RowEqual
-{
+struct RowEqual {
     bool operator()(const ProfileScan::Row &a, const ProfileScan::Row &b) const
     {
         return a.token == b.token && a.headword == b.headword && a.file == b.file && a.level == b.level
@@ -125,9 +125,8 @@ void ProfileScan::read(SQLite::Database &db)
     int indexFile = kNull;
     sqlite3 *handle = db.getHandle();
     sqlite3_stmt *statement = nullptr;
-    int status = sqlite3_prepare_v2(
-        handle, "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", -1, &statement,
-        nullptr);
+    int status = sqlite3_prepare_v2(handle,
+        "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", -1, &statement, nullptr);
     if (status != SQLITE_OK) {
         sqlite3_finalize(statement);
         throw SQLite::Exception(handle, status);
@@ -142,7 +141,7 @@ void ProfileScan::read(SQLite::Database &db)
     int lastFile = kNull;
     std::vector<int> headwordOfToken;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
-        Row row{};
+        Row row {};
         row.token = tokens.intern(textOf(statement, 0));
         if (sqlite3_column_type(statement, 1) == SQLITE_NULL) {
             row.headword = kNull;
@@ -180,7 +179,7 @@ void ProfileScan::read(SQLite::Database &db)
         }
         const auto [found, added] = index.try_emplace(row, m_groups.size());
         if (added)
-            m_groups.push_back({row, 0});
+            m_groups.push_back({ row, 0 });
         ++m_groups[found->second].count;
     }
     if (status != SQLITE_DONE)

@@ -26,13 +26,12 @@ public:
     static constexpr int kNull = -1;
     static constexpr std::int64_t kNoLevel = std::numeric_limits<std::int64_t>::min();
 
-    struct Row
-    {
-        int token;           // token_lc
-        int headword;        // kNull when null
-        int file;            // file_id, numbered in order of appearance
-        std::int64_t level;  // kNoLevel when null
-        int pos;             // kNull when null
+    struct Row {
+        int token; // token_lc
+        int headword; // kNull when null
+        int file; // file_id, numbered in order of appearance
+        std::int64_t level; // kNoLevel when null
+        int pos; // kNull when null
     };
 
     // Texts interned in order of first appearance.
@@ -75,8 +74,7 @@ public:
 private:
     void read(SQLite::Database &db);
 
-    struct Group
-    {
+    struct Group {
         Row row;
         std::int64_t count;
     };

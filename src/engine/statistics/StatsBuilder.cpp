@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
-StatsBuilder::StatsBuilder(StoreConnection &connection, QObject *parent) : Notifier(parent), m_connection(connection)
+StatsBuilder::StatsBuilder(StoreConnection &connection, QObject *parent)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 

@@ -4,13 +4,13 @@
 
 const QList<StatsTableInfo> &statsTables()
 {
-    static const QList<StatsTableInfo> tables{
-        {QStringLiteral("stats_input_files"), QStringLiteral("Input File Stats")},
-        {QStringLiteral("stats_level_lists"), QStringLiteral("Level List Stats")},
-        {QStringLiteral("stats_coverage"), QStringLiteral("Coverage Stats")},
-        {QStringLiteral("stats_range"), QStringLiteral("Range Stats")},
-        {QStringLiteral("stats_types"), QStringLiteral("Input File Type Stats")},
-        {QStringLiteral("stats_headwords"), QStringLiteral("Input File Headword Stats")},
+    static const QList<StatsTableInfo> tables {
+        { QStringLiteral("stats_input_files"), QStringLiteral("Input File Stats") },
+        { QStringLiteral("stats_level_lists"), QStringLiteral("Level List Stats") },
+        { QStringLiteral("stats_coverage"), QStringLiteral("Coverage Stats") },
+        { QStringLiteral("stats_range"), QStringLiteral("Range Stats") },
+        { QStringLiteral("stats_types"), QStringLiteral("Input File Type Stats") },
+        { QStringLiteral("stats_headwords"), QStringLiteral("Input File Headword Stats") },
     };
     return tables;
 }
@@ -23,7 +23,8 @@ QString statsHeaderLabel(const QString &table, const QString &column)
 }
 
 StatsTableCursor::StatsTableCursor(std::unique_ptr<SQLite::Statement> statement, QStringList header)
-    : m_statement(std::move(statement)), m_header(std::move(header))
+    : m_statement(std::move(statement))
+    , m_header(std::move(header))
 {
 }
 
@@ -37,8 +38,8 @@ Result<std::unique_ptr<StatsTableCursor>> StatsTableCursor::open(StoreConnection
     if (!known)
         return Result<std::unique_ptr<StatsTableCursor>>::failure(QStringLiteral("no such table: ") + table);
     try {
-        auto statement = std::make_unique<SQLite::Statement>(connection.db(),
-                                                             "SELECT * FROM " + table.toStdString() + " ORDER BY row_id");
+        auto statement = std::make_unique<SQLite::Statement>(
+            connection.db(), "SELECT * FROM " + table.toStdString() + " ORDER BY row_id");
         QStringList header;
         for (int i = 0; i < statement->getColumnCount(); ++i)
             header.append(statsHeaderLabel(table, QString::fromUtf8(statement->getColumnName(i))));

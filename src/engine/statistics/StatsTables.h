@@ -7,9 +7,8 @@
 #include <memory>
 
 // One statistics table as the viewer and the exports know it.
-struct StatsTableInfo
-{
-    QString table;    // stats_coverage
+struct StatsTableInfo {
+    QString table; // stats_coverage
     QString tabLabel; // "Coverage Stats"
 };
 

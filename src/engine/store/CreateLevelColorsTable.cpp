@@ -5,7 +5,8 @@
 #include <SQLiteCpp/Transaction.h>
 
 CreateLevelColorsTable::CreateLevelColorsTable(StoreConnection &connection, QObject *parent)
-    : Notifier(parent), m_connection(connection)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 

@@ -4,9 +4,10 @@
 
 #include <SQLiteCpp/Transaction.h>
 
-namespace {
-const char *const kCreate =
-    "CREATE TABLE file_ids (file_id INTEGER NOT NULL, file_name TEXT NOT NULL, file_path TEXT NOT NULL)";
+namespace
+{
+const char *const kCreate
+    = "CREATE TABLE file_ids (file_id INTEGER NOT NULL, file_name TEXT NOT NULL, file_path TEXT NOT NULL)";
 const char *const kInsert = "INSERT INTO file_ids (file_id, file_name, file_path) VALUES (?, ?, ?)";
 
 void insertRow(SQLite::Statement &insert, const QString &path, const FileId &id)
@@ -20,7 +21,8 @@ void insertRow(SQLite::Statement &insert, const QString &path, const FileId &id)
 } // namespace
 
 FileHashTableManager::FileHashTableManager(StoreConnection &connection, QObject *parent)
-    : Notifier(parent), m_connection(connection)
+    : Notifier(parent)
+    , m_connection(connection)
 {
 }
 
@@ -81,8 +83,8 @@ Result<FileId> FileHashTableManager::add_value_to_db(const QString &path)
 
 std::optional<FileId> FileHashTableManager::get_existing_file_id(const QString &path)
 {
-    const auto rows = m_connection.rows(
-        QStringLiteral("SELECT file_id FROM file_ids WHERE file_path = ? LIMIT 1"), {path});
+    const auto rows
+        = m_connection.rows(QStringLiteral("SELECT file_id FROM file_ids WHERE file_path = ? LIMIT 1"), { path });
     if (!rows.ok() || rows->isEmpty())
         return std::nullopt;
     return rows->first().value(QStringLiteral("file_id"));

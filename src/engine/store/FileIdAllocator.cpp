@@ -4,9 +4,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-namespace {
-struct Registry
+namespace
 {
+struct Registry {
     QMutex mutex;
     QHash<QString, qint64> byPath;
     QHash<qint64, QString> byId;

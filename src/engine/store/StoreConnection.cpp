@@ -11,7 +11,8 @@ QString storeErrorText(const std::exception &error)
 }
 
 StoreConnection::StoreConnection(std::unique_ptr<SQLite::Database> db, QString path)
-    : m_db(std::move(db)), m_path(std::move(path))
+    : m_db(std::move(db))
+    , m_path(std::move(path))
 {
 }
 
@@ -24,13 +25,12 @@ QString StoreConnection::journalModeStatement(Platform platform)
 Result<std::unique_ptr<StoreConnection>> StoreConnection::open(const QString &path, Platform platform)
 {
     try {
-        auto db = std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        auto db = std::make_unique<SQLite::Database>(
+            QFile::encodeName(path).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db->setBusyTimeout(kBusyTimeoutMs);
         // journal_mode answers with a row; run it as a query.
         SQLite::Statement journal(*db, journalModeStatement(platform).toStdString());
-        while (journal.executeStep()) {
-        }
+        while (journal.executeStep()) { }
         db->exec("PRAGMA synchronous=NORMAL");
         return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(db), path));
     } catch (const std::exception &e) {
@@ -121,8 +121,7 @@ Status StoreConnection::exec(const QString &sql, const QVariantList &binds)
             SQLite::Statement statement(*m_db, sql.toStdString());
             for (int i = 0; i < binds.size(); ++i)
                 bind(statement, i + 1, binds.at(i));
-            while (statement.executeStep()) {
-            }
+            while (statement.executeStep()) { }
         }
         return {};
     } catch (const std::exception &e) {

@@ -12,7 +12,8 @@
 #include <map>
 #include <set>
 
-ListValidator::ListValidator(QObject *parent) : QObject(parent)
+ListValidator::ListValidator(QObject *parent)
+    : QObject(parent)
 {
 }
 
@@ -20,8 +21,8 @@ bool ListValidator::detect_nation(const QString &text)
 {
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
     const QStringList lines = text.split(lineBreaks);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString &line) { return line.startsWith(QLatin1Char('\t')); });
+    return std::any_of(
+        lines.begin(), lines.end(), [](const QString &line) { return line.startsWith(QLatin1Char('\t')); });
 }
 
 QString ListValidator::nation_to_rows(const QString &text)
@@ -70,7 +71,7 @@ HeadwordMap ListValidator::headword_map_from_text(const QString &text, bool igno
             map[*found].second = fields;
         } else {
             position.insert(headword, map.size());
-            map.append({headword, fields});
+            map.append({ headword, fields });
         }
     }
     return map;
@@ -92,10 +93,9 @@ HeadwordMap ListValidator::get_headword_to_member_mapping(const QString &path, Q
 
 ValidationResult ListValidator::validate_level_lists(const QStringList &paths)
 {
-    struct FormSets
-    {
+    struct FormSets {
         std::set<int> levels;
-        std::set<QString, decltype(&codePointLess)> labels{&codePointLess};
+        std::set<QString, decltype(&codePointLess)> labels { &codePointLess };
     };
     ValidationResult result;
     QList<QString> order; // forms in the order first met
@@ -104,14 +104,14 @@ ValidationResult ListValidator::validate_level_lists(const QStringList &paths)
         QString error;
         const HeadwordMap map = get_headword_to_member_mapping(paths.at(i), &error);
         if (!error.isEmpty())
-            result.readErrors.append({paths.at(i), error});
+            result.readErrors.append({ paths.at(i), error });
         for (const auto &[headword, forms] : map) {
             const QString label = QStringLiteral("%1 [L%2]").arg(headword).arg(i + 1);
             for (const QString &form : forms) {
                 auto found = sets.find(form);
                 if (found == sets.end()) {
                     order.append(form);
-                    found = sets.insert(form, FormSets{});
+                    found = sets.insert(form, FormSets {});
                 }
                 found->levels.insert(i);
                 found->labels.insert(label);
@@ -127,8 +127,8 @@ ValidationResult ListValidator::validate_level_lists(const QStringList &paths)
         QStringList levels;
         for (int level : formSets.levels)
             levels.append(QString::number(level + 1));
-        result.rows.append({QString::number(++id), form, labels.join(QStringLiteral(", ")),
-                            levels.join(QStringLiteral(", "))});
+        result.rows.append(
+            { QString::number(++id), form, labels.join(QStringLiteral(", ")), levels.join(QStringLiteral(", ")) });
     }
     return result;
 }

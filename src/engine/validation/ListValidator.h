@@ -13,16 +13,14 @@
 using HeadwordMap = QList<QPair<QString, QStringList>>;
 
 // One word form that stands in more than one level list.
-struct DuplicateRow
-{
-    QString id;         // running number from 1, as text
-    QString entry;      // the form
-    QString headwords;  // "{headword} [L{n}]" labels in code-point order, joined by ", "
+struct DuplicateRow {
+    QString id; // running number from 1, as text
+    QString entry; // the form
+    QString headwords; // "{headword} [L{n}]" labels in code-point order, joined by ", "
     QString levelLists; // the list numbers from 1, ascending, joined by ", "
 };
 
-struct ValidationResult
-{
+struct ValidationResult {
     QList<DuplicateRow> rows; // in the order the forms were first met; empty: no duplicates
     ListReadErrors readErrors; // files that could not be read; the others were still validated
 };

@@ -16,7 +16,8 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string unescaped(const std::string &cell, std::size_t from)
 {
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
 {
     if (argc < 2 || argc % 2 != 0)
         return fail("usage: tallymere-xlsx OUTPUT TITLE ROWS [TITLE ROWS]...");
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(argv[1], &options);
     if (!workbook)
@@ -71,7 +72,8 @@ int main(int argc, char *argv[])
                 const std::string cell = line.substr(start, end - start);
                 lxw_error written = LXW_NO_ERROR;
                 if (!cell.empty() && cell[0] == 'n')
-                    written = worksheet_write_number(sheet, row, column, std::strtod(cell.c_str() + 1, nullptr), nullptr);
+                    written
+                        = worksheet_write_number(sheet, row, column, std::strtod(cell.c_str() + 1, nullptr), nullptr);
                 else if (cell.size() > 1)
                     written = worksheet_write_string(sheet, row, column, unescaped(cell, 1).c_str(), nullptr);
                 if (written != LXW_NO_ERROR) {

@@ -6,7 +6,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-CoverageContentDialog::CoverageContentDialog(const QString &level_list, QWidget *parent) : QDialog(parent)
+CoverageContentDialog::CoverageContentDialog(const QString &level_list, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("CoverageContentDialog"));
     setWindowTitle(QStringLiteral("Coverage Results: ") + level_list);
@@ -17,7 +18,7 @@ CoverageContentDialog::CoverageContentDialog(const QString &level_list, QWidget 
     m_table->setObjectName(QStringLiteral("tableWidget"));
     disconnect(m_table, &TableWidgetCopyContents::doubleClickAction, nullptr, nullptr);
     m_table->setColumnCount(2);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Frequency")});
+    m_table->setHorizontalHeaderLabels({ QStringLiteral("Item"), QStringLiteral("Frequency") });
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(1, Qt::DescendingOrder);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

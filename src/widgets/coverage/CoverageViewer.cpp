@@ -17,13 +17,17 @@
 #include <cmath>
 
 CoverageViewer::CoverageViewer(const QString &path, int level, bool allowColorChange, QWidget *parent)
-    : QWidget(parent), id(level), file_path(path), label(labelFor(path)), allow_color_change(allowColorChange)
+    : QWidget(parent)
+    , id(level)
+    , file_path(path)
+    , label(labelFor(path))
+    , allow_color_change(allowColorChange)
 {
     setObjectName(QStringLiteral("coverageViewer"));
-    stateColors = {{QStringLiteral("in_enabled"), QStringLiteral("green")},
-                   {QStringLiteral("in_disabled"), QStringLiteral("blue")},
-                   {QStringLiteral("out_enabled"), QStringLiteral("black")},
-                   {QStringLiteral("out_disabled"), QStringLiteral("red")}};
+    stateColors = { { QStringLiteral("in_enabled"), QStringLiteral("green") },
+        { QStringLiteral("in_disabled"), QStringLiteral("blue") },
+        { QStringLiteral("out_enabled"), QStringLiteral("black") },
+        { QStringLiteral("out_disabled"), QStringLiteral("red") } };
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto *row = new QHBoxLayout(this);
@@ -95,16 +99,25 @@ double CoverageViewer::getValue() const
     return text.toDouble();
 }
 
-bool CoverageViewer::isChecked() const { return checkBox->isChecked(); }
+bool CoverageViewer::isChecked() const
+{
+    return checkBox->isChecked();
+}
 
-void CoverageViewer::setChecked(bool value) { checkBox->setChecked(value); }
+void CoverageViewer::setChecked(bool value)
+{
+    checkBox->setChecked(value);
+}
 
-void CoverageViewer::setEnabled(bool value) { checkBox->setEnabled(value); }
+void CoverageViewer::setEnabled(bool value)
+{
+    checkBox->setEnabled(value);
+}
 
 QString CoverageViewer::get_current_state() const
 {
-    return (is_in ? QStringLiteral("in") : QStringLiteral("out")) + QLatin1Char('_') +
-           (is_enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    return (is_in ? QStringLiteral("in") : QStringLiteral("out")) + QLatin1Char('_')
+        + (is_enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
 }
 
 void CoverageViewer::set_current_state_by_name(const QString &state)
@@ -114,7 +127,10 @@ void CoverageViewer::set_current_state_by_name(const QString &state)
     setColor();
 }
 
-QString CoverageViewer::get_color() const { return stateColors.value(get_current_state()); }
+QString CoverageViewer::get_color() const
+{
+    return stateColors.value(get_current_state());
+}
 
 void CoverageViewer::setColor()
 {
@@ -122,8 +138,8 @@ void CoverageViewer::setColor()
     labelColor->setColor(color);
     progressBarCoverage->setStyleSheet(
         QStringLiteral("QProgressBar { border: 1px solid grey; border-radius: 3px; text-align: center; margin: 0px; }"
-                       " QProgressBar::chunk { background-color: ") +
-        color + QStringLiteral("; width: 1px; margin: 0px; }"));
+                       " QProgressBar::chunk { background-color: ")
+        + color + QStringLiteral("; width: 1px; margin: 0px; }"));
     Q_EMIT colorChanged();
 }
 
@@ -139,9 +155,15 @@ void CoverageViewer::change_state_color(const QString &color)
     setColor();
 }
 
-void CoverageViewer::show_info_button(bool state) { info_button->setVisible(state); }
+void CoverageViewer::show_info_button(bool state)
+{
+    info_button->setVisible(state);
+}
 
-void CoverageViewer::setColorLabelWidth(int value) { labelColor->setFixedWidth(value); }
+void CoverageViewer::setColorLabelWidth(int value)
+{
+    labelColor->setFixedWidth(value);
+}
 
 void CoverageViewer::set_label_font_size(std::optional<int> font_size, const QString &font_family)
 {
@@ -172,7 +194,7 @@ CoverageContentDialog *CoverageViewer::show_list()
     QList<QVariantList> rows;
     rows.reserve(content.size());
     for (const auto &[word, count] : std::as_const(content))
-        rows.append({word, count});
+        rows.append({ word, count });
     dialog->table()->addDictTuples(rows);
     dialog->resize(768, 432);
     dialog->setModal(true);

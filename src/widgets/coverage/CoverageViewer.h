@@ -24,8 +24,8 @@ class CoverageViewer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CoverageViewer(const QString &file_path, int id = -1, bool allow_color_change = true,
-                            QWidget *parent = nullptr);
+    explicit CoverageViewer(
+        const QString &file_path, int id = -1, bool allow_color_change = true, QWidget *parent = nullptr);
 
     int id = -1;
     QString file_path;

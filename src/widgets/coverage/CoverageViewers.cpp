@@ -15,13 +15,13 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 void setColours(CoverageViewer *row, const ViewerColors &colours)
 {
-    row->stateColors = {{QStringLiteral("in_enabled"), colours.in_enabled},
-                        {QStringLiteral("in_disabled"), colours.in_disabled},
-                        {QStringLiteral("out_enabled"), colours.out_enabled},
-                        {QStringLiteral("out_disabled"), colours.out_disabled}};
+    row->stateColors = { { QStringLiteral("in_enabled"), colours.in_enabled },
+        { QStringLiteral("in_disabled"), colours.in_disabled }, { QStringLiteral("out_enabled"), colours.out_enabled },
+        { QStringLiteral("out_disabled"), colours.out_disabled } };
 }
 } // namespace
 
@@ -33,12 +33,13 @@ QString CoverageViewers::neutralColorFor(const QPalette &palette)
     return window.lightness() < text.lightness() ? QStringLiteral("white") : QStringLiteral("black");
 }
 
-CoverageViewers::CoverageViewers(QWidget *parent) : QWidget(parent)
+CoverageViewers::CoverageViewers(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("widgetCoverageViewers"));
     setAcceptDrops(true);
     neutral_color = neutralColorFor(QApplication::palette());
-    setValidExtensions({QStringLiteral(".txt")});
+    setValidExtensions({ QStringLiteral(".txt") });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +55,7 @@ CoverageViewers::CoverageViewers(QWidget *parent) : QWidget(parent)
     total_viewer = new CoverageViewer(QStringLiteral("Total Coverage"), -1, false, inner);
     total_viewer->setObjectName(QStringLiteral("total_viewer"));
     total_viewer->checkBox->hide();
-    setColours(total_viewer, {neutral_color, neutral_color, neutral_color, neutral_color});
+    setColours(total_viewer, { neutral_color, neutral_color, neutral_color, neutral_color });
     total_viewer->set_current_state_by_name(QStringLiteral("in_enabled"));
 
     ignore_viewer = new CoverageViewer(QStringLiteral("ignored"), -1, true, inner);
@@ -68,7 +69,7 @@ CoverageViewers::CoverageViewers(QWidget *parent) : QWidget(parent)
     outlist_viewer->setChecked(false);
     outlist_viewer->setEnabled(false);
 
-    for (CoverageViewer *row : {ignore_viewer, outlist_viewer}) {
+    for (CoverageViewer *row : { ignore_viewer, outlist_viewer }) {
         row->is_in = is_in;
         row->setColor();
         connect(row, &CoverageViewer::colorChanged, this, &CoverageViewers::viewerColorChanged);
@@ -172,7 +173,7 @@ LevelColorPairs CoverageViewers::get_level_color_pairs() const
     LevelColorPairs pairs;
     int level = 0;
     for (CoverageViewer *row : colouredRows())
-        pairs.append({level++, row->get_color()});
+        pairs.append({ level++, row->get_color() });
     return pairs;
 }
 

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 // A tool tip shows a name as written, even one that looks like markup.
 QString plainToolTip(const QString &text)
 {
@@ -13,7 +14,8 @@ QString plainToolTip(const QString &text)
 }
 } // namespace
 
-ElideLabel::ElideLabel(const QString &label, QWidget *parent) : QLabel(parent)
+ElideLabel::ElideLabel(const QString &label, QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setMouseTracking(true);
@@ -39,7 +41,8 @@ void ElideLabel::paintEvent(QPaintEvent *)
 }
 
 MyColorLabel::MyColorLabel(bool allow_color_change, QWidget *parent)
-    : QLabel(parent), m_allowColorChange(allow_color_change)
+    : QLabel(parent)
+    , m_allowColorChange(allow_color_change)
 {
 }
 

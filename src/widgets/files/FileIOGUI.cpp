@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 QFileDialog::Options dialogOptions(QFileDialog::Options extra = {})
 {
     const Platform platform = currentPlatform();
@@ -32,25 +33,26 @@ QString extensionOfName(const QString &fileName)
 } // namespace
 
 FileIOGUI::FileIOGUI(const QStringList &extensions)
-    : validExtensions(extensions.isEmpty() ? QStringList{QStringLiteral(".txt")} : extensions),
-      load_directory(QDir::homePath()), save_directory(QDir::homePath())
+    : validExtensions(extensions.isEmpty() ? QStringList { QStringLiteral(".txt") } : extensions)
+    , load_directory(QDir::homePath())
+    , save_directory(QDir::homePath())
 {
     set_file_type();
 }
 
 QString FileIOGUI::filterFor(const QString &extension)
 {
-    static const QList<std::pair<QString, QString>> known{
-        {QStringLiteral(".valid_documents"), QStringLiteral("All Documents (*.txt *.TXT *.pdf *.PDF *.docx *.DOCX)")},
-        {QStringLiteral(".txt"), QStringLiteral("Text Documents (*.txt *.TXT)")},
-        {QStringLiteral(".pdf"), QStringLiteral("PDF Documents (*.pdf *.PDF)")},
-        {QStringLiteral(".docx"), QStringLiteral("Word Documents (*.docx *.DOCX)")},
-        {QStringLiteral(".zip"), QStringLiteral("ZIP Files (*.zip *.ZIP)")},
-        {QStringLiteral(".html"), QStringLiteral("HTML Files (*.html *.HTML)")},
-        {QStringLiteral(".ini"), QStringLiteral("Config Files (*.ini *.INI)")},
-        {QStringLiteral(".tlysettings"), QStringLiteral("Tallymere Settings (*.tlysettings *.TLYSETTINGS)")},
-        {QStringLiteral(".tsv"), QStringLiteral("Table Files (*.tsv *.TSV)")},
-        {QStringLiteral(".xlsx"), QStringLiteral("Excel Files (*.xlsx *.XLSX)")},
+    static const QList<std::pair<QString, QString>> known {
+        { QStringLiteral(".valid_documents"), QStringLiteral("All Documents (*.txt *.TXT *.pdf *.PDF *.docx *.DOCX)") },
+        { QStringLiteral(".txt"), QStringLiteral("Text Documents (*.txt *.TXT)") },
+        { QStringLiteral(".pdf"), QStringLiteral("PDF Documents (*.pdf *.PDF)") },
+        { QStringLiteral(".docx"), QStringLiteral("Word Documents (*.docx *.DOCX)") },
+        { QStringLiteral(".zip"), QStringLiteral("ZIP Files (*.zip *.ZIP)") },
+        { QStringLiteral(".html"), QStringLiteral("HTML Files (*.html *.HTML)") },
+        { QStringLiteral(".ini"), QStringLiteral("Config Files (*.ini *.INI)") },
+        { QStringLiteral(".tlysettings"), QStringLiteral("Tallymere Settings (*.tlysettings *.TLYSETTINGS)") },
+        { QStringLiteral(".tsv"), QStringLiteral("Table Files (*.tsv *.TSV)") },
+        { QStringLiteral(".xlsx"), QStringLiteral("Excel Files (*.xlsx *.XLSX)") },
     };
     for (const auto &[ext, filter] : known)
         if (ext == extension)
@@ -71,8 +73,8 @@ void FileIOGUI::set_file_type()
 
 QStringList FileIOGUI::open_files(QWidget *parent, const QString &caption)
 {
-    const QStringList chosen =
-        natural_sort(FileDialog::getOpenFileNames(parent, caption, load_directory, filterText(), dialogOptions()));
+    const QStringList chosen
+        = natural_sort(FileDialog::getOpenFileNames(parent, caption, load_directory, filterText(), dialogOptions()));
     if (!chosen.isEmpty()) {
         const QString folder = existingFolderOf(chosen.first());
         if (!folder.isEmpty())
@@ -94,8 +96,8 @@ QString FileIOGUI::open_file(QWidget *parent, const QString &caption)
 
 QStringList FileIOGUI::open_dir(QWidget *parent, const QString &caption)
 {
-    const QString folder =
-        FileDialog::getExistingDirectory(parent, caption, QString(), dialogOptions(QFileDialog::ShowDirsOnly));
+    const QString folder
+        = FileDialog::getExistingDirectory(parent, caption, QString(), dialogOptions(QFileDialog::ShowDirsOnly));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
     load_directory = folder;
@@ -110,8 +112,8 @@ QStringList FileIOGUI::open_dir(QWidget *parent, const QString &caption)
 
 QString FileIOGUI::get_directory_name(QWidget *parent, const QString &caption)
 {
-    const QString folder =
-        FileDialog::getExistingDirectory(parent, caption, load_directory, dialogOptions(QFileDialog::ShowDirsOnly));
+    const QString folder
+        = FileDialog::getExistingDirectory(parent, caption, load_directory, dialogOptions(QFileDialog::ShowDirsOnly));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
     load_directory = folder;

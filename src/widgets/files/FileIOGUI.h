@@ -9,7 +9,7 @@ class QWidget;
 class FileIOGUI
 {
 public:
-    explicit FileIOGUI(const QStringList &extensions = {QStringLiteral(".txt")});
+    explicit FileIOGUI(const QStringList &extensions = { QStringLiteral(".txt") });
 
     QStringList validExtensions;
     QStringList filters;

@@ -13,14 +13,15 @@
 
 #include <algorithm>
 
-ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
+ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent)
+    : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ListWidgetDragDrop::showContextMenu);
-    setValidExtensions({QStringLiteral(".txt")});
+    setValidExtensions({ QStringLiteral(".txt") });
 }
 
 QStringList ListWidgetDragDrop::extensionsInBothCases(const QStringList &extensions)
@@ -170,8 +171,7 @@ void ListWidgetDragDrop::dropEvent(QDropEvent *event)
         return;
     }
     QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-    {
+    for (const QUrl &url : event->mimeData()->urls()) {
         // Web links and folders (even one named like "notes.txt") add nothing.
         const bool file = url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir();
         paths << (file ? url.toLocalFile() : QString());

@@ -4,10 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
-namespace ApplicationFont {
+namespace ApplicationFont
+{
 
 QFont choose(const QFont &start, const QString &resolvedFamily, double resolvedPointSize, Platform platform,
-             const QStringList &installedFamilies)
+    const QStringList &installedFamilies)
 {
     QFont font = start;
     QString preferred;

@@ -7,7 +7,8 @@
 
 class QApplication;
 
-namespace ApplicationFont {
+namespace ApplicationFont
+{
 constexpr double DEFAULT_APP_POINT_SIZE = 10.0;
 
 // The application font from the system's general font and the font the system
@@ -15,7 +16,7 @@ constexpr double DEFAULT_APP_POINT_SIZE = 10.0;
 // start font's family (the resolved one when it names none); the start point
 // size, else the resolved one, else 10 points.
 QFont choose(const QFont &start, const QString &resolvedFamily, double resolvedPointSize, Platform platform,
-             const QStringList &installedFamilies);
+    const QStringList &installedFamilies);
 
 // Chooses the application font for the running system and makes it the application's.
 void _build_application_font(QApplication &app, Platform platform);

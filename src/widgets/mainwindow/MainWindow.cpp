@@ -48,7 +48,8 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
 
 void MainWindow::init_interface()
 {
-    listWidgetTarCorpus->setValidExtensions({QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf")});
+    listWidgetTarCorpus->setValidExtensions(
+        { QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf") });
     listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
     reflect_user_file_list_changes();
 
@@ -88,9 +89,9 @@ void MainWindow::initialize_db()
 void MainWindow::set_connections()
 {
     connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalFileListChanged, this,
-            &MainWindow::reflect_user_file_list_changes);
+        &MainWindow::reflect_user_file_list_changes);
     connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalItemsRemoved, this,
-            &MainWindow::remove_target_file_info_from_db);
+        &MainWindow::remove_target_file_info_from_db);
     connect(listWidgetTarCorpus, &QListWidget::itemDoubleClicked, this, [this] {
         const int row = listWidgetTarCorpus->currentRow();
         fileProfiler->add_file_to_profile(row, listWidgetTarCorpus->get_file_names().value(row));
@@ -100,7 +101,8 @@ void MainWindow::set_connections()
         widgetCoverageViewers->toggle_colors(checked);
         fileProfiler->create_file_profile();
     });
-    connect(widgetCoverageViewers, &CoverageViewers::viewerClicked, this, [this] { fileProfiler->create_file_profile(); });
+    connect(
+        widgetCoverageViewers, &CoverageViewers::viewerClicked, this, [this] { fileProfiler->create_file_profile(); });
     connect(widgetCoverageViewers, &CoverageViewers::viewerColorChanged, this, &MainWindow::add_colors_info_to_db);
     connect(widgetCoverageViewers, &CoverageViewers::signalFileListChanged, this, [this] {
         add_level_list_info_to_db();
@@ -110,7 +112,8 @@ void MainWindow::set_connections()
     connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
     connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
     connect(pushButtonTarCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Target")); });
-    connect(pushButtonRefCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Reference")); });
+    connect(
+        pushButtonRefCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Reference")); });
 
     connect(actionOpen_TarFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Target")); });
     connect(actionOpen_TarDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Target")); });
@@ -120,7 +123,8 @@ void MainWindow::set_connections()
     connect(actionOpen_RefFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Reference")); });
     connect(actionOpen_RefDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Reference")); });
     connect(actionClose_RefFiles, &QAction::triggered, this, [this] { close_files(QStringLiteral("Reference")); });
-    connect(actionClose_All_RefFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Reference")); });
+    connect(
+        actionClose_All_RefFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Reference")); });
     connect(actionOpen_IgnoreList, &QAction::triggered, this, [this] { open_file(QStringLiteral("Ignore")); });
     connect(actionClose_IgnoreList, &QAction::triggered, this, [this] { close_file(QStringLiteral("Ignore")); });
     connect(actionOpen_Master_List, &QAction::triggered, this, [this] { open_file(QStringLiteral("Master")); });
@@ -144,8 +148,8 @@ QRect MainWindow::main_window_geometry(const QRect &available, double width_perc
 {
     const int width = int(available.width() * width_percent);
     const int height = int(available.height() * height_percent);
-    return QRect(available.left() + (available.width() - width) / 2, available.top() + (available.height() - height) / 2,
-                 width, height);
+    return QRect(available.left() + (available.width() - width) / 2,
+        available.top() + (available.height() - height) / 2, width, height);
 }
 
 void MainWindow::resize_main_window(double width_percent, double height_percent)

@@ -23,11 +23,11 @@ public:
     QString helpFile;
     QString licenseFile;
     QString versionHistoryFile;
-    FileIOGUI loadFileIOGUI{{QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
-                             QStringLiteral(".docx")}};
-    FileIOGUI saveFileIOGUI{{QStringLiteral(".txt"), QStringLiteral(".docx")}};
-    FileIOGUI loadSettingsFileIOGUI{{QStringLiteral(".tlysettings")}};
-    FileIOGUI saveSettingsFileIOGUI{{QStringLiteral(".tlysettings")}};
+    FileIOGUI loadFileIOGUI { { QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
+        QStringLiteral(".docx") } };
+    FileIOGUI saveFileIOGUI { { QStringLiteral(".txt"), QStringLiteral(".docx") } };
+    FileIOGUI loadSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
+    FileIOGUI saveSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
     QString releaseDate;
     QString releaseYear;
     QString description;
@@ -38,8 +38,7 @@ public:
     void show_warning(const QString &message);
     void show_information(const QString &message);
     // The window's rectangle on an available screen area: 0.8 of each side, centred.
-    static QRect main_window_geometry(const QRect &available, double width_percent = 0.8,
-                                      double height_percent = 0.8);
+    static QRect main_window_geometry(const QRect &available, double width_percent = 0.8, double height_percent = 0.8);
     void resize_main_window(double width_percent = 0.8, double height_percent = 0.8);
 
     // Shared steps of the commands.

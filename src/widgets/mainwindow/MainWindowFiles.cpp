@@ -16,12 +16,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 QStringList sortedByLowerName(QFileInfoList entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.fileName().toLower() < b.fileName().toLower();
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const QFileInfo &a, const QFileInfo &b) { return a.fileName().toLower() < b.fileName().toLower(); });
     QStringList paths;
     for (const QFileInfo &entry : entries)
         paths << QDir::fromNativeSeparators(entry.absoluteFilePath());
@@ -142,9 +142,8 @@ void MainWindow::load_inbuilt_reference_lists()
     }
     const QDir root(folder.absoluteFilePath());
     QFileInfoList sets = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    std::stable_sort(sets.begin(), sets.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.fileName().toLower() < b.fileName().toLower();
-    });
+    std::stable_sort(sets.begin(), sets.end(),
+        [](const QFileInfo &a, const QFileInfo &b) { return a.fileName().toLower() < b.fileName().toLower(); });
     if (sets.isEmpty()) {
         show_warning(QStringLiteral("No built-in reference lists are available."));
         return;
@@ -153,7 +152,7 @@ void MainWindow::load_inbuilt_reference_lists()
     for (const QFileInfo &set : std::as_const(sets))
         names << set.fileName();
     const QString chosen = InputDialog::getItem(this, QStringLiteral("Load In-Built Reference Lists"),
-                                                QStringLiteral("Choose a reference list set:"), names, 0);
+        QStringLiteral("Choose a reference list set:"), names, 0);
     if (chosen.isEmpty())
         return;
     const qsizetype index = names.indexOf(chosen);
@@ -164,8 +163,8 @@ void MainWindow::load_inbuilt_reference_lists()
     const QDir setFolder(sets.at(index).absoluteFilePath());
     QFileInfoList files = setFolder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QFileInfo &file) { return file.fileName().startsWith(QLatin1Char('.')); }),
-                files.end());
+                    [](const QFileInfo &file) { return file.fileName().startsWith(QLatin1Char('.')); }),
+        files.end());
     if (files.isEmpty()) {
         show_warning(QStringLiteral("The selected reference list set does not contain any files."));
         return;

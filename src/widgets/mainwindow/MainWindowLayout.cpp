@@ -19,9 +19,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QHBoxLayout *headerRow(QWidget *parent, const QString &title, QLabel *&count, QPushButton *&clear,
-                       const QString &countName, const QString &clearName)
+    const QString &countName, const QString &clearName)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(title, parent));
@@ -46,7 +47,9 @@ QFrame *raisedFrame(QWidget *parent)
 } // namespace
 
 MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, QWidget *parent)
-    : QMainWindow(parent), con(*connection), m_connection(std::move(connection))
+    : QMainWindow(parent)
+    , con(*connection)
+    , m_connection(std::move(connection))
 {
     setObjectName(QStringLiteral("MainWindow"));
     auto *central = new QWidget(this);
@@ -66,7 +69,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     leftLayout->addWidget(splitterLeft);
     splitterLeft->addWidget(buildTargetPane(splitterLeft));
     splitterLeft->addWidget(buildReferencePane(splitterLeft));
-    splitterLeft->setSizes({200, 200});
+    splitterLeft->setSizes({ 200, 200 });
 
     QFrame *rightFrame = raisedFrame(splitterMain);
     rightFrame->setObjectName(QStringLiteral("frameRight"));
@@ -74,7 +77,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     tabWidget = new QTabWidget(rightFrame);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     fileProfiler = new FileProfiler(con, tabWidget);
-    fileProfiler->splitter->setSizes({80, 20});
+    fileProfiler->splitter->setSizes({ 80, 20 });
     tabWidget->addTab(fileProfiler, QStringLiteral("File Profiler"));
     statsViewer = new QWidget(tabWidget);
     statsViewer->setObjectName(QStringLiteral("statsViewer"));
@@ -83,7 +86,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
 
     splitterMain->addWidget(leftFrame);
     splitterMain->addWidget(rightFrame);
-    splitterMain->setSizes({30, 70});
+    splitterMain->setSizes({ 30, 70 });
     setCentralWidget(central);
 
     labelStatus = new QLabel(this);
@@ -102,7 +105,7 @@ QWidget *MainWindowLayout::buildTargetPane(QWidget *parent)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(headerRow(pane, QStringLiteral("Target Files"), labelTarFileCount, pushButtonTarCorpusClear,
-                                QStringLiteral("labelTarFileCount"), QStringLiteral("pushButtonTarCorpusClear")));
+        QStringLiteral("labelTarFileCount"), QStringLiteral("pushButtonTarCorpusClear")));
     listWidgetTarCorpus = new ListWidgetDragDrop(pane);
     listWidgetTarCorpus->setObjectName(QStringLiteral("listWidgetTarCorpus"));
     listWidgetTarCorpus->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,7 +119,7 @@ QWidget *MainWindowLayout::buildReferencePane(QWidget *parent)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(headerRow(pane, QStringLiteral("Reference Lists"), labelRefFileCount, pushButtonRefCorpusClear,
-                                QStringLiteral("labelRefFileCount"), QStringLiteral("pushButtonRefCorpusClear")));
+        QStringLiteral("labelRefFileCount"), QStringLiteral("pushButtonRefCorpusClear")));
 
     auto *highlight = new QHBoxLayout;
     highlight->addWidget(new QLabel(QStringLiteral("Highlight"), pane));
@@ -150,32 +153,36 @@ QWidget *MainWindowLayout::buildReferencePane(QWidget *parent)
 
 void MainWindowLayout::buildMenus()
 {
-    const auto add = [this](QMenu *menu, const QString &text, const QString &name,
-                            const QKeySequence &shortcut = QKeySequence()) {
-        auto *action = menu->addAction(text);
-        action->setObjectName(name);
-        if (!shortcut.isEmpty())
-            action->setShortcut(shortcut);
-        return action;
-    };
+    const auto add
+        = [this](QMenu *menu, const QString &text, const QString &name, const QKeySequence &shortcut = QKeySequence()) {
+              auto *action = menu->addAction(text);
+              action->setObjectName(name);
+              if (!shortcut.isEmpty())
+                  action->setShortcut(shortcut);
+              return action;
+          };
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    actionOpen_TarFiles = add(file, QStringLiteral("Open Input File(s)..."), QStringLiteral("actionOpen_TarFiles"),
-                              QKeySequence::Open);
+    actionOpen_TarFiles
+        = add(file, QStringLiteral("Open Input File(s)..."), QStringLiteral("actionOpen_TarFiles"), QKeySequence::Open);
     actionOpen_TarDir = add(file, QStringLiteral("Open Input Dir..."), QStringLiteral("actionOpen_TarDir"));
-    actionClose_TarFiles = add(file, QStringLiteral("Close Selected Input File(s)"), QStringLiteral("actionClose_TarFiles"));
-    actionClose_All_TarFiles = add(file, QStringLiteral("Close All Input Files"), QStringLiteral("actionClose_All_TarFiles"));
+    actionClose_TarFiles
+        = add(file, QStringLiteral("Close Selected Input File(s)"), QStringLiteral("actionClose_TarFiles"));
+    actionClose_All_TarFiles
+        = add(file, QStringLiteral("Close All Input Files"), QStringLiteral("actionClose_All_TarFiles"));
     file->addSeparator();
-    actionLoad_InBuilt_RefLists =
-        add(file, QStringLiteral("Load In-Built Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
-    actionOpen_RefFiles = add(file, QStringLiteral("Open Reference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
+    actionLoad_InBuilt_RefLists
+        = add(file, QStringLiteral("Load In-Built Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
+    actionOpen_RefFiles
+        = add(file, QStringLiteral("Open Reference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
     actionOpen_RefDir = add(file, QStringLiteral("Open Reference List Dir..."), QStringLiteral("actionOpen_RefDir"));
-    actionClose_RefFiles =
-        add(file, QStringLiteral("Close Deactivated Reference List File(s)"), QStringLiteral("actionClose_RefFiles"));
-    actionClose_All_RefFiles = add(file, QStringLiteral("Close All References Files"), QStringLiteral("actionClose_All_RefFiles"));
+    actionClose_RefFiles
+        = add(file, QStringLiteral("Close Deactivated Reference List File(s)"), QStringLiteral("actionClose_RefFiles"));
+    actionClose_All_RefFiles
+        = add(file, QStringLiteral("Close All References Files"), QStringLiteral("actionClose_All_RefFiles"));
     file->addSeparator();
-    actionValidate_Level_Lists =
-        add(file, QStringLiteral("Validate Level List(s)..."), QStringLiteral("actionValidate_Level_Lists"));
+    actionValidate_Level_Lists
+        = add(file, QStringLiteral("Validate Level List(s)..."), QStringLiteral("actionValidate_Level_Lists"));
     file->addSeparator();
     actionOpen_IgnoreList = add(file, QStringLiteral("Open Ignore List..."), QStringLiteral("actionOpen_IgnoreList"));
     actionClose_IgnoreList = add(file, QStringLiteral("Close Ignore List"), QStringLiteral("actionClose_IgnoreList"));
@@ -183,20 +190,22 @@ void MainWindowLayout::buildMenus()
     actionOpen_Master_List = add(file, QStringLiteral("Open Master List..."), QStringLiteral("actionOpen_Master_List"));
     actionClose_Master_List = add(file, QStringLiteral("Close Master List"), QStringLiteral("actionClose_Master_List"));
     file->addSeparator();
-    actionExport_Level_Lists =
-        add(file, QStringLiteral("Export Level List(s) as Rows"), QStringLiteral("actionExport_Level_Lists"));
-    actionExport_Level_List_Trees =
-        add(file, QStringLiteral("Export Level List(s) as Tree(s)"), QStringLiteral("actionExport_Level_List_Trees"));
+    actionExport_Level_Lists
+        = add(file, QStringLiteral("Export Level List(s) as Rows"), QStringLiteral("actionExport_Level_Lists"));
+    actionExport_Level_List_Trees
+        = add(file, QStringLiteral("Export Level List(s) as Tree(s)"), QStringLiteral("actionExport_Level_List_Trees"));
     file->addSeparator();
-    actionSave_File_TXT = add(file, QStringLiteral("Save Active File (.txt)..."), QStringLiteral("actionSave_File_TXT"));
-    actionSave_File_DOCX = add(file, QStringLiteral("Save Active File (.docx)..."), QStringLiteral("actionSave_File_DOCX"));
-    actionSave_Stats_Table_tsv =
-        add(file, QStringLiteral("Save Active Stats Table (.tsv)"), QStringLiteral("actionSave_Stats_Table_tsv"));
-    actionSave_Stats_Tables_xlsx =
-        add(file, QStringLiteral("Save All Stats Tables (.xlsx)"), QStringLiteral("actionSave_Stats_Tables_xlsx"));
+    actionSave_File_TXT
+        = add(file, QStringLiteral("Save Active File (.txt)..."), QStringLiteral("actionSave_File_TXT"));
+    actionSave_File_DOCX
+        = add(file, QStringLiteral("Save Active File (.docx)..."), QStringLiteral("actionSave_File_DOCX"));
+    actionSave_Stats_Table_tsv
+        = add(file, QStringLiteral("Save Active Stats Table (.tsv)"), QStringLiteral("actionSave_Stats_Table_tsv"));
+    actionSave_Stats_Tables_xlsx
+        = add(file, QStringLiteral("Save All Stats Tables (.xlsx)"), QStringLiteral("actionSave_Stats_Tables_xlsx"));
     file->addSeparator();
-    actionLoad_Default_Settings =
-        add(file, QStringLiteral("Load Default Settings"), QStringLiteral("actionLoad_Default_Settings"));
+    actionLoad_Default_Settings
+        = add(file, QStringLiteral("Load Default Settings"), QStringLiteral("actionLoad_Default_Settings"));
     actionLoad_Settings = add(file, QStringLiteral("Import Settings..."), QStringLiteral("actionLoad_Settings"));
     actionSave_settings = add(file, QStringLiteral("Export Settings..."), QStringLiteral("actionSave_settings"));
     file->addSeparator();
@@ -205,7 +214,8 @@ void MainWindowLayout::buildMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
     actionCopy = add(edit, QStringLiteral("Copy"), QStringLiteral("actionCopy"), QKeySequence::Copy);
-    actionSelect_All = add(edit, QStringLiteral("Select All"), QStringLiteral("actionSelect_All"), QKeySequence::SelectAll);
+    actionSelect_All
+        = add(edit, QStringLiteral("Select All"), QStringLiteral("actionSelect_All"), QKeySequence::SelectAll);
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("Settings"));
     settings->setObjectName(QStringLiteral("menuSettings"));
@@ -215,17 +225,18 @@ void MainWindowLayout::buildMenus()
     help->setObjectName(QStringLiteral("menuHelp"));
     actionView_Help = add(help, QStringLiteral("View Help"), QStringLiteral("actionView_Help"));
     actionView_License = add(help, QStringLiteral("View License"), QStringLiteral("actionView_License"));
-    actionView_Version_History = add(help, QStringLiteral("View Version History"), QStringLiteral("actionView_Version_History"));
+    actionView_Version_History
+        = add(help, QStringLiteral("View Version History"), QStringLiteral("actionView_Version_History"));
     help->addSeparator();
-    actionCheck_For_Updates = add(help, QStringLiteral("Check for Updates..."), QStringLiteral("actionCheck_For_Updates"));
+    actionCheck_For_Updates
+        = add(help, QStringLiteral("Check for Updates..."), QStringLiteral("actionCheck_For_Updates"));
     help->addSeparator();
     actionAbout = add(help, QStringLiteral("About..."), QStringLiteral("actionAbout"));
 
     // Commands that come with later features stay visible but unavailable.
-    for (QAction *later : {actionValidate_Level_Lists, actionExport_Level_Lists, actionExport_Level_List_Trees,
-                           actionSave_File_TXT, actionSave_File_DOCX, actionSave_Stats_Table_tsv,
-                           actionSave_Stats_Tables_xlsx, actionLoad_Default_Settings, actionLoad_Settings,
-                           actionSave_settings, actionGlobal_settings, actionView_Help, actionView_License,
-                           actionView_Version_History, actionCheck_For_Updates, actionAbout})
+    for (QAction *later : { actionValidate_Level_Lists, actionExport_Level_Lists, actionExport_Level_List_Trees,
+             actionSave_File_TXT, actionSave_File_DOCX, actionSave_Stats_Table_tsv, actionSave_Stats_Tables_xlsx,
+             actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings, actionGlobal_settings,
+             actionView_Help, actionView_License, actionView_Version_History, actionCheck_For_Updates, actionAbout })
         later->setEnabled(false);
 }

@@ -114,8 +114,8 @@ void MainWindow::update_coverage_viewers(const QString &file_path)
     qint64 total = 0;
     for (const Row &row : std::as_const(stats.rows)) {
         const int level = row.value(QStringLiteral("level")).toInt();
-        const std::pair<QString, qint64> entry{row.value(QStringLiteral("token")).toString(),
-                                               row.value(QStringLiteral("token_count")).toLongLong()};
+        const std::pair<QString, qint64> entry { row.value(QStringLiteral("token")).toString(),
+            row.value(QStringLiteral("token_count")).toLongLong() };
         total += entry.second;
         panel->total_viewer->content.append(entry);
         if (level == n)

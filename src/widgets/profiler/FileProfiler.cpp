@@ -23,7 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QString readErrorMessage()
 {
     return QStringLiteral("The following file could not be read.\nSee the error report below.");
@@ -39,7 +40,9 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = Q
 }
 } // namespace
 
-FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent) : QWidget(parent), con(connection)
+FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
+    : QWidget(parent)
+    , con(connection)
 {
     setObjectName(QStringLiteral("fileProfiler"));
     auto *layout = new QVBoxLayout(this);
@@ -120,7 +123,10 @@ FileProfiler::~FileProfiler()
     }
 }
 
-bool FileProfiler::isLoading() const { return m_thread && m_thread->isRunning(); }
+bool FileProfiler::isLoading() const
+{
+    return m_thread && m_thread->isRunning();
+}
 
 void FileProfiler::refuseBusy()
 {
@@ -159,8 +165,8 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
     create_file_profile(path, content.text, true);
 }
 
-void FileProfiler::create_file_profile(std::optional<QString> path, std::optional<QString> file_contents,
-                                       bool show_profile)
+void FileProfiler::create_file_profile(
+    std::optional<QString> path, std::optional<QString> file_contents, bool show_profile)
 {
     Q_UNUSED(path); // in file mode the caller has made the file active
     if (profile_load_pending || isLoading()) {
@@ -265,11 +271,8 @@ void FileProfiler::show_text_file_stats(int type_count, qint64 total_token_count
 {
     const QString types = type_count == 1 ? QStringLiteral("type") : QStringLiteral("types");
     const QString tokens = total_token_count == 1 ? QStringLiteral("token") : QStringLiteral("tokens");
-    textEditor->labelTargetFileTokens->setText(QStringLiteral(" (%1 %2, %3 %4)")
-                                                   .arg(type_count)
-                                                   .arg(types)
-                                                   .arg(total_token_count)
-                                                   .arg(tokens));
+    textEditor->labelTargetFileTokens->setText(
+        QStringLiteral(" (%1 %2, %3 %4)").arg(type_count).arg(types).arg(total_token_count).arg(tokens));
 }
 
 void FileProfiler::clear_format()

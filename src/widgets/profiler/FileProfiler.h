@@ -44,7 +44,7 @@ public:
     void add_file_to_profile(int file_id, const QString &path);
     void add_files_to_profile(const QStringList &file_paths);
     void create_file_profile(std::optional<QString> path = std::nullopt,
-                             std::optional<QString> file_contents = std::nullopt, bool show_profile = true);
+        std::optional<QString> file_contents = std::nullopt, bool show_profile = true);
     void show_text_file_stats(int type_count, qint64 total_token_count);
     void clear_all();
     void clear_format();

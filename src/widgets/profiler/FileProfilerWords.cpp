@@ -20,7 +20,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // The first word of a selection: leading whitespace dropped, cut at the next
 // whitespace (the paragraph separator between selected lines included).
 QString firstWordOf(const QString &selection)
@@ -54,8 +55,8 @@ void FileProfiler::update_file_stats()
     }
     const ItemStats &item = stats.value();
     const QString percentage = item.token_total == 0
-                                   ? QStringLiteral("0")
-                                   : QString::number(double(item.word_count) / double(item.token_total) * 100, 'f', 2);
+        ? QStringLiteral("0")
+        : QString::number(double(item.word_count) / double(item.token_total) * 100, 'f', 2);
     labelTextSelection->setText(word);
     labelTextSelectionCount->setText(QStringLiteral("%1 (%2%)").arg(item.word_count).arg(percentage));
 
@@ -102,7 +103,7 @@ QMenu *FileProfiler::build_context_menu()
         const std::optional<int> itemLevel = level.value();
         if (!itemLevel || *itemLevel == outLevel) {
             menu->addAction(QStringLiteral("Add \"%1\" to ignore list").arg(shown), this,
-                            [this, item] { add_to_ignore_list_extras(item); });
+                [this, item] { add_to_ignore_list_extras(item); });
         } else if (*itemLevel == outLevel - 1) {
             menu->addAction(QStringLiteral("Word \"%1\" is in the ignore list").arg(shown));
         } else {

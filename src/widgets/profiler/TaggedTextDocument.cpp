@@ -7,11 +7,12 @@
 
 #include <vector>
 
-namespace TaggedTextDocument {
-
-namespace {
-struct Piece
+namespace TaggedTextDocument
 {
+
+namespace
+{
+struct Piece {
     QString colour; // empty: the text colour
     QString text;
 };
@@ -61,7 +62,7 @@ bool parse(const TaggedText &rows, std::vector<Piece> &pieces)
             // The text before the first token: no tags.
             if (view.contains(QLatin1Char('<')))
                 return false;
-            pieces.push_back({QString(), unescaped(view)});
+            pieces.push_back({ QString(), unescaped(view) });
             continue;
         }
         if (!view.startsWith(openingHead))
@@ -76,10 +77,10 @@ bool parse(const TaggedText &rows, std::vector<Piece> &pieces)
         const QStringView rest = view.mid(tokenEnd + closing.size());
         if (rest.contains(QLatin1Char('<')) || view.mid(tokenStart, tokenEnd - tokenStart).contains(QLatin1Char('<')))
             return false;
-        pieces.push_back({entry.mid(openingHead.size(), colourEnd - openingHead.size()),
-                          unescaped(view.mid(tokenStart, tokenEnd - tokenStart))});
+        pieces.push_back({ entry.mid(openingHead.size(), colourEnd - openingHead.size()),
+            unescaped(view.mid(tokenStart, tokenEnd - tokenStart)) });
         if (!rest.isEmpty())
-            pieces.push_back({QString(), unescaped(rest)});
+            pieces.push_back({ QString(), unescaped(rest) });
     }
     return true;
 }
@@ -92,9 +93,9 @@ QString markup(const TaggedText &rows, const QFont &font, const QColor &textColo
         joined += row.entry;
     QString family = font.family();
     family.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QStringLiteral("<span style=\"white-space: pre; font-family: '") + family + QStringLiteral("'; font-size: ") +
-           QString::number(font.pointSize()) + QStringLiteral("pt; color: ") + textColour.name() +
-           QStringLiteral(";\">") + joined + QStringLiteral("</span>");
+    return QStringLiteral("<span style=\"white-space: pre; font-family: '") + family + QStringLiteral("'; font-size: ")
+        + QString::number(font.pointSize()) + QStringLiteral("pt; color: ") + textColour.name() + QStringLiteral(";\">")
+        + joined + QStringLiteral("</span>");
 }
 
 bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, const QColor &textColour)
@@ -104,7 +105,7 @@ bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, c
         return false;
 
     QTextCharFormat plain;
-    plain.setFontFamilies({font.family()});
+    plain.setFontFamilies({ font.family() });
     plain.setFontPointSize(font.pointSize());
     plain.setForeground(textColour);
     QHash<QString, QTextCharFormat> coloured;

@@ -9,7 +9,8 @@ class QTextDocument;
 
 // The coloured text of a profile from its tagged-text rows, each the opening
 // colour tag of a level, the token, the closing tag and the text after it.
-namespace TaggedTextDocument {
+namespace TaggedTextDocument
+{
 
 // The whole text as one markup string: a span in the editor's font and text
 // colour around the joined rows.

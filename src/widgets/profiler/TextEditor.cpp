@@ -16,7 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-TextEditor::TextEditor(QWidget *parent) : QWidget(parent)
+TextEditor::TextEditor(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("textEditor"));
     auto *layout = new QVBoxLayout(this);
@@ -31,7 +32,7 @@ TextEditor::TextEditor(QWidget *parent) : QWidget(parent)
     labelTargetFile->setObjectName(QStringLiteral("labelTargetFile"));
     labelTargetFileTokens = new QLabel(this);
     labelTargetFileTokens->setObjectName(QStringLiteral("labelTargetFileTokens"));
-    for (QLabel *label : {fileLabel, labelTargetFile, labelTargetFileTokens}) {
+    for (QLabel *label : { fileLabel, labelTargetFile, labelTargetFileTokens }) {
         label->setTextFormat(Qt::PlainText);
         header->addWidget(label);
     }

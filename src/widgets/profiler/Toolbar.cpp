@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 // The "icons" file search prefix, registered once before the first toolbar.
 void registerIconPrefix()
 {
@@ -22,15 +23,15 @@ void registerIconPrefix()
 
 QStringList Toolbar::iconFiles()
 {
-    return {QStringLiteral("page_add.png"),   QStringLiteral("page_save.png"),
-            QStringLiteral("cut.png"),        QStringLiteral("page_copy.png"),
-            QStringLiteral("page_paste.png"), QStringLiteral("arrow_undo.png"),
-            QStringLiteral("arrow_redo.png"), QStringLiteral("format_font_size_less.png"),
-            QStringLiteral("format_font_size_more.png"), QStringLiteral("find.png"),
-            QStringLiteral("bullet_arrow_up.png"), QStringLiteral("bullet_arrow_down.png")};
+    return { QStringLiteral("page_add.png"), QStringLiteral("page_save.png"), QStringLiteral("cut.png"),
+        QStringLiteral("page_copy.png"), QStringLiteral("page_paste.png"), QStringLiteral("arrow_undo.png"),
+        QStringLiteral("arrow_redo.png"), QStringLiteral("format_font_size_less.png"),
+        QStringLiteral("format_font_size_more.png"), QStringLiteral("find.png"), QStringLiteral("bullet_arrow_up.png"),
+        QStringLiteral("bullet_arrow_down.png") };
 }
 
-Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
+Toolbar::Toolbar(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("toolbar"));
     registerIconPrefix();

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-WidgetListWidgetCopyAll::WidgetListWidgetCopyAll(QWidget *parent) : QListWidget(parent)
+WidgetListWidgetCopyAll::WidgetListWidgetCopyAll(QWidget *parent)
+    : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
@@ -17,7 +18,8 @@ void WidgetListWidgetCopyAll::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
         QModelIndexList selected = selectionModel()->selectedIndexes();
-        std::sort(selected.begin(), selected.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+        std::sort(selected.begin(), selected.end(),
+            [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
         QStringList texts;
         for (const QModelIndex &index : selected)
             texts << index.data().toString();

@@ -11,7 +11,8 @@
 #include <climits>
 #include <optional>
 
-namespace CopyableTables {
+namespace CopyableTables
+{
 
 QString cellText(const QVariant &value)
 {
@@ -22,8 +23,8 @@ QString cellText(const QVariant &value)
     case QMetaType::Float: {
         const double number = value.toDouble();
         QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        const bool plainDigits = std::all_of(text.cbegin(), text.cend(),
-                                             [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
+        const bool plainDigits
+            = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
         if (plainDigits)
             text += QStringLiteral(".0");
         return text;
@@ -48,7 +49,8 @@ void setClipboardText(const QString &text)
     QApplication::clipboard()->setMimeData(mime);
 }
 
-namespace {
+namespace
+{
 // The copied block of a selection: cell texts and header texts of the
 // rectangle spanned by the selected indexes.
 template <typename CellText, typename HeaderText>
@@ -76,7 +78,8 @@ std::optional<QString> selectionText(const QModelIndexList &indexes, CellText ce
 
 } // namespace CopyableTables
 
-WidgetViewCopyContents::WidgetViewCopyContents(QWidget *parent) : QTableView(parent)
+WidgetViewCopyContents::WidgetViewCopyContents(QWidget *parent)
+    : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(true);
@@ -138,7 +141,8 @@ void WidgetViewCopyContents::keyPressEvent(QKeyEvent *event)
     }
 }
 
-TableWidgetCopyContents::TableWidgetCopyContents(QWidget *parent) : QTableWidget(parent)
+TableWidgetCopyContents::TableWidgetCopyContents(QWidget *parent)
+    : QTableWidget(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(true);

@@ -6,7 +6,8 @@
 #include <QTableWidget>
 #include <QVariant>
 
-namespace CopyableTables {
+namespace CopyableTables
+{
 // A cell value as copied text: integers as digits, reals in their shortest
 // round-trip form with a decimal point (50.0), text unchanged, null as empty.
 QString cellText(const QVariant &value);

@@ -3,7 +3,8 @@
 #include <QColorDialog>
 #include <QInputDialog>
 
-namespace {
+namespace
+{
 bool g_answerMode = false;
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<QStringList> g_nextFiles;
@@ -12,7 +13,7 @@ std::optional<QString> g_nextItem;
 
 void record(const QString &kind, const QString &title, const QString &text, const QString &detail = QString())
 {
-    Dialogs::requests().append({kind, title, text, detail});
+    Dialogs::requests().append({ kind, title, text, detail });
 }
 
 // The next prepared file answer; an empty list when none was prepared (cancel).
@@ -24,21 +25,30 @@ QStringList takeFiles()
 }
 } // namespace
 
-namespace Dialogs {
-void setAnswerMode(bool on) { g_answerMode = on; }
-bool answerMode() { return g_answerMode; }
+namespace Dialogs
+{
+void setAnswerMode(bool on)
+{
+    g_answerMode = on;
+}
+bool answerMode()
+{
+    return g_answerMode;
+}
 QList<Request> &requests()
 {
     static QList<Request> list;
     return list;
 }
-void clearRequests() { requests().clear(); }
+void clearRequests()
+{
+    requests().clear();
+}
 } // namespace Dialogs
 
 QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
-                                             const QString &title, const QString &text,
-                                             QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
+    const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
 {
     if (g_answerMode) {
         record(kind, title, text);
@@ -48,7 +58,7 @@ QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QStri
             g_nextAnswer.reset();
         } else if (answer == QMessageBox::NoButton) {
             answer = (buttons & QMessageBox::Ok) ? QMessageBox::Ok
-                   : (buttons & QMessageBox::No) ? QMessageBox::No
+                : (buttons & QMessageBox::No)    ? QMessageBox::No
                                                  : QMessageBox::Cancel;
         }
         return answer;
@@ -62,37 +72,36 @@ QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QStri
 }
 
 QMessageBox::StandardButton MessageBox::warning(QWidget *parent, const QString &title, const QString &text,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(QMessageBox::Warning, QStringLiteral("warning"), parent, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::information(QWidget *parent, const QString &title, const QString &text,
-                                                    QMessageBox::StandardButtons buttons,
-                                                    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(QMessageBox::Information, QStringLiteral("information"), parent, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::critical(QWidget *parent, const QString &title, const QString &text,
-                                                 QMessageBox::StandardButtons buttons,
-                                                 QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(QMessageBox::Critical, QStringLiteral("critical"), parent, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::question(QWidget *parent, const QString &title, const QString &text,
-                                                 QMessageBox::StandardButtons buttons,
-                                                 QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(QMessageBox::Question, QStringLiteral("question"), parent, title, text, buttons, defaultButton);
 }
 
-void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { g_nextAnswer = answer; }
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
+{
+    g_nextAnswer = answer;
+}
 
-QStringList FileDialog::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                         const QString &filter, QFileDialog::Options options)
+QStringList FileDialog::getOpenFileNames(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter, QFileDialog::Options options)
 {
     if (g_answerMode) {
         record(QStringLiteral("open"), caption, dir, filter);
@@ -101,8 +110,8 @@ QStringList FileDialog::getOpenFileNames(QWidget *parent, const QString &caption
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter, nullptr, options);
 }
 
-QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter, QFileDialog::Options options)
+QString FileDialog::getOpenFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter, QFileDialog::Options options)
 {
     if (g_answerMode) {
         record(QStringLiteral("open"), caption, dir, filter);
@@ -111,8 +120,8 @@ QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr, options);
 }
 
-QString FileDialog::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
-                                         QFileDialog::Options options)
+QString FileDialog::getExistingDirectory(
+    QWidget *parent, const QString &caption, const QString &dir, QFileDialog::Options options)
 {
     if (g_answerMode) {
         record(QStringLiteral("folder"), caption, dir);
@@ -121,8 +130,8 @@ QString FileDialog::getExistingDirectory(QWidget *parent, const QString &caption
     return QFileDialog::getExistingDirectory(parent, caption, dir, options);
 }
 
-QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter, QFileDialog::Options options)
+QString FileDialog::getSaveFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter, QFileDialog::Options options)
 {
     if (g_answerMode) {
         record(QStringLiteral("save"), caption, dir, filter);
@@ -131,9 +140,18 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
 }
 
-void FileDialog::setNextFileNames(const QStringList &paths) { g_nextFiles = paths; }
-void FileDialog::setNextFileName(const QString &path) { g_nextFiles = QStringList{path}; }
-void FileDialog::setNextDirectory(const QString &path) { g_nextFiles = QStringList{path}; }
+void FileDialog::setNextFileNames(const QStringList &paths)
+{
+    g_nextFiles = paths;
+}
+void FileDialog::setNextFileName(const QString &path)
+{
+    g_nextFiles = QStringList { path };
+}
+void FileDialog::setNextDirectory(const QString &path)
+{
+    g_nextFiles = QStringList { path };
+}
 
 QColor ColorDialog::getColor(const QColor &initial, QWidget *parent, const QString &title)
 {
@@ -146,10 +164,13 @@ QColor ColorDialog::getColor(const QColor &initial, QWidget *parent, const QStri
     return QColorDialog::getColor(initial, parent, title);
 }
 
-void ColorDialog::setNextColor(const QColor &color) { g_nextColor = color; }
+void ColorDialog::setNextColor(const QColor &color)
+{
+    g_nextColor = color;
+}
 
-QString InputDialog::getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-                             int current)
+QString InputDialog::getItem(
+    QWidget *parent, const QString &title, const QString &label, const QStringList &items, int current)
 {
     if (g_answerMode) {
         record(QStringLiteral("item"), title, label, items.join(QLatin1Char('\n')));
@@ -162,4 +183,7 @@ QString InputDialog::getItem(QWidget *parent, const QString &title, const QStrin
     return ok ? item : QString();
 }
 
-void InputDialog::setNextItem(const QString &item) { g_nextItem = item; }
+void InputDialog::setNextItem(const QString &item)
+{
+    g_nextItem = item;
+}

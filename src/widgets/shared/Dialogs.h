@@ -12,13 +12,14 @@
 // Thin wrappers around the modal dialogs of the interface. In answer mode (used
 // by the tests) no dialog opens: each request is recorded and answered with the
 // answer given in advance, or with the cancel/default answer when none was given.
-namespace Dialogs {
-
-struct Request
+namespace Dialogs
 {
-    QString kind;   // "warning", "information", "critical", "question", "scroll", "open", "save", "folder", "color", "item"
-    QString title;  // window title or caption
-    QString text;   // message, or the start folder / proposed path of a file dialog
+
+struct Request {
+    QString
+        kind; // "warning", "information", "critical", "question", "scroll", "open", "save", "folder", "color", "item"
+    QString title; // window title or caption
+    QString text; // message, or the start folder / proposed path of a file dialog
     QString detail; // scroll text of the scrolling warning box, or the filters of a file dialog
 };
 
@@ -34,39 +35,38 @@ class MessageBox
 {
 public:
     static QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
-                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // The answer of the next message box in answer mode (once).
     static void setNextAnswer(QMessageBox::StandardButton answer);
 
 private:
     static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
-                                            const QString &title, const QString &text,
-                                            QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton);
+        const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton);
 };
 
 class FileDialog
 {
 public:
     static QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                        const QString &filter, QFileDialog::Options options = {});
-    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter, QFileDialog::Options options = {});
+        const QString &filter, QFileDialog::Options options = {});
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+        QFileDialog::Options options = {});
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
-                                        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
-    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter, QFileDialog::Options options = {});
+        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+        QFileDialog::Options options = {});
 
     // The answer of the next file dialog in answer mode (once); none means cancelled.
     static void setNextFileNames(const QStringList &paths);
@@ -78,8 +78,8 @@ class InputDialog
 {
 public:
     // The chosen item, or empty when the dialog was cancelled.
-    static QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-                           int current = 0);
+    static QString getItem(
+        QWidget *parent, const QString &title, const QString &label, const QStringList &items, int current = 0);
     static void setNextItem(const QString &item);
 };
 

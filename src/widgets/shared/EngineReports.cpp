@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-namespace EngineReports {
+namespace EngineReports
+{
 
 void showReadErrors(QWidget *parent, const QString &message, const ListReadErrors &errors)
 {

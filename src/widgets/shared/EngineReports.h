@@ -6,7 +6,8 @@
 class QWidget;
 
 // How the window shows what the engine reports.
-namespace EngineReports {
+namespace EngineReports
+{
 // The scrolling warning box listing files that could not be read, under the
 // two-line message; nothing when the list is empty.
 void showReadErrors(QWidget *parent, const QString &message, const ListReadErrors &errors);

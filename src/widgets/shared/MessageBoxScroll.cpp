@@ -8,7 +8,8 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
-namespace {
+namespace
+{
 std::function<void(MessageBoxScroll &)> &inspector()
 {
     static std::function<void(MessageBoxScroll &)> hook;
@@ -16,8 +17,8 @@ std::function<void(MessageBoxScroll &)> &inspector()
 }
 } // namespace
 
-MessageBoxScroll::MessageBoxScroll(QWidget *parent, const QString &title, const QString &message,
-                                   const QString &scrollMessage)
+MessageBoxScroll::MessageBoxScroll(
+    QWidget *parent, const QString &title, const QString &message, const QString &scrollMessage)
     : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("MessageBoxScroll"));
@@ -28,7 +29,8 @@ MessageBoxScroll::MessageBoxScroll(QWidget *parent, const QString &title, const 
     icon->setObjectName(QStringLiteral("labelIcon"));
     QPixmap pixmap = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64);
     if (pixmap.deviceIndependentSize().toSize() != QSize(64, 64))
-        pixmap = pixmap.scaled(QSize(64, 64) * pixmap.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap
+            = pixmap.scaled(QSize(64, 64) * pixmap.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     icon->setPixmap(pixmap);
     grid->addWidget(icon, 0, 0);
 
@@ -58,7 +60,7 @@ MessageBoxScroll::MessageBoxScroll(QWidget *parent, const QString &title, const 
     }
 
     if (Dialogs::answerMode()) {
-        Dialogs::requests().append({QStringLiteral("scroll"), title, message, scrollMessage});
+        Dialogs::requests().append({ QStringLiteral("scroll"), title, message, scrollMessage });
         if (inspector())
             inspector()(*this);
         return;
@@ -66,4 +68,7 @@ MessageBoxScroll::MessageBoxScroll(QWidget *parent, const QString &title, const 
     m_result = exec();
 }
 
-void MessageBoxScroll::setInspector(std::function<void(MessageBoxScroll &)> hook) { inspector() = std::move(hook); }
+void MessageBoxScroll::setInspector(std::function<void(MessageBoxScroll &)> hook)
+{
+    inspector() = std::move(hook);
+}

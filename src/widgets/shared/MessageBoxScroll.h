@@ -15,7 +15,7 @@ class MessageBoxScroll : public QDialog
 public:
     // The parent only places the dialog; it stays a top-level window.
     explicit MessageBoxScroll(QWidget *parent = nullptr, const QString &title = QStringLiteral("warning"),
-                              const QString &message = QString(), const QString &scrollMessage = QString());
+        const QString &message = QString(), const QString &scrollMessage = QString());
 
     QLabel *messageLabel() const { return m_message; }
     QPlainTextEdit *scrollArea() const { return m_scroll; }

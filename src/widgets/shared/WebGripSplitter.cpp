@@ -40,7 +40,7 @@ void WebGripSplitterHandle::paintEvent(QPaintEvent *event)
     painter.setPen(pen);
     const QPointF c = QRectF(rect()).center();
     constexpr double half = 6.0; // lines 12 px long
-    constexpr double gap = 2.0;  // each line 2 px from the centre
+    constexpr double gap = 2.0; // each line 2 px from the centre
     if (orientation() == Qt::Horizontal) {
         // Side-by-side panes: a vertical handle with vertical lines.
         painter.drawLine(QPointF(c.x() - gap, c.y() - half), QPointF(c.x() - gap, c.y() + half));
@@ -51,9 +51,15 @@ void WebGripSplitterHandle::paintEvent(QPaintEvent *event)
     }
 }
 
-WebGripSplitter::WebGripSplitter(Qt::Orientation orientation, QWidget *parent) : QSplitter(orientation, parent) {}
+WebGripSplitter::WebGripSplitter(Qt::Orientation orientation, QWidget *parent)
+    : QSplitter(orientation, parent)
+{
+}
 
-WebGripSplitter::WebGripSplitter(QWidget *parent) : QSplitter(parent) {}
+WebGripSplitter::WebGripSplitter(QWidget *parent)
+    : QSplitter(parent)
+{
+}
 
 QSplitterHandle *WebGripSplitter::createHandle()
 {

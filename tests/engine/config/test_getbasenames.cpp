@@ -18,7 +18,8 @@ private:
     QString m_resources;
     QString m_home;
 
-    GetBaseNames::Environment env(Platform platform, std::optional<QString> xdg = std::nullopt, bool installed = false) const
+    GetBaseNames::Environment env(
+        Platform platform, std::optional<QString> xdg = std::nullopt, bool installed = false) const
     {
         GetBaseNames::Environment e;
         e.platform = platform;
@@ -57,8 +58,7 @@ private Q_SLOTS:
                                           << QStringLiteral("/data/x/brackenfold.tallymere/database.db");
         QTest::newRow("macos") << int(Platform::MacOS) << QStringLiteral("/ignored") << true
                                << QStringLiteral("HOME/Library/Application Support/brackenfold.tallymere/database.db");
-        QTest::newRow("windows") << int(Platform::Windows) << QString() << false
-                                 << QStringLiteral("RES/database.db");
+        QTest::newRow("windows") << int(Platform::Windows) << QString() << false << QStringLiteral("RES/database.db");
         QTest::newRow("other") << int(Platform::Other) << QString() << false << QString();
     }
 
@@ -156,17 +156,18 @@ private Q_SLOTS:
         QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bin")), QString());
         QDir().mkpath(prefix + QStringLiteral("/share/tallymere/app_resources"));
         QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bin")),
-                 prefix + QStringLiteral("/share/tallymere/app_resources"));
+            prefix + QStringLiteral("/share/tallymere/app_resources"));
         // A bundle keeps its resources beside the program.
         QDir().mkpath(prefix + QStringLiteral("/bundle/app_resources"));
         QCOMPARE(GetBaseNames::installedResourceFolder(prefix + QStringLiteral("/bundle")),
-                 prefix + QStringLiteral("/bundle/app_resources"));
+            prefix + QStringLiteral("/bundle/app_resources"));
     }
 
     void runningProgramFindsTheResources()
     {
         const GetBaseNames names;
-        QVERIFY(QFileInfo(names.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/3_awl_570.txt"))).isFile());
+        QVERIFY(QFileInfo(names.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/3_awl_570.txt")))
+                    .isFile());
         QVERIFY(QFileInfo(names.get_resource_path(QStringLiteral("icons/Tallymere.png"))).isFile());
         QVERIFY(!names.get_resource_path().contains(QLatin1Char('\\')));
     }

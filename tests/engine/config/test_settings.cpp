@@ -16,8 +16,8 @@ private Q_SLOTS:
     void resetRestoresSettingsOnly()
     {
         Settings::reset_to_defaults();
-        Settings::IGNORE_LIST_EXTRAS = {QStringLiteral("xyz")};
-        Settings::IGNORE_LIST = {QStringLiteral("xyz"), QStringLiteral("paris")};
+        Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("xyz") };
+        Settings::IGNORE_LIST = { QStringLiteral("xyz"), QStringLiteral("paris") };
         Settings::TOKEN_DEFINITION = QStringLiteral("\\w+");
         Settings::LEVEL_LISTS.clear();
         Settings::level_color_pairs.clear();
@@ -33,7 +33,8 @@ private Q_SLOTS:
         QCOMPARE(Settings::SHOW_LEVELS, false);
         QCOMPARE(Settings::NATION_FORMAT, QStringLiteral("auto"));
         QCOMPARE(Settings::level_color_pairs,
-                 (LevelColorPairs{{0, QStringLiteral("red")}, {1, QStringLiteral("blue")}, {2, QStringLiteral("green")}}));
+            (LevelColorPairs {
+                { 0, QStringLiteral("red") }, { 1, QStringLiteral("blue") }, { 2, QStringLiteral("green") } }));
         QCOMPARE(Updates::skippedVersion, QStringLiteral("9.9.9"));
         QCOMPARE(Updates::checkOnStartup, false);
         Updates::skippedVersion.clear();
@@ -47,9 +48,12 @@ private Q_SLOTS:
         QCOMPARE(Settings::DB_PATH, names.get_writable_path(QStringLiteral("database.db")));
         QVERIFY(Settings::DB_PATH.endsWith(QStringLiteral("/brackenfold.tallymere/database.db")));
         QCOMPARE(Settings::LEVEL_LISTS.size(), 3);
-        QVERIFY(Settings::LEVEL_LISTS.at(0).endsWith(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt")));
-        QVERIFY(Settings::LEVEL_LISTS.at(2).endsWith(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/3_awl_570.txt")));
-        QCOMPARE(Settings::LEVEL_LISTS_FOLDER, names.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
+        QVERIFY(Settings::LEVEL_LISTS.at(0).endsWith(
+            QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt")));
+        QVERIFY(
+            Settings::LEVEL_LISTS.at(2).endsWith(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0/3_awl_570.txt")));
+        QCOMPARE(
+            Settings::LEVEL_LISTS_FOLDER, names.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
         QCOMPARE(Settings::MASTER_LIST, names.get_writable_path(QStringLiteral("lists/master_list.txt")));
         QVERIFY(QFileInfo::exists(Settings::MASTER_LIST));
         QVERIFY(QFileInfo::exists(Settings::IGNORE_LIST_PATH));
@@ -77,7 +81,8 @@ private Q_SLOTS:
             }
             if (field.key == QLatin1String("Version.PLATFORM_SUBDIRS")) {
                 QCOMPARE(field.kind(), ConfigKind::TextMap);
-                QCOMPARE(std::get<TextMap *>(field.ref)->value(QStringLiteral("macos_silicon")), QStringLiteral("macos/silicon"));
+                QCOMPARE(std::get<TextMap *>(field.ref)->value(QStringLiteral("macos_silicon")),
+                    QStringLiteral("macos/silicon"));
             }
         }
         QCOMPARE(Settings::DEFAULT_TAB, 1);
@@ -91,8 +96,10 @@ private Q_SLOTS:
         QCOMPARE(About::ORG_NAME, QStringLiteral("Brackenfold"));
         QCOMPARE(Version::APP_VERSION, QStringLiteral("2.3.0"));
         QVERIFY(Version::VERSION_CHECK_URL.startsWith(QStringLiteral("https://")));
-        QVERIFY(Version::VERSION_CHECK_URL.endsWith(QStringLiteral("/software/tallymere/releases/latest_version.json")));
-        QVERIFY(Version::VERSION_CHECK_URL_BETA.endsWith(QStringLiteral("/software/tallymere/releases/latest_version_beta.json")));
+        QVERIFY(
+            Version::VERSION_CHECK_URL.endsWith(QStringLiteral("/software/tallymere/releases/latest_version.json")));
+        QVERIFY(Version::VERSION_CHECK_URL_BETA.endsWith(
+            QStringLiteral("/software/tallymere/releases/latest_version_beta.json")));
         QCOMPARE(Version::PLATFORM_EXTENSIONS.size(), 5);
     }
 };

@@ -18,14 +18,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("errorStart");
 
-        QTest::newRow("upper-case extension") << QStringLiteral("NOTES.TXT") << QByteArray("Hello") << QStringLiteral("Hello") << QString();
-        QTest::newRow("bom dropped") << QStringLiteral("a.txt") << QByteArray("\xEF\xBB\xBFOne \xC3\xA9") << QStringLiteral("One é") << QString();
-        QTest::newRow("bom only at start") << QStringLiteral("a.txt") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF") << QString();
-        QTest::newRow("line ends") << QStringLiteral("a.txt") << QByteArray("a\r\nb\rc\n\r\nd") << QStringLiteral("a\nb\nc\n\nd") << QString();
-        QTest::newRow("latin-1") << QStringLiteral("a.txt") << QByteArray("caf\xE9") << QString() << QStringLiteral("UnicodeDecodeError: ");
-        QTest::newRow("truncated sequence") << QStringLiteral("a.txt") << QByteArray("ok\xE2\x82") << QString() << QStringLiteral("UnicodeDecodeError: ");
-        QTest::newRow("surrogate encoded") << QStringLiteral("a.txt") << QByteArray("\xED\xA0\x80") << QString() << QStringLiteral("UnicodeDecodeError: ");
-        QTest::newRow("other extension") << QStringLiteral("a.rtf") << QByteArray("{\\rtf1 hi}") << QString() << QString();
+        QTest::newRow("upper-case extension")
+            << QStringLiteral("NOTES.TXT") << QByteArray("Hello") << QStringLiteral("Hello") << QString();
+        QTest::newRow("bom dropped") << QStringLiteral("a.txt") << QByteArray("\xEF\xBB\xBFOne \xC3\xA9")
+                                     << QStringLiteral("One é") << QString();
+        QTest::newRow("bom only at start")
+            << QStringLiteral("a.txt") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF") << QString();
+        QTest::newRow("line ends") << QStringLiteral("a.txt") << QByteArray("a\r\nb\rc\n\r\nd")
+                                   << QStringLiteral("a\nb\nc\n\nd") << QString();
+        QTest::newRow("latin-1") << QStringLiteral("a.txt") << QByteArray("caf\xE9") << QString()
+                                 << QStringLiteral("UnicodeDecodeError: ");
+        QTest::newRow("truncated sequence") << QStringLiteral("a.txt") << QByteArray("ok\xE2\x82") << QString()
+                                            << QStringLiteral("UnicodeDecodeError: ");
+        QTest::newRow("surrogate encoded") << QStringLiteral("a.txt") << QByteArray("\xED\xA0\x80") << QString()
+                                           << QStringLiteral("UnicodeDecodeError: ");
+        QTest::newRow("other extension") << QStringLiteral("a.rtf") << QByteArray("{\\rtf1 hi}") << QString()
+                                         << QString();
         QTest::newRow("no extension") << QStringLiteral("README") << QByteArray("text") << QString() << QString();
     }
 
@@ -81,13 +89,11 @@ private Q_SLOTS:
         const QStringList paths = FileIO::walkFilePaths(dir.path() + suffix);
         QCOMPARE(paths.size(), 3);
         QCOMPARE(paths.first(), dir.path() + QStringLiteral("/top.txt"));
-        QVERIFY(paths.indexOf(dir.path() + QStringLiteral("/sub/inner.txt")) < paths.indexOf(dir.path() + QStringLiteral("/sub/deeper/deep.pdf")));
+        QVERIFY(paths.indexOf(dir.path() + QStringLiteral("/sub/inner.txt"))
+            < paths.indexOf(dir.path() + QStringLiteral("/sub/deeper/deep.pdf")));
     }
 
-    void walkOfNoFolderListsNothing()
-    {
-        QCOMPARE(FileIO::walkFilePaths(QString()), QStringList());
-    }
+    void walkOfNoFolderListsNothing() { QCOMPARE(FileIO::walkFilePaths(QString()), QStringList()); }
 };
 
 QTEST_GUILESS_MAIN(TestPlainText)

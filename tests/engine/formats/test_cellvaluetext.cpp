@@ -40,8 +40,8 @@ private Q_SLOTS:
 
     void readsBackToTheSameValue()
     {
-        const double values[] = {1.0 / 3.0, 2.0 / 3.0 * 100.0, 123456.789e-10, std::numeric_limits<double>::max(),
-                                 std::numeric_limits<double>::denorm_min(), 33.33, 99.875};
+        const double values[] = { 1.0 / 3.0, 2.0 / 3.0 * 100.0, 123456.789e-10, std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::denorm_min(), 33.33, 99.875 };
         for (double value : values) {
             const QString text = shortestRealText(value);
             QVERIFY2(!text.contains(QLatin1Char('e')), qPrintable(text));

@@ -7,7 +7,8 @@
 
 #include "TestSupport.h"
 
-namespace {
+namespace
+{
 QString readAll(const QString &path)
 {
     QFile file(path);
@@ -24,20 +25,27 @@ class TestLevelListExport : public QObject
     // level_lists as the list loader leaves it: forms of a family in stored order.
     static void fill(StoreConnection &store)
     {
-        QVERIFY(store.exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
-                                          "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
-                    .ok());
+        QVERIFY(
+            store
+                .exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
+                                     "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
+                .ok());
         const char *entries[][4] = {
-            {"abandon", "abandon", "0", "level.1"},  {"abandoned", "abandon", "0", "level.1"},
-            {"abandoning", "abandon", "0", "level.1"}, {"apple", "apple", "0", "level.1"},
-            {"Zebra", "Zebra", "0", "level.1"},      {"go", "go", "1", "second"},
-            {"went", "go", "1", "second"},           {"uh", "uh", "2", "ignore_list"},
+            { "abandon", "abandon", "0", "level.1" },
+            { "abandoned", "abandon", "0", "level.1" },
+            { "abandoning", "abandon", "0", "level.1" },
+            { "apple", "apple", "0", "level.1" },
+            { "Zebra", "Zebra", "0", "level.1" },
+            { "go", "go", "1", "second" },
+            { "went", "go", "1", "second" },
+            { "uh", "uh", "2", "ignore_list" },
         };
         for (const auto &entry : entries) {
-            QVERIFY(store.exec(QStringLiteral("INSERT INTO level_lists VALUES (?, NULL, ?, ?, ?, ?)"),
-                               {QVariant(QString::fromUtf8(entry[0])), QVariant(QString::fromUtf8(entry[1])),
+            QVERIFY(store
+                        .exec(QStringLiteral("INSERT INTO level_lists VALUES (?, NULL, ?, ?, ?, ?)"),
+                            { QVariant(QString::fromUtf8(entry[0])), QVariant(QString::fromUtf8(entry[1])),
                                 QVariant(QString::fromUtf8(entry[2]).toInt()), QVariant(QString::fromUtf8(entry[3])),
-                                QVariant(QStringLiteral("/lists/x.txt"))})
+                                QVariant(QStringLiteral("/lists/x.txt")) })
                         .ok());
         }
     }
@@ -79,7 +87,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
 
         QVERIFY(writeLevelListFiles(out, files.value(), Platform::Windows).ok());
-        QCOMPARE(readAll(out + QStringLiteral("/second.txt")), QString(second).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        QCOMPARE(readAll(out + QStringLiteral("/second.txt")),
+            QString(second).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     }
 
     void emptyTableAndErrors()
@@ -87,16 +96,18 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto store = TestSupport::openStore(dir);
         QVERIFY(!readLevelListFiles(*store, LevelListLayout::Rows).ok()); // no table: the store's error
-        QVERIFY(store->exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
-                                           "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
-                    .ok());
+        QVERIFY(
+            store
+                ->exec(QStringLiteral("CREATE TABLE level_lists (type TEXT NOT NULL, pos TEXT, headword TEXT NOT NULL, "
+                                      "list_id INTEGER NOT NULL, list_name TEXT NOT NULL, list_path TEXT NOT NULL)"))
+                .ok());
         const auto none = readLevelListFiles(*store, LevelListLayout::Trees);
         QVERIFY(none.ok());
         QVERIFY(none->isEmpty());
         QVERIFY(!levelListLayout(QStringLiteral("Rows")));
 
-        const Status status = writeLevelListFiles(dir.filePath(QStringLiteral("missing")),
-                                                  {{0, QStringLiteral("one"), {QStringLiteral("go")}}});
+        const Status status = writeLevelListFiles(
+            dir.filePath(QStringLiteral("missing")), { { 0, QStringLiteral("one"), { QStringLiteral("go") } } });
         QVERIFY(!status.ok());
         QVERIFY(status.error().contains(QStringLiteral("one.txt")));
     }

@@ -10,7 +10,8 @@
 
 #include "TestSupport.h"
 
-namespace {
+namespace
+{
 QStringList texts(std::initializer_list<const char *> values)
 {
     QStringList result;
@@ -23,9 +24,9 @@ QStringList texts(std::initializer_list<const char *> values)
 QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 {
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                            : QStringLiteral("python3");
+                                                                             : QStringLiteral("python3");
     QProcess process;
-    process.start(python, {TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path});
+    process.start(python, { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
     QList<QPair<QString, QList<QStringList>>> sheets;
@@ -38,11 +39,11 @@ QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
                 const QString kind = cell[0].toString();
                 const QJsonValue value = cell[1];
                 cells.append(kind + QLatin1Char(':')
-                             + (value.isDouble() ? QString::number(value.toDouble()) : value.toString()));
+                    + (value.isDouble() ? QString::number(value.toDouble()) : value.toString()));
             }
             rows.append(cells);
         }
-        sheets.append({sheet[QLatin1String("title")].toString(), rows});
+        sheets.append({ sheet[QLatin1String("title")].toString(), rows });
     }
     return sheets;
 }
@@ -55,13 +56,13 @@ class TestTableFormats : public QObject
 private Q_SLOTS:
     void tsvLayout()
     {
-        const TextRows rows{texts({"row_id", "list_name", "tokens_%"}), texts({"1", "élan", "50.0"}),
-                            texts({"2", "TOTAL", ""})};
+        const TextRows rows { texts({ "row_id", "list_name", "tokens_%" }), texts({ "1", "élan", "50.0" }),
+            texts({ "2", "TOTAL", "" }) };
         QCOMPARE(tsvText(rows, Platform::Linux),
-                 QString::fromUtf8("row_id\tlist_name\ttokens_%\n1\télan\t50.0\n2\tTOTAL\t\n\n"));
+            QString::fromUtf8("row_id\tlist_name\ttokens_%\n1\télan\t50.0\n2\tTOTAL\t\n\n"));
         QCOMPARE(tsvText(rows, Platform::Windows),
-                 QString::fromUtf8("row_id\tlist_name\ttokens_%\r\n1\télan\t50.0\r\n2\tTOTAL\t\r\n\r\n"));
-        QCOMPARE(tsvText({texts({"row_id", "a"})}, Platform::MacOS), QStringLiteral("row_id\ta\n\n"));
+            QString::fromUtf8("row_id\tlist_name\ttokens_%\r\n1\télan\t50.0\r\n2\tTOTAL\t\r\n\r\n"));
+        QCOMPARE(tsvText({ texts({ "row_id", "a" }) }, Platform::MacOS), QStringLiteral("row_id\ta\n\n"));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("table.tsv"));
@@ -75,8 +76,8 @@ private Q_SLOTS:
     void tsvUnwritable()
     {
         QTemporaryDir dir;
-        const Status status = writeTsvFile(dir.filePath(QStringLiteral("missing/table.tsv")),
-                                           rowsSource({texts({"a"})}), Platform::Linux);
+        const Status status = writeTsvFile(
+            dir.filePath(QStringLiteral("missing/table.tsv")), rowsSource({ texts({ "a" }) }), Platform::Linux);
         QVERIFY(!status.ok());
         QVERIFY(!status.error().isEmpty());
     }
@@ -85,11 +86,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("number");
-        const std::pair<const char *, bool> cases[] = {
-            {"15", true},      {"12.35", true},   {"50.0", true},  {"-3", true},   {"+0.5", true},
-            {"1e5", true},     {"2.5E-3", true},  {"2000", true},  {"", false},    {"TOTAL", false},
-            {"out_of_list", false}, {"1.2.3", false}, {".5", false}, {"5.", false}, {"nan", false},
-            {"inf", false},    {"0x10", false},   {" 1", false},   {"1,5", false}, {"١٢", false}};
+        const std::pair<const char *, bool> cases[] = { { "15", true }, { "12.35", true }, { "50.0", true },
+            { "-3", true }, { "+0.5", true }, { "1e5", true }, { "2.5E-3", true }, { "2000", true }, { "", false },
+            { "TOTAL", false }, { "out_of_list", false }, { "1.2.3", false }, { ".5", false }, { "5.", false },
+            { "nan", false }, { "inf", false }, { "0x10", false }, { " 1", false }, { "1,5", false }, { "١٢", false } };
         for (const auto &[text, number] : cases)
             QTest::newRow(text[0] ? text : "empty") << QString::fromUtf8(text) << number;
     }
@@ -105,33 +105,33 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("results.xlsx"));
-        const TextRows coverage{texts({"row_id", "list_name", "level", "tokens_%"}),
-                                texts({"1", "2000", "1", "12.35"}), texts({"2", "TOTAL", "", "100.0"}),
-                                texts({"3", "a\tb", "c\\t\nd", "-1.5e3"})};
-        const TextRows empty{texts({"row_id", "file_count", "types"})};
-        QVERIFY(writeWorkbook(path, {{QStringLiteral("Coverage Stats"), rowsSource(coverage)},
-                                     {QStringLiteral("Range Stats"), rowsSource(empty)}})
+        const TextRows coverage { texts({ "row_id", "list_name", "level", "tokens_%" }),
+            texts({ "1", "2000", "1", "12.35" }), texts({ "2", "TOTAL", "", "100.0" }),
+            texts({ "3", "a\tb", "c\\t\nd", "-1.5e3" }) };
+        const TextRows empty { texts({ "row_id", "file_count", "types" }) };
+        QVERIFY(writeWorkbook(path,
+            { { QStringLiteral("Coverage Stats"), rowsSource(coverage) },
+                { QStringLiteral("Range Stats"), rowsSource(empty) } })
                     .ok());
 
         const auto sheets = readWorkbook(path);
         QCOMPARE(sheets.size(), 3);
         QCOMPARE(sheets.at(0).first, QStringLiteral("Coverage Stats"));
         QCOMPARE(sheets.at(0).second,
-                 (QList<QStringList>{texts({"text:list_name", "text:level", "text:tokens_%"}),
-                                     texts({"number:2000", "number:1", "number:12.35"}),
-                                     texts({"text:TOTAL", "empty:", "number:100"}),
-                                     texts({"text:a\tb", "text:c\\t\nd", "number:-1500"})}));
+            (QList<QStringList> { texts({ "text:list_name", "text:level", "text:tokens_%" }),
+                texts({ "number:2000", "number:1", "number:12.35" }), texts({ "text:TOTAL", "empty:", "number:100" }),
+                texts({ "text:a\tb", "text:c\\t\nd", "number:-1500" }) }));
         QCOMPARE(sheets.at(1).first, QStringLiteral("Range Stats"));
-        QCOMPARE(sheets.at(1).second, (QList<QStringList>{texts({"text:file_count", "text:types"})}));
+        QCOMPARE(sheets.at(1).second, (QList<QStringList> { texts({ "text:file_count", "text:types" }) }));
         QCOMPARE(sheets.at(2).first, QStringLiteral("Sheet"));
-        QVERIFY(sheets.at(2).second.isEmpty() || sheets.at(2).second == QList<QStringList>{texts({"empty:"})});
+        QVERIFY(sheets.at(2).second.isEmpty() || sheets.at(2).second == QList<QStringList> { texts({ "empty:" }) });
     }
 
     void workbookUnwritable()
     {
         QTemporaryDir dir;
         const Status status = writeWorkbook(dir.filePath(QStringLiteral("missing/results.xlsx")),
-                                            {{QStringLiteral("Range Stats"), rowsSource({texts({"row_id", "a"})})}});
+            { { QStringLiteral("Range Stats"), rowsSource({ texts({ "row_id", "a" }) }) } });
         QVERIFY(!status.ok());
         QVERIFY2(status.error().contains(QStringLiteral("No such file or directory")), qPrintable(status.error()));
     }

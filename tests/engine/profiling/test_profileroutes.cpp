@@ -113,11 +113,12 @@ private Q_SLOTS:
                                 { change.mid(7).toInt() })
                             .ok());
             if (change.startsWith(QStringLiteral("refuse ")))
-                QVERIFY(store.connection
-                            ->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON profile WHEN NEW.token = '%1' "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                       .arg(change.mid(7)))
-                            .ok());
+                QVERIFY(
+                    store.connection
+                        ->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON profile WHEN NEW.token = '%1' "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(change.mid(7)))
+                        .ok());
             CreateProfileTable table(*store.connection);
             table.setRoute(routes[r]);
             // Another text first, so that the rows of two texts share the table.

@@ -6,7 +6,8 @@
 
 #include <QTest>
 
-StatsFixture::StatsFixture(int listCount) : m_listCount(listCount)
+StatsFixture::StatsFixture(int listCount)
+    : m_listCount(listCount)
 {
     auto opened = StoreConnection::open(m_dir.filePath(QStringLiteral("store.db")));
     if (!opened.ok())
@@ -15,7 +16,7 @@ StatsFixture::StatsFixture(int listCount) : m_listCount(listCount)
 
     LevelColorPairs pairs;
     for (int level = 0; level <= listCount + 1; ++level)
-        pairs.append({level, QStringLiteral("#00000%1").arg(level)});
+        pairs.append({ level, QStringLiteral("#00000%1").arg(level) });
     CreateLevelColorsTable colors(*m_store);
     if (!colors.create_table().ok() || !colors.add_values_to_db(pairs).ok())
         qFatal("cannot fill level_colors");
@@ -41,12 +42,13 @@ void StatsFixture::addFamily(int listId, const QString &listName, const QString 
 {
     for (const QString &form : forms) {
         const Status status = m_store->exec(QStringLiteral("INSERT INTO level_lists VALUES (?, NULL, ?, ?, ?, ?)"),
-                                            {QVariant(form), QVariant(headword), QVariant(listId), QVariant(listName), QVariant(QStringLiteral("/lists/") + listName)});
+            { QVariant(form), QVariant(headword), QVariant(listId), QVariant(listName),
+                QVariant(QStringLiteral("/lists/") + listName) });
         if (!status.ok())
             qFatal("%s", qPrintable(status.error()));
         const QString key = form.toLower();
         if (!m_tags.contains(key) || m_tags.value(key).first > listId)
-            m_tags.insert(key, {listId, headword});
+            m_tags.insert(key, { listId, headword });
     }
 }
 
@@ -62,13 +64,15 @@ QVariant StatsFixture::registerText(const QString &path)
 void StatsFixture::addText(const QVariant &fileId, const QStringList &tokens, const QString &leading)
 {
     m_store->exec(QStringLiteral("BEGIN"));
-    m_store->exec(QStringLiteral("INSERT INTO profile VALUES ('', '', NULL, '', ?, 0, -1, ?)"), {fileId, QVariant(leading)});
+    m_store->exec(
+        QStringLiteral("INSERT INTO profile VALUES ('', '', NULL, '', ?, 0, -1, ?)"), { fileId, QVariant(leading) });
     int offset = 0;
     for (const QString &token : tokens) {
         const QString lower = token.toLower();
-        const auto tag = m_tags.value(lower, {outLevel(), lower});
+        const auto tag = m_tags.value(lower, { outLevel(), lower });
         const Status status = m_store->exec(QStringLiteral("INSERT INTO profile VALUES (?, ?, NULL, ?, ?, ?, ?, ' ')"),
-                                            {QVariant(token), QVariant(lower), QVariant(tag.second), fileId, QVariant(++offset), QVariant(tag.first)});
+            { QVariant(token), QVariant(lower), QVariant(tag.second), fileId, QVariant(++offset),
+                QVariant(tag.first) });
         if (!status.ok())
             qFatal("%s", qPrintable(status.error()));
     }
@@ -92,9 +96,9 @@ QList<QStringList> StatsFixture::table(const QString &sql)
             for (int i = 0; i < query.getColumnCount(); ++i) {
                 const QVariant value = StoreConnection::columnValue(query.getColumn(i));
                 cells.append(value.isNull() ? QStringLiteral("NULL")
-                                            : value.typeId() == QMetaType::Double
-                                            ? QString::number(value.toDouble(), 'f', 2) + QLatin1Char('r')
-                                            : value.toString());
+                        : value.typeId() == QMetaType::Double
+                        ? QString::number(value.toDouble(), 'f', 2) + QLatin1Char('r')
+                        : value.toString());
             }
             result.append(cells);
         }

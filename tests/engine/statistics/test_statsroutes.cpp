@@ -21,25 +21,29 @@ class TestStatsRoutes : public QObject
     static void fill(StatsFixture &f)
     {
         f.addFamily(0, QStringLiteral("one"), QStringLiteral("go"),
-                    {QStringLiteral("go"), QStringLiteral("Go"), QStringLiteral("goes"), QStringLiteral("went")});
-        f.addFamily(0, QStringLiteral("one"), QStringLiteral("the"), {QStringLiteral("the")});
-        f.addFamily(1, QStringLiteral("two"), QStringLiteral("dog"), {QStringLiteral("dog"), QStringLiteral("DOGS")});
-        f.addFamily(1, QStringLiteral("two"), QStringLiteral("éclair"), {QStringLiteral("éclair")});
-        f.addFamily(2, QStringLiteral("ignore_list"), QStringLiteral("uh"), {QStringLiteral("uh")});
-        const QStringList common{QStringLiteral("the"), QStringLiteral("Go"), QStringLiteral("GO"), QStringLiteral("dogs"),
-                                 QStringLiteral("zebra"), QStringLiteral("Éclair"), QStringLiteral("uh")};
-        f.addFile(QStringLiteral("/t/b.txt"), common + repeated({{QStringLiteral("went"), 4}, {QStringLiteral("yak"), 2}}));
-        f.addFile(QStringLiteral("/t/B.txt"), common + repeated({{QStringLiteral("the"), 3}, {QStringLiteral("apple"), 2}}));
-        f.addFile(QStringLiteral("viewer_inline_data"), {QStringLiteral("dog"), QStringLiteral("the")});
+            { QStringLiteral("go"), QStringLiteral("Go"), QStringLiteral("goes"), QStringLiteral("went") });
+        f.addFamily(0, QStringLiteral("one"), QStringLiteral("the"), { QStringLiteral("the") });
+        f.addFamily(1, QStringLiteral("two"), QStringLiteral("dog"), { QStringLiteral("dog"), QStringLiteral("DOGS") });
+        f.addFamily(1, QStringLiteral("two"), QStringLiteral("éclair"), { QStringLiteral("éclair") });
+        f.addFamily(2, QStringLiteral("ignore_list"), QStringLiteral("uh"), { QStringLiteral("uh") });
+        const QStringList common { QStringLiteral("the"), QStringLiteral("Go"), QStringLiteral("GO"),
+            QStringLiteral("dogs"), QStringLiteral("zebra"), QStringLiteral("Éclair"), QStringLiteral("uh") };
+        f.addFile(QStringLiteral("/t/b.txt"),
+            common + repeated({ { QStringLiteral("went"), 4 }, { QStringLiteral("yak"), 2 } }));
+        f.addFile(QStringLiteral("/t/B.txt"),
+            common + repeated({ { QStringLiteral("the"), 3 }, { QStringLiteral("apple"), 2 } }));
+        f.addFile(QStringLiteral("viewer_inline_data"), { QStringLiteral("dog"), QStringLiteral("the") });
         f.registerText(QStringLiteral("/t/empty.txt"));
         // Registered twice, and rows of a text that is not registered.
-        const QVariant twice = f.addFile(QStringLiteral("/t/twice.txt"), {QStringLiteral("cat"), QStringLiteral("the")});
+        const QVariant twice
+            = f.addFile(QStringLiteral("/t/twice.txt"), { QStringLiteral("cat"), QStringLiteral("the") });
         f.registerText(QStringLiteral("/t/twice.txt"));
-        f.addText(QVariant(qint64(424242)), {QStringLiteral("ghost"), QStringLiteral("the")});
+        f.addText(QVariant(qint64(424242)), { QStringLiteral("ghost"), QStringLiteral("the") });
         // A type carrying another headword in another text, and rows without a headword.
         f.exec(QStringLiteral("INSERT INTO profile VALUES ('yak', 'yak', NULL, 'animal', 424242, 3, 3, ' ')"));
         f.exec(QStringLiteral("INSERT INTO profile VALUES ('odd', 'odd', NULL, NULL, 424242, 4, 3, ' ')"));
-        f.exec(QStringLiteral("INSERT INTO profile VALUES ('odd', 'odd', NULL, NULL, %1, 3, 3, ' ')").arg(twice.toLongLong()));
+        f.exec(QStringLiteral("INSERT INTO profile VALUES ('odd', 'odd', NULL, NULL, %1, 3, 3, ' ')")
+                   .arg(twice.toLongLong()));
     }
 
     static QList<QList<QStringList>> build(StatsBuilder::Route route, bool sharedScan = false)
@@ -52,10 +56,11 @@ class TestStatsRoutes : public QObject
         CreateStatsRange range(f.store());
         CreateStatsTypes types(f.store());
         CreateStatsHeadwords headwords(f.store());
-        const QList<std::pair<StatsBuilder *, std::function<Status()>>> builders{
-            {&files, [&] { return files.start(); }}, {&lists, [&] { return lists.start(); }},
-            {&coverage, [&] { return coverage.start(); }}, {&range, [&] { return range.start(); }},
-            {&types, [&] { return types.start(); }},   {&headwords, [&] { return headwords.start(); }}};
+        const QList<std::pair<StatsBuilder *, std::function<Status()>>> builders {
+            { &files, [&] { return files.start(); } }, { &lists, [&] { return lists.start(); } },
+            { &coverage, [&] { return coverage.start(); } }, { &range, [&] { return range.start(); } },
+            { &types, [&] { return types.start(); } }, { &headwords, [&] { return headwords.start(); } }
+        };
         const auto scan = std::make_shared<ProfileScan>();
         for (const auto &[builder, start] : builders) {
             builder->setRoute(route);
@@ -65,8 +70,8 @@ class TestStatsRoutes : public QObject
                 qFatal("a builder failed");
         }
         QList<QList<QStringList>> tables;
-        for (const char *table : {"stats_input_files", "stats_level_lists", "stats_coverage", "stats_range",
-                                  "stats_types", "stats_headwords"})
+        for (const char *table : { "stats_input_files", "stats_level_lists", "stats_coverage", "stats_range",
+                 "stats_types", "stats_headwords" })
             tables.append(f.table(QStringLiteral("SELECT * FROM %1 ORDER BY row_id").arg(QString::fromUtf8(table))));
         tables.append(f.table(QStringLiteral("SELECT * FROM temp_token_counts ORDER BY 1, 2, 4")));
         tables.append(f.table(QStringLiteral("SELECT * FROM temp_headword_counts ORDER BY 1, 3")));
@@ -86,22 +91,23 @@ private Q_SLOTS:
             QCOMPARE(shared.at(i), grouped.at(i));
         }
         // The store's own counts on the case variants: Go and GO once each at level 1 in each text.
-        QCOMPARE(grouped.at(2).first().mid(1, 3), texts({"one", "1", "16"}));
+        QCOMPARE(grouped.at(2).first().mid(1, 3), texts({ "one", "1", "16" }));
     }
 
     void sameFailures()
     {
         // Without profile, each route reports the same errors and leaves the same rows.
         QList<QStringList> reports;
-        for (const auto route : {StatsBuilder::Route::Grouped, StatsBuilder::Route::OnePass}) {
+        for (const auto route : { StatsBuilder::Route::Grouped, StatsBuilder::Route::OnePass }) {
             StatsFixture f(1);
             f.exec(QStringLiteral("DROP TABLE profile"));
             CreateStatsTypes types(f.store());
             CreateStatsCoverage coverage(f.store());
             QStringList report;
-            for (StatsBuilder *builder : std::initializer_list<StatsBuilder *>{&types, &coverage}) {
+            for (StatsBuilder *builder : std::initializer_list<StatsBuilder *> { &types, &coverage }) {
                 builder->setRoute(route);
-                QObject::connect(builder, &Notifier::signalWarning, [&report](const QString &text) { report.append(text); });
+                QObject::connect(
+                    builder, &Notifier::signalWarning, [&report](const QString &text) { report.append(text); });
             }
             QVERIFY(!types.start().ok());
             QVERIFY(!coverage.start().ok());
@@ -109,9 +115,10 @@ private Q_SLOTS:
             report.append(f.table(QStringLiteral("SELECT COUNT(*) FROM stats_coverage")).first());
             reports.append(report);
         }
-        QCOMPARE(reports.at(0), (QStringList{QStringLiteral("Warning (db error): no such table: profile"),
-                                             QStringLiteral("Warning (db error): no such table: profile"),
-                                             QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(reports.at(0),
+            (QStringList { QStringLiteral("Warning (db error): no such table: profile"),
+                QStringLiteral("Warning (db error): no such table: profile"), QStringLiteral("0"),
+                QStringLiteral("0") }));
         QCOMPARE(reports.at(1), reports.at(0));
     }
 };

@@ -16,17 +16,17 @@ private Q_SLOTS:
     void inputFiles()
     {
         StatsFixture f(1);
-        f.addFamily(0, QStringLiteral("one"), QStringLiteral("go"), {QStringLiteral("go"), QStringLiteral("went")});
+        f.addFamily(0, QStringLiteral("one"), QStringLiteral("go"), { QStringLiteral("go"), QStringLiteral("went") });
         // 100 tokens, 43 types; 3 tokens, 2 types; path order puts upper case first.
         QStringList hundred;
         for (int i = 0; i < 43; ++i)
             hundred.append(QStringLiteral("w%1").arg(i));
-        hundred += repeated({{QStringLiteral("go"), 30}, {QStringLiteral("went"), 27}});
+        hundred += repeated({ { QStringLiteral("go"), 30 }, { QStringLiteral("went"), 27 } });
         f.addFile(QStringLiteral("/t/b.txt"), hundred);
-        f.addFile(QStringLiteral("/t/B.txt"), {QStringLiteral("Go"), QStringLiteral("went"), QStringLiteral("x")});
+        f.addFile(QStringLiteral("/t/B.txt"), { QStringLiteral("Go"), QStringLiteral("went"), QStringLiteral("x") });
         f.addFile(QStringLiteral("/t/punct.txt"), {}); // no token: no row, nothing in TOTAL
-        f.addFile(QStringLiteral("/u/b.txt"), {QStringLiteral("x")});
-        f.addFile(QStringLiteral("viewer_inline_data"), {QStringLiteral("go"), QStringLiteral("go")});
+        f.addFile(QStringLiteral("/u/b.txt"), { QStringLiteral("x") });
+        f.addFile(QStringLiteral("viewer_inline_data"), { QStringLiteral("go"), QStringLiteral("go") });
 
         CreateStatsInputFiles builder(f.store());
         QSignalSpy progress(&builder, &Notifier::signalProgress);
@@ -36,11 +36,9 @@ private Q_SLOTS:
         QCOMPARE(time.size(), 1);
         QCOMPARE(f.table(QStringLiteral("SELECT row_id, file_name, types, tokens, pos_types, headword_types, "
                                         "type_token_ratio FROM stats_input_files")),
-                 cells({{"1", "B", "3", "3", "0", "2", "1.00r"},
-                                     {"2", "b", "45", "100", "0", "44", "0.45r"},
-                                     {"3", "b", "1", "1", "0", "1", "1.00r"},
-                                     {"4", "viewer_inline_data", "1", "2", "0", "1", "0.50r"},
-                                     {"5", "TOTAL", "50", "106", "0", "48", "NULL"}}));
+            cells({ { "1", "B", "3", "3", "0", "2", "1.00r" }, { "2", "b", "45", "100", "0", "44", "0.45r" },
+                { "3", "b", "1", "1", "0", "1", "1.00r" }, { "4", "viewer_inline_data", "1", "2", "0", "1", "0.50r" },
+                { "5", "TOTAL", "50", "106", "0", "48", "NULL" } }));
     }
 
     void inputFileRatios_data()
@@ -66,7 +64,7 @@ private Q_SLOTS:
         CreateStatsInputFiles builder(f.store());
         QVERIFY(builder.start().ok());
         QCOMPARE(f.table(QStringLiteral("SELECT type_token_ratio FROM stats_input_files WHERE row_id = 1")),
-                 QList<QStringList>{QStringList{ratio}});
+            QList<QStringList> { QStringList { ratio } });
     }
 
     void emptyTables()
@@ -80,34 +78,34 @@ private Q_SLOTS:
         QVERIFY(lists.start().ok());
         QVERIFY(range.start().ok());
         QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_input_files")),
-                 cells({{"1", "TOTAL", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
+            cells({ { "1", "TOTAL", "NULL", "NULL", "NULL", "NULL", "NULL" } }));
         QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_level_lists")),
-                 cells({{"1", "TOTAL", "", "NULL", "NULL", "NULL"}}));
-        QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_range")),
-                 cells({{"1", "TOTAL", "NULL", "NULL"}}));
+            cells({ { "1", "TOTAL", "", "NULL", "NULL", "NULL" } }));
+        QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_range")), cells({ { "1", "TOTAL", "NULL", "NULL" } }));
     }
 
     void levelLists()
     {
         StatsFixture f(3);
         f.addFamily(0, QStringLiteral("first"), QStringLiteral("go"),
-                    {QStringLiteral("go"), QStringLiteral("goes"), QStringLiteral("went")});
-        f.addFamily(0, QStringLiteral("first"), QStringLiteral("run"), {QStringLiteral("run"), QStringLiteral("runs")});
-        f.addFamily(0, QStringLiteral("first"), QStringLiteral("eat"), {QStringLiteral("eat")});
+            { QStringLiteral("go"), QStringLiteral("goes"), QStringLiteral("went") });
+        f.addFamily(
+            0, QStringLiteral("first"), QStringLiteral("run"), { QStringLiteral("run"), QStringLiteral("runs") });
+        f.addFamily(0, QStringLiteral("first"), QStringLiteral("eat"), { QStringLiteral("eat") });
         // The second list has no entry: no row; the third and the ignore list follow.
-        f.addFamily(2, QStringLiteral("third"), QStringLiteral("cat"), {QStringLiteral("cat"), QStringLiteral("cats")});
-        for (const QString &word : texts({"uh", "um", "er", "ah", "oh"}))
-            f.addFamily(3, QStringLiteral("ignore_list"), word, {word});
-        f.addFile(QStringLiteral("/t/a.txt"), {QStringLiteral("go")}); // texts change nothing here
+        f.addFamily(
+            2, QStringLiteral("third"), QStringLiteral("cat"), { QStringLiteral("cat"), QStringLiteral("cats") });
+        for (const QString &word : texts({ "uh", "um", "er", "ah", "oh" }))
+            f.addFamily(3, QStringLiteral("ignore_list"), word, { word });
+        f.addFile(QStringLiteral("/t/a.txt"), { QStringLiteral("go") }); // texts change nothing here
 
         CreateStatsLevelLists builder(f.store());
         QSignalSpy progress(&builder, &Notifier::signalProgress);
         QVERIFY(builder.start().ok());
         QCOMPARE(progress.size(), 1);
-        const QList<QStringList> expected = cells({{"1", "first", "1", "6", "0", "3"},
-                                          {"2", "third", "3", "2", "0", "1"},
-                                          {"3", "ignore_list", "4", "5", "0", "5"},
-                                          {"4", "TOTAL", "", "13", "0", "9"}});
+        const QList<QStringList> expected
+            = cells({ { "1", "first", "1", "6", "0", "3" }, { "2", "third", "3", "2", "0", "1" },
+                { "3", "ignore_list", "4", "5", "0", "5" }, { "4", "TOTAL", "", "13", "0", "9" } });
         QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_level_lists")), expected);
         QVERIFY(builder.start().ok());
         QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_level_lists")), expected);
@@ -116,16 +114,17 @@ private Q_SLOTS:
     void range()
     {
         StatsFixture f(1);
-        f.addFamily(0, QStringLiteral("one"), QStringLiteral("animal"), {QStringLiteral("cat"), QStringLiteral("dog")});
-        f.addFile(QStringLiteral("/t/1.txt"), {QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Dog")});
-        f.addFile(QStringLiteral("/t/2.txt"), {QStringLiteral("Cat"), QStringLiteral("zebra")});
-        f.addFile(QStringLiteral("/t/3.txt"), {QStringLiteral("cat"), QStringLiteral("yak")});
+        f.addFamily(
+            0, QStringLiteral("one"), QStringLiteral("animal"), { QStringLiteral("cat"), QStringLiteral("dog") });
+        f.addFile(QStringLiteral("/t/1.txt"), { QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Dog") });
+        f.addFile(QStringLiteral("/t/2.txt"), { QStringLiteral("Cat"), QStringLiteral("zebra") });
+        f.addFile(QStringLiteral("/t/3.txt"), { QStringLiteral("cat"), QStringLiteral("yak") });
         CreateStatsRange builder(f.store());
         QVERIFY(builder.start().ok());
         // cat in all three; dog, zebra and yak in one each, with three headwords (animal, and the
         // out-of-list forms as their own); no type has range 2.
         QCOMPARE(f.table(QStringLiteral("SELECT * FROM stats_range")),
-                 cells({{"1", "1", "3", "3"}, {"2", "3", "1", "1"}, {"3", "TOTAL", "4", "4"}}));
+            cells({ { "1", "1", "3", "3" }, { "2", "3", "1", "1" }, { "3", "TOTAL", "4", "4" } }));
     }
 
     void storeErrors()
@@ -141,11 +140,12 @@ private Q_SLOTS:
         QVERIFY(!files.start().ok());
         QVERIFY(!lists.start().ok());
         QCOMPARE(fileWarnings.size(), 1);
-        QCOMPARE(fileWarnings.first().first().toString(), QStringLiteral("Warning (db error): no such table: file_ids"));
-        QCOMPARE(listWarnings.first().first().toString(),
-                 QStringLiteral("Warning (db error): no such table: level_lists"));
-        QCOMPARE(f.table(QStringLiteral("SELECT COUNT(*) FROM stats_input_files")), cells({{"0"}}));
-        QCOMPARE(f.table(QStringLiteral("SELECT COUNT(*) FROM stats_level_lists")), cells({{"0"}}));
+        QCOMPARE(
+            fileWarnings.first().first().toString(), QStringLiteral("Warning (db error): no such table: file_ids"));
+        QCOMPARE(
+            listWarnings.first().first().toString(), QStringLiteral("Warning (db error): no such table: level_lists"));
+        QCOMPARE(f.table(QStringLiteral("SELECT COUNT(*) FROM stats_input_files")), cells({ { "0" } }));
+        QCOMPARE(f.table(QStringLiteral("SELECT COUNT(*) FROM stats_level_lists")), cells({ { "0" } }));
         QVERIFY(f.store().exec(QStringLiteral("BEGIN; COMMIT")).ok());
     }
 };

@@ -36,7 +36,8 @@ private Q_SLOTS:
         const QString a = QStringLiteral("/texts/a.txt");
         QCOMPARE(FileIdAllocator::idFor(a), FileIdAllocator::idFor(a));
         QVERIFY(FileIdAllocator::idFor(a) != FileIdAllocator::idFor(QStringLiteral("/texts/b.txt")));
-        QCOMPARE(FileIdAllocator::idFor(QStringLiteral("viewer_inline_data")), QVariant(QStringLiteral("viewer_inline_data")));
+        QCOMPARE(FileIdAllocator::idFor(QStringLiteral("viewer_inline_data")),
+            QVariant(QStringLiteral("viewer_inline_data")));
 
         // Another path already holds the hash of this one: it gets the next free number.
         const QString colliding = QStringLiteral("/texts/colliding.txt");
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(progress.first().first().toInt(), 0);
 
-        QVERIFY(manager.delete_entries({QStringLiteral("/not/registered.txt"), path}).ok());
+        QVERIFY(manager.delete_entries({ QStringLiteral("/not/registered.txt"), path }).ok());
         QVERIFY(!manager.get_existing_file_id(path));
         QCOMPARE(manager.get_file_file_id_pairs()->size(), 1);
     }
@@ -86,7 +87,7 @@ private Q_SLOTS:
         auto connection = TestSupport::openStore(dir);
         FileHashTableManager manager(*connection);
         QVERIFY(!manager.get_existing_file_id(QStringLiteral("/a.txt")));
-        QVERIFY(manager.delete_entries({QStringLiteral("/a.txt")}).ok());
+        QVERIFY(manager.delete_entries({ QStringLiteral("/a.txt") }).ok());
         QVERIFY(!manager.add_value_to_db(QStringLiteral("/a.txt")).ok());
     }
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(manager.initialize_table().ok());
         QVERIFY(manager.add_value_to_db(QStringLiteral("/old/left-over.txt")).ok());
 
-        Settings::TARGET_FILES_PATHS = {QStringLiteral("/t/one.txt"), QStringLiteral("/t/two.docx")};
+        Settings::TARGET_FILES_PATHS = { QStringLiteral("/t/one.txt"), QStringLiteral("/t/two.docx") };
         QSignalSpy time(&manager, &Notifier::signalTime);
         const auto ids = manager.start();
         QVERIFY(ids.ok());

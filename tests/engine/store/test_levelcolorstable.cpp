@@ -16,11 +16,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<LevelColorPairs>("pairs");
         QTest::addColumn<int>("outListId");
-        QTest::newRow("no lists") << LevelColorPairs{{0, QStringLiteral("green")}, {1, QStringLiteral("black")}} << 1;
-        QTest::newRow("three lists")
-            << LevelColorPairs{{0, QStringLiteral("#ff0000")}, {1, QStringLiteral("#00ff00")}, {2, QStringLiteral("#0000ff")},
-                               {3, QStringLiteral("green")}, {4, QStringLiteral("orange")}}
-            << 4;
+        QTest::newRow("no lists") << LevelColorPairs { { 0, QStringLiteral("green") }, { 1, QStringLiteral("black") } }
+                                  << 1;
+        QTest::newRow("three lists") << LevelColorPairs { { 0, QStringLiteral("#ff0000") },
+            { 1, QStringLiteral("#00ff00") }, { 2, QStringLiteral("#0000ff") }, { 3, QStringLiteral("green") },
+            { 4, QStringLiteral("orange") } }
+                                     << 4;
     }
 
     void rebuildFromPairs()
@@ -42,7 +43,7 @@ private Q_SLOTS:
         for (int i = 0; i < pairs.size(); ++i) {
             QCOMPARE(rows->at(i).value(QStringLiteral("level")).toInt(), pairs.at(i).first);
             QCOMPARE(rows->at(i).value(QStringLiteral("pre_tag")).toString(),
-                     QStringLiteral("<span style=\"color:%1\">").arg(pairs.at(i).second));
+                QStringLiteral("<span style=\"color:%1\">").arg(pairs.at(i).second));
             QCOMPARE(rows->at(i).value(QStringLiteral("post_tag")).toString(), QStringLiteral("</span>"));
         }
         QCOMPARE(rows->last().value(QStringLiteral("level")).toInt(), -1);
@@ -62,7 +63,7 @@ private Q_SLOTS:
         CreateLevelColorsTable table(*connection);
         QVERIFY(table.create_table().ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>());
-        QVERIFY(table.add_values_to_db({{0, QStringLiteral("red")}}).ok());
+        QVERIFY(table.add_values_to_db({ { 0, QStringLiteral("red") } }).ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>(0));
         QCOMPARE(connection->rows(QStringLiteral("SELECT * FROM level_colors"))->size(), 2);
     }

@@ -39,8 +39,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto connection = TestSupport::openStore(dir);
         QVERIFY(connection->exec(QStringLiteral("CREATE TABLE t (a INTEGER, b TEXT, c REAL, d BLOB)")).ok());
-        QVERIFY(connection->exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"),
-                                 {qint64(1) << 40, QStringLiteral("ünï"), 2.5, QVariant()})
+        QVERIFY(connection
+                    ->exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"),
+                        { qint64(1) << 40, QStringLiteral("ünï"), 2.5, QVariant() })
                     .ok());
         const auto rows = connection->rows(QStringLiteral("SELECT a, b AS label, c, d FROM t"));
         QVERIFY(rows.ok());

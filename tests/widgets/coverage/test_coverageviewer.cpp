@@ -55,7 +55,8 @@ private Q_SLOTS:
         QCOMPARE(row.checkBoxText->textFormat(), Qt::PlainText);
         QCOMPARE(row.labelColor->width(), 15);
         QVERIFY(!row.progressBarCoverage->isTextVisible());
-        QCOMPARE(row.labelColor->styleSheet(), QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: green"));
+        QCOMPARE(row.labelColor->styleSheet(),
+            QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: green"));
         QCOMPARE(CoverageViewer(QStringLiteral("Total Coverage")).label, QStringLiteral("Total Coverage"));
     }
 
@@ -127,7 +128,8 @@ private Q_SLOTS:
     void contentDialog()
     {
         CoverageViewer total(QStringLiteral("Total Coverage"), -1, false);
-        total.content = {{QStringLiteral("cat"), 9}, {QStringLiteral("the"), 10}, {QStringLiteral("a"), 2}, {QStringLiteral("sat"), 100}};
+        total.content = { { QStringLiteral("cat"), 9 }, { QStringLiteral("the"), 10 }, { QStringLiteral("a"), 2 },
+            { QStringLiteral("sat"), 100 } };
         std::unique_ptr<CoverageContentDialog> dialog(total.show_list());
         QVERIFY(dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -140,13 +142,14 @@ private Q_SLOTS:
         QCOMPARE(table->rowCount(), 4);
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Item"));
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Frequency"));
-        const QStringList words{QStringLiteral("sat"), QStringLiteral("the"), QStringLiteral("cat"), QStringLiteral("a")};
+        const QStringList words { QStringLiteral("sat"), QStringLiteral("the"), QStringLiteral("cat"),
+            QStringLiteral("a") };
         for (int r = 0; r < 4; ++r)
             QCOMPARE(table->item(r, 0)->text(), words.at(r));
         QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toLongLong(), 100);
 
         CoverageViewer list(QStringLiteral("/lists/Level 1.txt"), 0);
-        list.content = {{QStringLiteral("cat"), 1}};
+        list.content = { { QStringLiteral("cat"), 1 } };
         std::unique_ptr<CoverageContentDialog> second(list.show_list());
         second->setAttribute(Qt::WA_DeleteOnClose, false);
         QCOMPARE(second->windowTitle(), QStringLiteral("Coverage Results: Level 1.txt"));

@@ -11,7 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QStringList paths(std::initializer_list<const char *> names)
 {
     QStringList list;
@@ -35,7 +36,7 @@ private Q_SLOTS:
         QCOMPARE(panel.get_out_list_id(), 1);
         QCOMPARE(panel.is_in, false);
         QCOMPARE(panel.get_level_color_pairs(),
-                 (LevelColorPairs{{0, QStringLiteral("green")}, {1, QStringLiteral("orange")}}));
+            (LevelColorPairs { { 0, QStringLiteral("green") }, { 1, QStringLiteral("orange") } }));
         // total, gap, gap, ignored, not in lists, stretch
         auto *layout = panel.total_viewer->parentWidget()->layout();
         QCOMPARE(layout->count(), 6);
@@ -67,21 +68,23 @@ private Q_SLOTS:
     {
         CoverageViewers panel;
         QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
-        panel.append_files(paths({"/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.Txt", "/l/y.docx", "/l/Z.TXT"}));
-        QCOMPARE(panel.get_file_paths(), paths({"/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT"}));
+        panel.append_files(
+            paths({ "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.Txt", "/l/y.docx", "/l/Z.TXT" }));
+        QCOMPARE(panel.get_file_paths(), paths({ "/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT" }));
         QCOMPARE(panel.reflist_viewers.size(), 4);
         QCOMPARE(panel.reflist_viewers.at(2)->label, QStringLiteral("list10"));
         QCOMPARE(panel.reflist_viewers.at(2)->id, 2);
         QCOMPARE(changed.size(), 1);
 
         panel.toggle_colors(true);
-        QCOMPARE(panel.get_colors(), (QStringList{QStringLiteral("#ff6666"), QStringLiteral("#b2ff66"), QStringLiteral("#66ffff"),
-                                                  QStringLiteral("#b266ff"), QStringLiteral("green"), QStringLiteral("black")}));
+        QCOMPARE(panel.get_colors(),
+            (QStringList { QStringLiteral("#ff6666"), QStringLiteral("#b2ff66"), QStringLiteral("#66ffff"),
+                QStringLiteral("#b266ff"), QStringLiteral("green"), QStringLiteral("black") }));
 
         // A picked colour and an unticked row are lost when the lists are rebuilt.
         panel.reflist_viewers.at(0)->change_state_color(QStringLiteral("#123456"));
         panel.reflist_viewers.at(1)->checkBox->click();
-        panel.append_files(paths({"/l/list9.txt"}));
+        panel.append_files(paths({ "/l/list9.txt" }));
         QCOMPARE(panel.get_file_paths().size(), 4);
         QCOMPARE(panel.reflist_viewers.at(0)->get_color(), QStringLiteral("#ff6666"));
         QVERIFY(panel.reflist_viewers.at(1)->isChecked());
@@ -91,7 +94,7 @@ private Q_SLOTS:
     void coloursFollowTicksAndMode()
     {
         CoverageViewers panel;
-        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
+        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         QSignalSpy colour(&panel, &CoverageViewers::viewerColorChanged);
         QSignalSpy clicked(&panel, &CoverageViewers::viewerClicked);
         panel.toggle_colors(true);
@@ -100,14 +103,15 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(panel.get_level_color_pairs().at(1).second, QStringLiteral("black"));
         panel.toggle_colors(false);
-        QCOMPARE(panel.get_colors(), (QStringList{QStringLiteral("black"), QStringLiteral("red"), QStringLiteral("black"),
-                                                  QStringLiteral("green"), QStringLiteral("orange")}));
+        QCOMPARE(panel.get_colors(),
+            (QStringList { QStringLiteral("black"), QStringLiteral("red"), QStringLiteral("black"),
+                QStringLiteral("green"), QStringLiteral("orange") }));
     }
 
     void closeFiles()
     {
         CoverageViewers panel;
-        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
+        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
         panel.close_files(); // every list ticked: nothing goes, still rebuilt
         QCOMPARE(panel.get_number_of_ref_lists(), 3);
@@ -115,7 +119,7 @@ private Q_SLOTS:
         panel.reflist_viewers.at(0)->checkBox->click();
         panel.reflist_viewers.at(2)->checkBox->click();
         panel.close_files();
-        QCOMPARE(panel.get_file_paths(), paths({"/l/b.txt"}));
+        QCOMPARE(panel.get_file_paths(), paths({ "/l/b.txt" }));
         panel.close_all_files();
         QCOMPARE(panel.get_number_of_ref_lists(), 0);
         QCOMPARE(changed.size(), 3);
@@ -125,10 +129,10 @@ private Q_SLOTS:
     void valuesAndTotal()
     {
         CoverageViewers panel;
-        panel.append_files(paths({"/l/a.txt", "/l/b.txt", "/l/c.txt"}));
-        panel.add_values({{0, 100.0 / 3}, {1, 100.0 / 3}, {2, 100.0 / 3}, {7, 50.0}});
+        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
+        panel.add_values({ { 0, 100.0 / 3 }, { 1, 100.0 / 3 }, { 2, 100.0 / 3 }, { 7, 50.0 } });
         QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(99.99%)"));
-        panel.add_values({{0, 10.0}, {1, 20.0}, {2, 30.0}, {3, 5.0}, {4, 35.0}});
+        panel.add_values({ { 0, 10.0 }, { 1, 20.0 }, { 2, 30.0 }, { 3, 5.0 }, { 4, 35.0 } });
         QCOMPARE(panel.total_viewer->getValue(), 65.0);
         panel.ignore_viewer->checkBox->click(); // ignored share leaves the total
         QCOMPARE(panel.total_viewer->getValue(), 60.0);
@@ -136,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(panel.total_viewer->getValue(), 50.0);
         QCOMPARE(panel.outlist_viewer->getValue(), 35.0);
 
-        panel.outlist_viewer->content = {{QStringLiteral("zyx"), 2}};
+        panel.outlist_viewer->content = { { QStringLiteral("zyx"), 2 } };
         panel.reset_all();
         QVERIFY(panel.outlist_viewer->content.isEmpty());
         QCOMPARE(panel.outlist_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
@@ -148,14 +152,14 @@ private Q_SLOTS:
         CoverageViewers panel;
         panel.show();
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/l/a.txt")), QUrl::fromLocalFile(QStringLiteral("/l/b.TXT")),
-                      QUrl::fromLocalFile(QStringLiteral("/l/c.Txt")), QUrl::fromLocalFile(QStringLiteral("/l/d.docx"))});
+        mime.setUrls({ QUrl::fromLocalFile(QStringLiteral("/l/a.txt")), QUrl::fromLocalFile(QStringLiteral("/l/b.TXT")),
+            QUrl::fromLocalFile(QStringLiteral("/l/c.Txt")), QUrl::fromLocalFile(QStringLiteral("/l/d.docx")) });
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&panel, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&panel, &drop);
-        QCOMPARE(panel.get_file_paths(), paths({"/l/a.txt", "/l/b.TXT"}));
+        QCOMPARE(panel.get_file_paths(), paths({ "/l/a.txt", "/l/b.TXT" }));
     }
 };
 

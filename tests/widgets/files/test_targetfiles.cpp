@@ -14,7 +14,8 @@
 
 #include "TestSupport.h"
 
-namespace {
+namespace
+{
 QStringList rowTexts(const QListWidget &list)
 {
     QStringList texts;
@@ -52,25 +53,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fileNames");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("extension case and duplicates")
-            << QStringList{QStringLiteral("/d/b.TXT"), QStringLiteral("/d/a.txt"), QStringLiteral("/d/c.Txt"), QStringLiteral("/d/a.txt")}
-            << QStringList{QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.TXT")}
-            << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.TXT")};
-        QTest::newRow("natural order")
-            << QStringList{QStringLiteral("/t/file10.txt"), QStringLiteral("/t/file9.txt"), QStringLiteral("/t/File1.txt")}
-            << QStringList{QStringLiteral("/t/File1.txt"), QStringLiteral("/t/file9.txt"), QStringLiteral("/t/file10.txt")}
-            << QStringList{QStringLiteral("File1.txt"), QStringLiteral("file9.txt"), QStringLiteral("file10.txt")};
+            << QStringList { QStringLiteral("/d/b.TXT"), QStringLiteral("/d/a.txt"), QStringLiteral("/d/c.Txt"),
+                   QStringLiteral("/d/a.txt") }
+            << QStringList { QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.TXT") }
+            << QStringList { QStringLiteral("a.txt"), QStringLiteral("b.TXT") };
+        QTest::newRow("natural order") << QStringList { QStringLiteral("/t/file10.txt"), QStringLiteral("/t/file9.txt"),
+            QStringLiteral("/t/File1.txt") }
+                                       << QStringList { QStringLiteral("/t/File1.txt"), QStringLiteral("/t/file9.txt"),
+                                              QStringLiteral("/t/file10.txt") }
+                                       << QStringList { QStringLiteral("File1.txt"), QStringLiteral("file9.txt"),
+                                              QStringLiteral("file10.txt") };
         QTest::newRow("equal keys in code-point order")
-            << QStringList{QStringLiteral("/t/a.txt"), QStringLiteral("/t/A.txt")}
-            << QStringList{QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt")}
-            << QStringList{QStringLiteral("A.txt"), QStringLiteral("a.txt")};
-        QTest::newRow("no extension")
-            << QStringList{QStringLiteral("/t/.txt"), QStringLiteral("/t/txt"), QStringLiteral("/t/a.txt."), QStringLiteral("/t.txt/a"),
-                           QString(), QStringLiteral("/t/x.docx")}
-            << QStringList() << QStringList();
+            << QStringList { QStringLiteral("/t/a.txt"), QStringLiteral("/t/A.txt") }
+            << QStringList { QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt") }
+            << QStringList { QStringLiteral("A.txt"), QStringLiteral("a.txt") };
+        QTest::newRow("no extension") << QStringList { QStringLiteral("/t/.txt"), QStringLiteral("/t/txt"),
+            QStringLiteral("/t/a.txt."), QStringLiteral("/t.txt/a"), QString(), QStringLiteral("/t/x.docx") }
+                                      << QStringList() << QStringList();
         QTest::newRow("same name in two folders")
-            << QStringList{QStringLiteral("/y/a.txt"), QStringLiteral("/x/a.txt")}
-            << QStringList{QStringLiteral("/x/a.txt"), QStringLiteral("/y/a.txt")}
-            << QStringList{QStringLiteral("a.txt"), QStringLiteral("a.txt")};
+            << QStringList { QStringLiteral("/y/a.txt"), QStringLiteral("/x/a.txt") }
+            << QStringList { QStringLiteral("/x/a.txt"), QStringLiteral("/y/a.txt") }
+            << QStringList { QStringLiteral("a.txt"), QStringLiteral("a.txt") };
     }
 
     void addFiles()
@@ -94,38 +97,43 @@ private Q_SLOTS:
     void validExtensions()
     {
         ListWidgetDragDrop list;
-        list.setValidExtensions({QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf"), QStringLiteral(".txt")});
-        QCOMPARE(list.validExtensions(), (QStringList{QStringLiteral(".DOCX"), QStringLiteral(".PDF"), QStringLiteral(".TXT"),
-                                                      QStringLiteral(".docx"), QStringLiteral(".pdf"), QStringLiteral(".txt")}));
+        list.setValidExtensions(
+            { QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf"), QStringLiteral(".txt") });
+        QCOMPARE(list.validExtensions(),
+            (QStringList { QStringLiteral(".DOCX"), QStringLiteral(".PDF"), QStringLiteral(".TXT"),
+                QStringLiteral(".docx"), QStringLiteral(".pdf"), QStringLiteral(".txt") }));
     }
 
     void removeSelectedHighestFirst()
     {
         ListWidgetDragDrop list;
-        list.add_files({QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt"), QStringLiteral("/d/c.txt"), QStringLiteral("/d/d.txt")});
+        list.add_files({ QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt"), QStringLiteral("/d/c.txt"),
+            QStringLiteral("/d/d.txt") });
         list.item(2)->setSelected(true);
         list.item(0)->setSelected(true);
         QSignalSpy changed(&list, &ListWidgetDragDrop::signalFileListChanged);
         QSignalSpy removed(&list, &ListWidgetDragDrop::signalItemsRemoved);
         list.removeFiles();
-        QCOMPARE(list.get_file_names(), (QStringList{QStringLiteral("/d/b.txt"), QStringLiteral("/d/d.txt")}));
-        QCOMPARE(rowTexts(list), (QStringList{QStringLiteral("b.txt"), QStringLiteral("d.txt")}));
+        QCOMPARE(list.get_file_names(), (QStringList { QStringLiteral("/d/b.txt"), QStringLiteral("/d/d.txt") }));
+        QCOMPARE(rowTexts(list), (QStringList { QStringLiteral("b.txt"), QStringLiteral("d.txt") }));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.first().first().toStringList(), (QStringList{QStringLiteral("/d/c.txt"), QStringLiteral("/d/a.txt")}));
+        QCOMPARE(removed.first().first().toStringList(),
+            (QStringList { QStringLiteral("/d/c.txt"), QStringLiteral("/d/a.txt") }));
 
         // With no selection every row goes.
         list.clearSelection();
         list.removeFiles();
         QCOMPARE(list.count(), 0);
-        QCOMPARE(removed.last().first().toStringList(), (QStringList{QStringLiteral("/d/b.txt"), QStringLiteral("/d/d.txt")}));
+        QCOMPARE(removed.last().first().toStringList(),
+            (QStringList { QStringLiteral("/d/b.txt"), QStringLiteral("/d/d.txt") }));
         QCOMPARE(list.get_id_for_file_name(QStringLiteral("/d/b.txt")), -1);
     }
 
     void removeAllReportsOnlyTheChange()
     {
         ListWidgetDragDrop list;
-        list.add_files({QStringLiteral("/d/a.txt")});
+        list.add_files({ QStringLiteral("/d/a.txt") });
         QSignalSpy changed(&list, &ListWidgetDragDrop::signalFileListChanged);
         QSignalSpy removed(&list, &ListWidgetDragDrop::signalItemsRemoved);
         list.remove_all_files();
@@ -137,7 +145,7 @@ private Q_SLOTS:
     void contextMenuAndCopy()
     {
         ListWidgetDragDrop list;
-        list.add_files({QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt"), QStringLiteral("/d/c.txt")});
+        list.add_files({ QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt"), QStringLiteral("/d/c.txt") });
         const auto menuText = [&list] {
             std::unique_ptr<QMenu> menu(list.createContextMenu(nullptr));
             return menu->actions().size() == 1 ? menu->actions().first()->text() : QString();
@@ -156,7 +164,7 @@ private Q_SLOTS:
 
         std::unique_ptr<QMenu> menu(list.createContextMenu(nullptr));
         menu->actions().first()->trigger();
-        QCOMPARE(list.get_file_names(), QStringList{QStringLiteral("/d/a.txt")});
+        QCOMPARE(list.get_file_names(), QStringList { QStringLiteral("/d/a.txt") });
     }
 
     void drops()
@@ -165,27 +173,32 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("sub.txt"));
         QDir().mkpath(folder);
         ListWidgetDragDrop list;
-        list.setValidExtensions({QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf")});
+        list.setValidExtensions({ QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf") });
         list.show();
-        list.add_files({QStringLiteral("/d/a.txt")});
-        drop(list, {QUrl::fromLocalFile(folder), QUrl(QStringLiteral("https://example.org/x.txt"))});
-        QCOMPARE(list.get_file_names(), QStringList{QStringLiteral("/d/a.txt")});
+        list.add_files({ QStringLiteral("/d/a.txt") });
+        drop(list, { QUrl::fromLocalFile(folder), QUrl(QStringLiteral("https://example.org/x.txt")) });
+        QCOMPARE(list.get_file_names(), QStringList { QStringLiteral("/d/a.txt") });
         QCOMPARE(list.currentRow(), -1);
 
-        drop(list, {QUrl::fromLocalFile(QStringLiteral("/d/x.docx")), QUrl::fromLocalFile(QStringLiteral("/d/y.pdf"))});
-        QCOMPARE(list.get_file_names(), (QStringList{QStringLiteral("/d/a.txt"), QStringLiteral("/d/x.docx"), QStringLiteral("/d/y.pdf")}));
+        drop(list,
+            { QUrl::fromLocalFile(QStringLiteral("/d/x.docx")), QUrl::fromLocalFile(QStringLiteral("/d/y.pdf")) });
+        QCOMPARE(list.get_file_names(),
+            (QStringList { QStringLiteral("/d/a.txt"), QStringLiteral("/d/x.docx"), QStringLiteral("/d/y.pdf") }));
         QCOMPARE(list.currentRow(), 1);
     }
 
     void filters()
     {
-        FileIOGUI io({QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".odt"), QStringLiteral(".tlysettings")});
-        QCOMPARE(io.filters, (QStringList{QStringLiteral("All Documents (*.txt *.TXT *.pdf *.PDF *.docx *.DOCX)"),
-                                          QStringLiteral("Text Documents (*.txt *.TXT)"),
-                                          QStringLiteral("Tallymere Settings (*.tlysettings *.TLYSETTINGS)"),
-                                          QStringLiteral("All Files (*.*)")}));
-        QCOMPARE(FileIOGUI().filters, (QStringList{QStringLiteral("Text Documents (*.txt *.TXT)"), QStringLiteral("All Files (*.*)")}));
-        io.validExtensions = {QStringLiteral(".xlsx")};
+        FileIOGUI io({ QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".odt"),
+            QStringLiteral(".tlysettings") });
+        QCOMPARE(io.filters,
+            (QStringList { QStringLiteral("All Documents (*.txt *.TXT *.pdf *.PDF *.docx *.DOCX)"),
+                QStringLiteral("Text Documents (*.txt *.TXT)"),
+                QStringLiteral("Tallymere Settings (*.tlysettings *.TLYSETTINGS)"),
+                QStringLiteral("All Files (*.*)") }));
+        QCOMPARE(FileIOGUI().filters,
+            (QStringList { QStringLiteral("Text Documents (*.txt *.TXT)"), QStringLiteral("All Files (*.*)") }));
+        io.validExtensions = { QStringLiteral(".xlsx") };
         io.set_file_type();
         QCOMPARE(io.filterText(), QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
     }
@@ -199,11 +212,13 @@ private Q_SLOTS:
         TestSupport::writeFile(dir.path(), QStringLiteral("d.doc"), "d");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/deeper/a10.docx"), "e");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/deeper/a9.docx"), "e");
-        FileIOGUI io({QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"), QStringLiteral(".docx")});
+        FileIOGUI io({ QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
+            QStringLiteral(".docx") });
         FileDialog::setNextDirectory(dir.path());
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")),
-                 (QStringList{dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("sub/b.pdf")),
-                              dir.filePath(QStringLiteral("sub/deeper/a9.docx")), dir.filePath(QStringLiteral("sub/deeper/a10.docx"))}));
+            (QStringList { dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("sub/b.pdf")),
+                dir.filePath(QStringLiteral("sub/deeper/a9.docx")),
+                dir.filePath(QStringLiteral("sub/deeper/a10.docx")) }));
         QCOMPARE(io.load_directory, dir.path());
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")), QStringList()); // cancelled
         QCOMPARE(io.load_directory, dir.path());
@@ -216,8 +231,8 @@ private Q_SLOTS:
         const QString second = TestSupport::writeFile(dir.path(), QStringLiteral("one/x9.txt"), "x");
         FileIOGUI io;
         QCOMPARE(io.load_directory, QDir::homePath());
-        FileDialog::setNextFileNames({first, second});
-        QCOMPARE(io.open_files(nullptr, QStringLiteral("Open Files")), (QStringList{second, first}));
+        FileDialog::setNextFileNames({ first, second });
+        QCOMPARE(io.open_files(nullptr, QStringLiteral("Open Files")), (QStringList { second, first }));
         QCOMPARE(io.load_directory, dir.filePath(QStringLiteral("one")));
         // A cancelled dialog leaves the folder, so the next one starts there too.
         QVERIFY(io.open_files(nullptr, QStringLiteral("Open Files")).isEmpty());
@@ -227,7 +242,8 @@ private Q_SLOTS:
 
         io.save_directory = dir.path();
         FileDialog::setNextFileName(dir.filePath(QStringLiteral("one/out.tsv")));
-        QCOMPARE(io.save_file(nullptr, QStringLiteral("Save"), QStringLiteral("out.tsv")), dir.filePath(QStringLiteral("one/out.tsv")));
+        QCOMPARE(io.save_file(nullptr, QStringLiteral("Save"), QStringLiteral("out.tsv")),
+            dir.filePath(QStringLiteral("one/out.tsv")));
         QCOMPARE(Dialogs::requests().last().text, dir.filePath(QStringLiteral("out.tsv")));
         QCOMPARE(io.save_directory, dir.filePath(QStringLiteral("one")));
         QCOMPARE(io.load_directory, dir.filePath(QStringLiteral("one")));

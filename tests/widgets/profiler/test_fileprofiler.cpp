@@ -15,10 +15,11 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
-namespace {
+namespace
+{
 // Under "Non-List Words": lists neutral, ignored green, out of lists orange.
-const LevelColorPairs nonListColours{{0, QStringLiteral("black")}, {1, QStringLiteral("black")},
-                                     {2, QStringLiteral("green")}, {3, QStringLiteral("orange")}};
+const LevelColorPairs nonListColours { { 0, QStringLiteral("black") }, { 1, QStringLiteral("black") },
+    { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
 
 void selectWord(QTextEdit *edit, const QString &word)
 {
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("scroll"));
         QCOMPARE(Dialogs::requests().first().text,
-                 QStringLiteral("The following file could not be read.\nSee the error report below."));
+            QStringLiteral("The following file could not be read.\nSee the error report below."));
         QVERIFY(Dialogs::requests().first().detail.startsWith(missing + QLatin1Char('\n')));
         QCOMPARE(coverage.size(), 0);
         QVERIFY(!m_view->profile_load_pending);
@@ -140,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
         m_view->clear_format();
         QCOMPARE(WidgetFixture::colourOf(m_view->textEditor->textEdit->document(), QStringLiteral("dogs")),
-                 m_view->textEditor->textEdit->palette().color(QPalette::Text));
+            m_view->textEditor->textEdit->palette().color(QPalette::Text));
         QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
     }
 
@@ -200,22 +201,23 @@ private Q_SLOTS:
         QStringList texts;
         for (QAction *action : plain->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"), QStringLiteral("Cut"),
-                                     QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("-"),
-                                     QStringLiteral("Select All")}));
+        QCOMPARE(texts,
+            (QStringList { QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"), QStringLiteral("Cut"),
+                QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("-"),
+                QStringLiteral("Select All") }));
     }
 
     void pastedExtraWords()
     {
         QSignalSpy unused(m_view.get(), &FileProfiler::signalProgress);
         m_view->addPastedIgnoreWords(QStringLiteral("Zebra zebra ZEBRA, cats and THE Mat"));
-        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, (WordSet{QStringLiteral("zebra"), QStringLiteral("and")}));
+        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, (WordSet { QStringLiteral("zebra"), QStringLiteral("and") }));
         QCOMPARE(m_view->listWidgetIgnoreWords->count(), 2);
         QCOMPARE(m_view->listWidgetIgnoreWords->item(0)->text(), QStringLiteral("and"));
 
         m_view->listWidgetIgnoreWords->item(1)->setSelected(true);
         m_view->pushButtonIgnoreClear->click();
-        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, WordSet{QStringLiteral("and")});
+        QCOMPARE(Settings::IGNORE_LIST_EXTRAS, WordSet { QStringLiteral("and") });
         QVERIFY(!Settings::IGNORE_LIST.contains(QStringLiteral("zebra")));
         QCOMPARE(unused.size(), 0);
     }
@@ -223,7 +225,7 @@ private Q_SLOTS:
     void clearAllForgetsTheText()
     {
         profileFile(writeText(QStringLiteral("c.txt"), "cat"));
-        Settings::IGNORE_LIST_EXTRAS = {QStringLiteral("zz")};
+        Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zz") };
         m_view->sync_ignore_list_extras_view();
         m_view->clear_all();
         QVERIFY(!m_view->file_path);
@@ -237,7 +239,7 @@ private Q_SLOTS:
         const QString a = writeText(QStringLiteral("a.txt"), "cat");
         const QString b = writeText(QStringLiteral("b.txt"), "dog dog");
         const QString missing = m_dir.filePath(QStringLiteral("nothing.txt"));
-        m_view->add_files_to_profile({a, missing, b});
+        m_view->add_files_to_profile({ a, missing, b });
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().detail.count(QLatin1Char('\n')), 1);
         QCOMPARE(m_view->file_path, std::optional<QString>(b));

@@ -6,12 +6,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 TaggedText rowsOf(const QStringList &entries)
 {
     TaggedText rows;
     for (const QString &entry : entries)
-        rows.append(TaggedTextRow{entry});
+        rows.append(TaggedTextRow { entry });
     return rows;
 }
 
@@ -38,10 +39,11 @@ class TestTaggedTextDocument : public QObject
 private Q_SLOTS:
     void sameDocumentAsTheMarkup()
     {
-        const TaggedText rows = rowsOf({QStringLiteral("  \"&lt;"), QStringLiteral("<span style=\"color:#ff6666\">The</span> "),
-                                  QStringLiteral("<span style=\"color:orange\">cat</span> &amp; &lt;b&gt;\n\n"),
-                                  QStringLiteral("<span style=\"color:green\">&amp;x</span>\t"),
-                                  QStringLiteral("<span style=\"color:#ff6666\">dog</span>")});
+        const TaggedText rows
+            = rowsOf({ QStringLiteral("  \"&lt;"), QStringLiteral("<span style=\"color:#ff6666\">The</span> "),
+                QStringLiteral("<span style=\"color:orange\">cat</span> &amp; &lt;b&gt;\n\n"),
+                QStringLiteral("<span style=\"color:green\">&amp;x</span>\t"),
+                QStringLiteral("<span style=\"color:#ff6666\">dog</span>") });
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(13);
         const QColor text(QStringLiteral("#101010"));
@@ -65,7 +67,7 @@ private Q_SLOTS:
     {
         QTextDocument document;
         document.setPlainText(QStringLiteral("kept"));
-        const TaggedText rows = rowsOf({QStringLiteral("<b>cat</b> ")});
+        const TaggedText rows = rowsOf({ QStringLiteral("<b>cat</b> ") });
         QVERIFY(!TaggedTextDocument::build(&document, rows, QApplication::font(), Qt::black));
         QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
     }

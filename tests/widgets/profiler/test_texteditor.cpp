@@ -13,7 +13,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 void typeStep(QTextEdit *edit, const QString &text)
 {
     QTextCursor cursor = edit->textCursor();
@@ -45,11 +46,11 @@ private Q_SLOTS:
         auto *layout = editor.toolbar->layout();
         QCOMPARE(layout->count(), 13);
         QCOMPARE(layout->spacing(), 0);
-        const QStringList names{QStringLiteral("toolButtonLoad"), QStringLiteral("toolButtonSave"), QStringLiteral("toolButtonCut"),
-                                QStringLiteral("toolButtonCopy"), QStringLiteral("toolButtonPaste"), QStringLiteral("toolButtonUndo"),
-                                QStringLiteral("toolButtonRedo"), QStringLiteral("toolButtonFontDec"), QStringLiteral("toolButtonFontInc"),
-                                QStringLiteral("toolButtonFind"), QStringLiteral("lineEditSearch"), QStringLiteral("toolButtonFindUp"),
-                                QStringLiteral("toolButtonFindDown")};
+        const QStringList names { QStringLiteral("toolButtonLoad"), QStringLiteral("toolButtonSave"),
+            QStringLiteral("toolButtonCut"), QStringLiteral("toolButtonCopy"), QStringLiteral("toolButtonPaste"),
+            QStringLiteral("toolButtonUndo"), QStringLiteral("toolButtonRedo"), QStringLiteral("toolButtonFontDec"),
+            QStringLiteral("toolButtonFontInc"), QStringLiteral("toolButtonFind"), QStringLiteral("lineEditSearch"),
+            QStringLiteral("toolButtonFindUp"), QStringLiteral("toolButtonFindDown") };
         for (int i = 0; i < names.size(); ++i) {
             QWidget *widget = layout->itemAt(i)->widget();
             QCOMPARE(widget->objectName(), names.at(i));
@@ -161,7 +162,8 @@ private Q_SLOTS:
     void copyAllListCopiesAndReportsPaste()
     {
         WidgetListWidgetCopyAll list;
-        list.addItems({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")});
+        list.addItems(
+            { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta") });
         list.item(3)->setSelected(true);
         list.item(0)->setSelected(true);
         list.item(1)->setSelected(true);

@@ -8,18 +8,21 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-namespace {
-QString clipboardText() { return QApplication::clipboard()->text(); }
+namespace
+{
+QString clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
 
 // Four columns: row_id, word, count, share; three rows.
 QStandardItemModel *statsModel(QObject *parent)
 {
     auto *model = new QStandardItemModel(0, 4, parent);
-    model->setHorizontalHeaderLabels({QStringLiteral("row_id"), QStringLiteral("word"), QStringLiteral("count"),
-                                      QStringLiteral("share")});
-    const QList<QVariantList> rows{{1, QStringLiteral("the"), 50, 50.0},
-                                   {2, QStringLiteral("cat"), 7, 12.35},
-                                   {3, QStringLiteral("sat"), 12, QVariant()}};
+    model->setHorizontalHeaderLabels(
+        { QStringLiteral("row_id"), QStringLiteral("word"), QStringLiteral("count"), QStringLiteral("share") });
+    const QList<QVariantList> rows { { 1, QStringLiteral("the"), 50, 50.0 }, { 2, QStringLiteral("cat"), 7, 12.35 },
+        { 3, QStringLiteral("sat"), 12, QVariant() } };
     for (const QVariantList &values : rows) {
         QList<QStandardItem *> items;
         for (const QVariant &value : values) {
@@ -102,14 +105,16 @@ private Q_SLOTS:
     {
         TableWidgetCopyContents table;
         table.setColumnCount(2);
-        table.setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Frequency")});
+        table.setHorizontalHeaderLabels({ QStringLiteral("Item"), QStringLiteral("Frequency") });
         table.sortByColumn(1, Qt::DescendingOrder);
-        table.addDictTuples({{QStringLiteral("cat"), 9}, {QStringLiteral("the"), 10}, {QStringLiteral("a"), 2}});
-        table.addDictTuples({{QStringLiteral("mat"), 100}});
+        table.addDictTuples(
+            { { QStringLiteral("cat"), 9 }, { QStringLiteral("the"), 10 }, { QStringLiteral("a"), 2 } });
+        table.addDictTuples({ { QStringLiteral("mat"), 100 } });
         QCOMPARE(table.rowCount(), 4);
         // Every word keeps its own count, and counts sort as numbers.
-        const QStringList words{QStringLiteral("mat"), QStringLiteral("the"), QStringLiteral("cat"), QStringLiteral("a")};
-        const QList<int> counts{100, 10, 9, 2};
+        const QStringList words { QStringLiteral("mat"), QStringLiteral("the"), QStringLiteral("cat"),
+            QStringLiteral("a") };
+        const QList<int> counts { 100, 10, 9, 2 };
         for (int r = 0; r < 4; ++r) {
             QCOMPARE(table.item(r, 0)->text(), words.at(r));
             QCOMPARE(table.item(r, 1)->data(Qt::DisplayRole).toInt(), counts.at(r));
@@ -138,7 +143,7 @@ private Q_SLOTS:
     {
         TableWidgetCopyContents table;
         table.setColumnCount(2);
-        table.addDictTuples({{QStringLiteral("cat"), 9}});
+        table.addDictTuples({ { QStringLiteral("cat"), 9 } });
         QSignalSpy spy(&table, &TableWidgetCopyContents::doubleClickAction);
         Q_EMIT table.cellDoubleClicked(0, 1);
         QCOMPARE(spy.size(), 0);

@@ -42,7 +42,8 @@ private Q_SLOTS:
             QCOMPARE(box.size(), QSize(576, 324));
             QVERIFY(box.isWindow());
             QCOMPARE(box.messageLabel()->textFormat(), Qt::PlainText);
-            QCOMPARE(box.messageLabel()->text(), QStringLiteral("<b>Two</b> files failed.\nSee the error report below."));
+            QCOMPARE(
+                box.messageLabel()->text(), QStringLiteral("<b>Two</b> files failed.\nSee the error report below."));
             // The text area is there even with nothing to show.
             QVERIFY(box.scrollArea());
             QVERIFY(box.scrollArea()->isReadOnly());
@@ -55,7 +56,7 @@ private Q_SLOTS:
         });
         QWidget parent;
         MessageBoxScroll box(&parent, QStringLiteral("Warning"),
-                             QStringLiteral("<b>Two</b> files failed.\nSee the error report below."), scrollText);
+            QStringLiteral("<b>Two</b> files failed.\nSee the error report below."), scrollText);
         QVERIFY(inspected);
         QCOMPARE(box.parentWidget(), nullptr);
         QCOMPARE(Dialogs::requests().size(), 1);
@@ -78,13 +79,17 @@ private Q_SLOTS:
     {
         Dialogs::setAnswerMode(true);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        QCOMPARE(MessageBox::question(nullptr, QStringLiteral("Information"), QStringLiteral("Sure?")), QMessageBox::Yes);
+        QCOMPARE(
+            MessageBox::question(nullptr, QStringLiteral("Information"), QStringLiteral("Sure?")), QMessageBox::Yes);
         // Without a prepared answer a question is answered No and a file dialog is cancelled.
-        QCOMPARE(MessageBox::question(nullptr, QStringLiteral("Information"), QStringLiteral("Sure?")), QMessageBox::No);
+        QCOMPARE(
+            MessageBox::question(nullptr, QStringLiteral("Information"), QStringLiteral("Sure?")), QMessageBox::No);
         QCOMPARE(FileDialog::getOpenFileNames(nullptr, QStringLiteral("Open"), QStringLiteral("/home"), QString()),
-                 QStringList());
-        FileDialog::setNextFileNames({QStringLiteral("/a.txt"), QStringLiteral("/b.txt")});
-        QCOMPARE(FileDialog::getOpenFileNames(nullptr, QStringLiteral("Open"), QStringLiteral("/home"), QString()).size(), 2);
+            QStringList());
+        FileDialog::setNextFileNames({ QStringLiteral("/a.txt"), QStringLiteral("/b.txt") });
+        QCOMPARE(
+            FileDialog::getOpenFileNames(nullptr, QStringLiteral("Open"), QStringLiteral("/home"), QString()).size(),
+            2);
         QVERIFY(!ColorDialog::getColor(Qt::white, nullptr).isValid());
         QCOMPARE(Dialogs::requests().size(), 5);
         QCOMPARE(Dialogs::requests().at(2).text, QStringLiteral("/home"));
@@ -126,8 +131,10 @@ private Q_SLOTS:
         // the handle is painted, one 5 px off the centre along the grip too.
         const QImage image = handle->grab().toImage();
         const QPoint c = handle->rect().center();
-        const QPoint onLine = orientation == Qt::Horizontal ? QPoint(c.x() - 2, c.y() + 4) : QPoint(c.x() + 4, c.y() - 2);
-        const QPoint offGrip = orientation == Qt::Horizontal ? QPoint(c.x() - 2, c.y() + 20) : QPoint(c.x() + 20, c.y() - 2);
+        const QPoint onLine
+            = orientation == Qt::Horizontal ? QPoint(c.x() - 2, c.y() + 4) : QPoint(c.x() + 4, c.y() - 2);
+        const QPoint offGrip
+            = orientation == Qt::Horizontal ? QPoint(c.x() - 2, c.y() + 20) : QPoint(c.x() + 20, c.y() - 2);
         QVERIFY(image.pixelColor(onLine) != image.pixelColor(offGrip));
     }
 };

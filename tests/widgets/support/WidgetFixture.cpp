@@ -13,14 +13,15 @@
 
 #include "TestSupport.h"
 
-namespace WidgetFixture {
+namespace WidgetFixture
+{
 
 void configure(const QTemporaryDir &dir)
 {
     Settings::reset_to_defaults();
     Settings::DB_PATH = dir.filePath(QStringLiteral("database.db"));
-    Settings::LEVEL_LISTS = {TestSupport::writeFile(dir.path(), QStringLiteral("lists/list1.txt"), "cat\tcats\nsat\n"),
-                             TestSupport::writeFile(dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\n")};
+    Settings::LEVEL_LISTS = { TestSupport::writeFile(dir.path(), QStringLiteral("lists/list1.txt"), "cat\tcats\nsat\n"),
+        TestSupport::writeFile(dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\n") };
     Settings::IGNORE_LIST_PATH = TestSupport::writeFile(dir.path(), QStringLiteral("lists/ignore.txt"), "the\n");
     Settings::MASTER_LIST = QString();
     Settings::TARGET_FILES_PATHS = {};
@@ -46,7 +47,8 @@ void buildTables(StoreConnection &con, const LevelColorPairs &pairs)
 
 QColor colourOf(QTextDocument *document, const QString &word)
 {
-    const QTextCursor found = document->find(word, 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
+    const QTextCursor found
+        = document->find(word, 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
     if (found.isNull())
         return QColor();
     return found.charFormat().foreground().color();

@@ -11,7 +11,8 @@
 
 class QTextDocument;
 
-namespace WidgetFixture {
+namespace WidgetFixture
+{
 // Two level lists, an ignore list and a master-free configuration written into
 // the folder, with the store at DB_PATH in the same folder.
 // list 1: cat cats sat;  list 2: dog dogs mat;  ignore list: the
