@@ -1,14 +1,53 @@
 #!/bin/sh
-# Builds Tallymere optimised (build/release) and runs the benchmarks. Each
-# benchmark prints its figures beside a baseline measured in the same run.
-# Arguments go to every benchmark (for example a token count).
+# Builds Tallymere optimised with the benchmarks (in build/bench, a build of
+# its own) and runs them. Each benchmark prints its figures beside a baseline
+# measured in the same run.
+#
+#   ./scripts/bench.sh                    every benchmark with its default sizes
+#   ./scripts/bench.sh NAME [ARGS...]     one benchmark with its own arguments
+#
+# NAME and ARGS:
+#   profiling     [--set-wise] [TOKENS...]           (default: 100000 1000000)
+#   statistics    [FILES [TOKENS_PER_FILE]]          (default: 100 100000)
+#                 --store FILE                       (the builders on a kept store)
+#   fileprofiler  [TOKENS]                           (default: 200000)
 set -eu
 cd "$(dirname "$0")/.."
+
+benchmarks="profiling statistics fileprofiler"
+if [ $# -gt 0 ]; then
+    case " $benchmarks " in
+    *" $1 "*) ;;
+    *)
+        echo "bench.sh: unknown benchmark '$1' (one of: $benchmarks)" >&2
+        exit 2
+        ;;
+    esac
+fi
+
 ./scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release
-for bench in build/release/bench/*/bench_*; do
-    [ -x "$bench" ] || continue
-    echo "== $(basename "$bench")"
-    "$bench" "$@"
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTALLYMERE_BUILD_BENCH=ON -DTALLYMERE_BUILD_TESTS=OFF -DTALLYMERE_SANITIZE=OFF >/dev/null
+if [ $# -gt 0 ]; then
+    targets="bench_$1"
+else
+    targets=$(printf 'bench_%s ' $benchmarks)
+fi
+# shellcheck disable=SC2086
+cmake --build build/bench --target $targets
+
+# The file profiler benchmark drives a window; without a display it runs offscreen.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
+
+if [ $# -gt 0 ]; then
+    name=$1
+    shift
+    echo "== bench_$name"
+    exec "./build/bench/bin/bench_$name" "$@"
+fi
+for name in $benchmarks; do
+    echo "== bench_$name"
+    "./build/bench/bin/bench_$name"
 done

@@ -8,6 +8,7 @@ build-essential
 cmake
 ninja-build
 pkg-config
+clang-format
 qt6-base-dev
 qt6-base-dev-tools
 libqt6sql6-sqlite
@@ -45,7 +46,8 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     SUDO=
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+# sudo resets the environment, so the non-interactive front end is passed
+# through env on the command itself.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null

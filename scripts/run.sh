@@ -4,5 +4,6 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYMERE_BUILD_TESTS=OFF -DTALLYMERE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release --target tallymere tallymere-cli
-exec ./build/release/src/app/tallymere "$@"
+# The window runs the workbook writer for its workbook exports: build it too.
+cmake --build build/release --target tallymere tallymere-cli tallymere-xlsx
+exec ./build/release/bin/tallymere "$@"

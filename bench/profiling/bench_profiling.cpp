@@ -16,9 +16,9 @@
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
 #include "profiling/Tokenizer.h"
-#include "profiling/UnicodeLowerCase.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/UnicodeLowerCase.h"
 
 #include "TextGenerator.h"
 

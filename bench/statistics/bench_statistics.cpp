@@ -23,7 +23,6 @@
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
 #include "profiling/Tokenizer.h"
-#include "profiling/UnicodeLowerCase.h"
 #include "statistics/CreateStatsCoverage.h"
 #include "statistics/CreateStatsHeadwords.h"
 #include "statistics/CreateStatsInputFiles.h"
@@ -32,6 +31,7 @@
 #include "statistics/CreateStatsTypes.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/UnicodeLowerCase.h"
 
 #include "TextGenerator.h"
 

@@ -6,7 +6,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(required
-        bin/tallymere bin/tallymere-cli
+        bin/tallymere bin/tallymere-cli bin/tallymere-xlsx
         share/tallymere/app_resources/icons/Tallymere.png
         share/tallymere/app_resources/lists/master_list.txt
         share/tallymere/app_resources/lists/ignore_list.txt
@@ -20,4 +20,15 @@ execute_process(COMMAND "${PREFIX}/bin/tallymere-cli" --resource-folder
                 RESULT_VARIABLE result OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0 OR NOT folder STREQUAL "${PREFIX}/share/tallymere/app_resources")
     message(FATAL_ERROR "installed tallymere-cli reports resource folder '${folder}' (status ${result})")
+endif()
+
+# The installed program runs the installed workbook writer beside it.
+set(work "${PREFIX}-work")
+file(REMOVE_RECURSE "${work}")
+file(WRITE "${work}/text.txt" "The cat sat on the mat.\n")
+execute_process(COMMAND "${PREFIX}/bin/tallymere-cli" stats --store "${work}/store.db" --xlsx "${work}/results.xlsx"
+                        "${work}/text.txt"
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT EXISTS "${work}/results.xlsx")
+    message(FATAL_ERROR "installed tallymere-cli wrote no workbook (status ${result}): ${errors}")
 endif()

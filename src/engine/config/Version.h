@@ -1,12 +1,13 @@
 #pragma once
 
 #include "config/ConfigField.h"
+#include "config/ProjectVersion.h"
 
 #define TALLYMERE_MANIFEST_BASE "https://www.brackenfold.org/software/tallymere/releases/"
 
 #define TALLYMERE_VERSION_VALUES(X)                                                                                    \
-    X(QString, APP_VERSION, QStringLiteral("2.3.0"))                                                                   \
-    X(QString, APP_VERSION_LONG, QStringLiteral("2.3.0.0"))                                                            \
+    X(QString, APP_VERSION, QStringLiteral(TALLYMERE_VERSION))                                                         \
+    X(QString, APP_VERSION_LONG, QStringLiteral(TALLYMERE_VERSION_LONG))                                               \
     X(int, APP_BUILD_WIN, 2)                                                                                           \
     X(int, APP_BUILD_MAC_INTEL, 1)                                                                                     \
     X(int, APP_BUILD_MAC_SILICON, 1)                                                                                   \

@@ -82,28 +82,40 @@ QByteArray encodedCell(const QString &cell)
     return 's' + text;
 }
 
+// The writer named by TALLYMERE_XLSX_WRITER, or the one found beside the
+// running program or in the installation.
 QString writerProgram()
 {
     const QString configured = qEnvironmentVariable("TALLYMERE_XLSX_WRITER");
     if (!configured.isEmpty())
         return configured;
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("tallymere-xlsx.exe");
-#else
-    const QString name = QStringLiteral("tallymere-xlsx");
-#endif
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-        if (QFileInfo::exists(beside))
-            return beside;
-    }
-    return QStringLiteral(TALLYMERE_XLSX_BUILD_PATH);
+    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return findWorkbookWriter(appDir, QStringLiteral(TALLYMERE_INSTALL_BINDIR));
 }
 
 } // namespace
 
+QString findWorkbookWriter(const QString &appDir, const QString &installBinDir, Platform platform)
+{
+    const QString name
+        = platform == Platform::Windows ? QStringLiteral("tallymere-xlsx.exe") : QStringLiteral("tallymere-xlsx");
+    for (const QString &dir : { appDir, installBinDir }) {
+        if (dir.isEmpty())
+            continue;
+        const QString candidate = dir + QLatin1Char('/') + name;
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
 Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
 {
+    const QString program = writerProgram();
+    if (program.isEmpty())
+        return Status::failure(QStringLiteral("The workbook writer tallymere-xlsx was not found beside the program "
+                                              "or in ")
+            + QStringLiteral(TALLYMERE_INSTALL_BINDIR) + QLatin1Char('.'));
     // The rows go to the writer program through files, one per sheet, row by
     // row, so that no table is held in memory.
     QTemporaryDir dir;
@@ -135,7 +147,7 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
         arguments << sheets.at(i).title << rowsPath;
     }
     QProcess writer;
-    writer.start(writerProgram(), arguments);
+    writer.start(program, arguments);
     if (!writer.waitForStarted(30000))
         return Status::failure(QStringLiteral("The workbook writer could not be started: ") + writer.errorString());
     writer.waitForFinished(-1);

@@ -45,8 +45,14 @@ bool isPlainNumber(const QString &text);
 // without its first column, numbers as numbers and every other text as text;
 // then the empty sheet "Sheet" a new workbook starts with. Rows are streamed
 // to disk as they come, so a large table never sits in memory. The workbook is
-// written by the program tallymere-xlsx (beside the running program, or named
-// by TALLYMERE_XLSX_WRITER), because libxlsxwriter's zip library and QuaZip's
-// export the same function names and cannot share a process. The error is the
-// writer's own text.
+// written by the program tallymere-xlsx (see findWorkbookWriter), because
+// libxlsxwriter's zip library and QuaZip's export the same function names and
+// cannot share a process. The error is the writer's own text.
 Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets);
+
+// The workbook writer program: tallymere-xlsx (tallymere-xlsx.exe on Windows)
+// in appDir, the folder of the running program, or else in installBinDir, the
+// installation's bin folder; empty when neither holds it. writeWorkbook runs
+// the program named by the environment variable TALLYMERE_XLSX_WRITER instead
+// when it is set.
+QString findWorkbookWriter(const QString &appDir, const QString &installBinDir, Platform platform = currentPlatform());

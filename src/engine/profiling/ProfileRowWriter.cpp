@@ -1,7 +1,7 @@
 #include "profiling/ProfileRowWriter.h"
 
 #include "profiling/Tokenizer.h"
-#include "profiling/UnicodeLowerCase.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QHash>
 #include <QStringEncoder>

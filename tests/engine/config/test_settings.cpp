@@ -94,7 +94,11 @@ private Q_SLOTS:
     {
         QCOMPARE(About::APP_NAME, QStringLiteral("Tallymere"));
         QCOMPARE(About::ORG_NAME, QStringLiteral("Brackenfold"));
-        QCOMPARE(Version::APP_VERSION, QStringLiteral("2.3.0"));
+        // The version is the build's project version; the long form adds parts to it.
+        QCOMPARE(Version::APP_VERSION, QStringLiteral(TALLYMERE_VERSION));
+        QVERIFY(Version::APP_VERSION.count(QLatin1Char('.')) >= 1);
+        QVERIFY(Version::APP_VERSION_LONG.startsWith(Version::APP_VERSION));
+        QCOMPARE(Version::APP_VERSION_LONG.count(QLatin1Char('.')), 3);
         QVERIFY(Version::VERSION_CHECK_URL.startsWith(QStringLiteral("https://")));
         QVERIFY(
             Version::VERSION_CHECK_URL.endsWith(QStringLiteral("/software/tallymere/releases/latest_version.json")));

@@ -1,5 +1,7 @@
 #include "formats/TableFormats.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,6 +127,59 @@ private Q_SLOTS:
         QCOMPARE(sheets.at(1).second, (QList<QStringList> { texts({ "text:file_count", "text:types" }) }));
         QCOMPARE(sheets.at(2).first, QStringLiteral("Sheet"));
         QVERIFY(sheets.at(2).second.isEmpty() || sheets.at(2).second == QList<QStringList> { texts({ "empty:" }) });
+    }
+
+    // Which of the two folders holds the writer, by platform: "app" (beside the
+    // running program), "bin" (the installation's bin folder) or "" (none).
+    void writerLookup_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QStringList>("appFiles");
+        QTest::addColumn<QStringList>("binFiles");
+        QTest::addColumn<QString>("found");
+        const QString name = QStringLiteral("tallymere-xlsx");
+        const QString exe = QStringLiteral("tallymere-xlsx.exe");
+        QTest::newRow("beside the program")
+            << int(Platform::Linux) << QStringList { name } << QStringList {} << QStringLiteral("app/") + name;
+        QTest::newRow("beside wins over the installation")
+            << int(Platform::MacOS) << QStringList { name } << QStringList { name } << QStringLiteral("app/") + name;
+        QTest::newRow("in the installation")
+            << int(Platform::Linux) << QStringList {} << QStringList { name } << QStringLiteral("bin/") + name;
+        QTest::newRow("exe program name")
+            << int(Platform::Windows) << QStringList { name } << QStringList { exe } << QStringLiteral("bin/") + exe;
+        QTest::newRow("no .exe outside exe")
+            << int(Platform::Linux) << QStringList { exe } << QStringList {} << QString();
+        QTest::newRow("a folder of that name is no program")
+            << int(Platform::Linux) << QStringList { name + QStringLiteral("/x") } << QStringList {} << QString();
+        QTest::newRow("nowhere") << int(Platform::Linux) << QStringList {} << QStringList {} << QString();
+    }
+
+    void writerLookup()
+    {
+        QFETCH(int, platform);
+        QFETCH(QStringList, appFiles);
+        QFETCH(QStringList, binFiles);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        for (const QString &file : std::as_const(appFiles))
+            TestSupport::writeFile(dir.path(), QStringLiteral("app/") + file, "program");
+        for (const QString &file : std::as_const(binFiles))
+            TestSupport::writeFile(dir.path(), QStringLiteral("bin/") + file, "program");
+        QDir(dir.path()).mkpath(QStringLiteral("app"));
+        QDir(dir.path()).mkpath(QStringLiteral("bin"));
+        const QString result = findWorkbookWriter(
+            dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("bin")), Platform(platform));
+        QCOMPARE(result, found.isEmpty() ? QString() : dir.filePath(found));
+        // An unknown folder (no running program, no installation) is skipped.
+        if (found.startsWith(QStringLiteral("bin/")))
+            QCOMPARE(findWorkbookWriter(QString(), dir.filePath(QStringLiteral("bin")), Platform(platform)), result);
+    }
+
+    // The test programs run from the build's program folder, where the writer lies too.
+    void writerBesideTheTests()
+    {
+        QCOMPARE(findWorkbookWriter(QCoreApplication::applicationDirPath(), QString()),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/tallymere-xlsx"));
     }
 
     void workbookUnwritable()

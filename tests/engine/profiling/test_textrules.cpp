@@ -1,5 +1,5 @@
 #include "profiling/Tokenizer.h"
-#include "profiling/UnicodeLowerCase.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QTest>
 
