@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
 #include "lists/ListText.h"
-#include "profiling/UnicodeLowerCase.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QRegularExpression>
 

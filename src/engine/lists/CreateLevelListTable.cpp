@@ -4,8 +4,8 @@
 #include "core/CodePointOrder.h"
 #include "documents/PlainTextReader.h"
 #include "lists/ListText.h"
-#include "profiling/UnicodeLowerCase.h"
 #include "store/FileIdAllocator.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QHash>
 #include <QSet>

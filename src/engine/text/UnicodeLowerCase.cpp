@@ -1,4 +1,4 @@
-#include "profiling/UnicodeLowerCase.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QChar>
 
