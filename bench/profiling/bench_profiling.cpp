@@ -15,9 +15,9 @@
 #include "lists/CreateLevelListTable.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
-#include "profiling/Tokenizer.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
 
 #include "TextGenerator.h"

@@ -22,7 +22,6 @@
 #include "lists/CreateLevelListTable.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
-#include "profiling/Tokenizer.h"
 #include "statistics/CreateStatsCoverage.h"
 #include "statistics/CreateStatsHeadwords.h"
 #include "statistics/CreateStatsInputFiles.h"
@@ -31,6 +30,7 @@
 #include "statistics/CreateStatsTypes.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
 
 #include "TextGenerator.h"

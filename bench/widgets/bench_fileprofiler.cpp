@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
     const double coverage = double(clock.nsecsElapsed()) / 1e9;
     QTextDocument document;
     clock.restart();
-    TaggedTextDocument::build(&document, rows, QApplication::font(), Qt::black);
+    TaggedTextDocument::build(&document, rows, TaggedTextDocument::levelColours(Settings::level_color_pairs),
+        QApplication::font(), Qt::black);
     const double build = double(clock.nsecsElapsed()) / 1e9;
     clock.restart();
     QTextDocument parsed;

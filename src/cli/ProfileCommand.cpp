@@ -6,7 +6,6 @@
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
-#include "formats/CellText.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiling/CreateProfileTable.h"
@@ -14,6 +13,7 @@
 #include "profiling/LoadFileProfile.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/CellText.h"
 
 #include <QDir>
 #include <QFileInfo>

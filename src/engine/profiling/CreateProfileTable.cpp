@@ -3,8 +3,8 @@
 #include "config/Settings.h"
 #include "profiling/GetFileProfile.h"
 #include "profiling/ProfileRowWriter.h"
-#include "profiling/Tokenizer.h"
 #include "store/FileHashTableManager.h"
+#include "text/Tokenizer.h"
 
 #include <SQLiteCpp/Transaction.h>
 

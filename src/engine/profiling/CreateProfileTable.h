@@ -2,6 +2,7 @@
 
 #include "core/Notifier.h"
 #include "core/Result.h"
+#include "profiling/CoverageStats.h"
 #include "profiling/TaggedText.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
@@ -10,14 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-
-// The coverage of one text: the share of its tokens at each level (count of the
-// level's tokens / token total * 100, unrounded) and one row per level and word
-// with the columns level, token and token_count.
-struct CoverageStats {
-    QMap<int, double> coverage;
-    Rows rows;
-};
 
 // The figures of one selected word in one text.
 struct ItemStats {

@@ -7,9 +7,10 @@
 
 #include <QString>
 
-// The tagged-text query: one row with the field entry per profile row of a text,
-// in file_offset order: the level's opening tag, the token, the closing tag and
-// the text after the token, with "&", "<" and ">" written as character references.
+// The tagged-text query: one row per profile row of a text, in file_offset
+// order, with the field entry (the level's opening tag, the token, the closing
+// tag and the text after the token, with "&", "<" and ">" written as character
+// references) and the row's level, token and token_ws.
 class GetFileProfile
 {
 public:

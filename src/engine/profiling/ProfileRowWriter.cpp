@@ -1,6 +1,7 @@
 #include "profiling/ProfileRowWriter.h"
 
-#include "profiling/Tokenizer.h"
+#include "text/AsciiFold.h"
+#include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
 
 #include <QHash>
@@ -108,26 +109,13 @@ public:
         out.resize(token.size());
         char *data = out.data();
         for (qsizetype i = 0; i < token.size(); ++i) {
-            const char c = static_cast<char>(token.at(i).unicode());
-            data[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+            data[i] = AsciiFold::foldedByte(static_cast<char>(token.at(i).unicode()));
         }
     }
 
 private:
     QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
 };
-
-// The key of a text under NOCASE: its UTF-8 with the 26 ASCII capitals folded.
-void noCaseKey(const QByteArray &utf8, QByteArray &key)
-{
-    key.resize(utf8.size());
-    char *data = key.data();
-    const char *from = utf8.constData();
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = from[i];
-        data[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-    }
-}
 
 void appendEscaped(QString &out, QStringView text)
 {
@@ -249,7 +237,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             match.headword = QByteArray(headword.getText(), headword.getBytes());
             match.level = lists.getColumn(3).getInt64();
             QByteArray key;
-            noCaseKey(QByteArray(type.getText(), type.getBytes()), key);
+            AsciiFold::foldInto(QByteArray(type.getText(), type.getBytes()), key);
             matches.insert(key, match);
         }
     }
@@ -271,6 +259,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         const ListMatch *match = nullptr;
         qint64 offset = 0;
         qint64 level = 0;
+        qsizetype begin = 0; // the token's start in the text
     };
     std::vector<PendingRow> pending(kBatchRows);
     int pendingCount = 0;
@@ -313,7 +302,13 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         appendEscaped(entry, row.piece.token);
         entry += levelTags->post;
         appendEscaped(entry, row.piece.token_ws);
-        taggedText->append(TaggedTextRow { std::move(entry) });
+        const qsizetype tokenLength = row.piece.token.size();
+        taggedText->append(TaggedTextRow { .entry = std::move(entry),
+            .text = text,
+            .begin = row.begin,
+            .end = row.begin + tokenLength + row.piece.token_ws.size(),
+            .token_length = static_cast<qint32>(tokenLength),
+            .level = static_cast<qint32>(row.level) });
     };
     const auto insertOneByOne = [&]() {
         for (int i = 0; i < pendingCount; ++i) {
@@ -345,15 +340,18 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     Utf8Writer writer;
     QByteArray key;
     qsizetype offset = 0;
+    qsizetype position = 0;
     tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
         PendingRow &row = pending[pendingCount++];
         row.piece = piece;
         row.offset = offset++;
+        row.begin = position;
+        position += piece.token.size() + piece.token_ws.size();
         writer.encode(piece.token, row.token);
         writer.encodeLower(piece.token, row.lower);
         writer.encode(piece.token_ws, row.following);
 
-        noCaseKey(row.lower, key);
+        AsciiFold::foldInto(row.lower, key);
         const auto match = matches.constFind(key);
         row.level = defaultLevel;
         row.match = nullptr;

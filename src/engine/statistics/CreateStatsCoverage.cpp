@@ -2,6 +2,7 @@
 
 #include "statistics/ProfileScan.h"
 #include "store/CreateLevelColorsTable.h"
+#include "text/AsciiFold.h"
 
 #include <map>
 #include <set>
@@ -84,7 +85,7 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
         while (lists.executeStep()) {
             if (lists.getColumn(0).isNull() || lists.getColumn(1).isNull())
                 continue;
-            entries[asciiFolded(lists.getColumn(0).getString())][lists.getColumn(1).getInt64()].insert(
+            entries[AsciiFold::folded(lists.getColumn(0).getString())][lists.getColumn(1).getInt64()].insert(
                 lists.getColumn(2).getString());
         }
     }
@@ -108,7 +109,7 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
         }
         if (!looked[token]) {
             looked[token] = true;
-            const auto found = entries.find(asciiFolded(scan.tokens.text(row.token)));
+            const auto found = entries.find(AsciiFold::folded(scan.tokens.text(row.token)));
             matches[token] = found == entries.end() ? nullptr : &found->second;
         }
         const auto *levels = matches[static_cast<std::size_t>(row.token)];

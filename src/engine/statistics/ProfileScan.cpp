@@ -205,16 +205,6 @@ void ProfileScan::bindFileKey(SQLite::Statement &statement, int index, const std
     }
 }
 
-std::string asciiFolded(std::string_view text)
-{
-    std::string folded(text);
-    for (char &c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id)
 {
     if (id == ProfileScan::kNull)

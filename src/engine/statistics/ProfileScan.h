@@ -82,8 +82,5 @@ private:
     bool m_read = false;
 };
 
-// Folds the ASCII letters A to Z to lower case, as the store's NOCASE collation compares.
-std::string asciiFolded(std::string_view text);
-
 // Binds a text of a pool, or null for kNull.
 void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id);

@@ -1,6 +1,6 @@
 #include "statistics/StatsTables.h"
 
-#include "formats/CellValueText.h"
+#include "text/CellText.h"
 
 const QList<StatsTableInfo> &statsTables()
 {
@@ -61,7 +61,7 @@ bool StatsTableCursor::next(QStringList &row)
             return false;
         row.clear();
         for (int i = 0; i < m_statement->getColumnCount(); ++i)
-            row.append(cellText(StoreConnection::columnValue(m_statement->getColumn(i))));
+            row.append(CellText::formatValue(StoreConnection::columnValue(m_statement->getColumn(i))));
         return true;
     } catch (const std::exception &e) {
         m_error = storeErrorText(e);

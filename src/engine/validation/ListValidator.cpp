@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -59,7 +60,7 @@ HeadwordMap ListValidator::headword_map_from_text(const QString &text, bool igno
         QStringList fields = line.split(QLatin1Char('\t'));
         if (ignoreCase) {
             for (QString &field : fields)
-                field = field.toLower();
+                field = UnicodeLowerCase::lower(field);
         }
         const QString headword = fields.first();
         // A blank field between two tabs is no word form.

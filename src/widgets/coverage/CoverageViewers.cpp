@@ -209,6 +209,26 @@ void CoverageViewers::add_values(const QMap<int, double> &values)
     show_total();
 }
 
+void CoverageViewers::set_coverage(const CoverageStats &stats)
+{
+    reset_all();
+    add_values(stats.coverage);
+    // Every word form goes to the total row and to the row of its level.
+    const int n = get_number_of_ref_lists();
+    for (const Row &row : stats.rows) {
+        const int level = row.value(QStringLiteral("level")).toInt();
+        const std::pair<QString, qint64> entry { row.value(QStringLiteral("token")).toString(),
+            row.value(QStringLiteral("token_count")).toLongLong() };
+        total_viewer->content.append(entry);
+        if (level == n)
+            ignore_viewer->content.append(entry);
+        else if (level == n + 1)
+            outlist_viewer->content.append(entry);
+        else if (level >= 0 && level < n)
+            reflist_viewers.at(level)->content.append(entry);
+    }
+}
+
 void CoverageViewers::show_total()
 {
     // Each share as its row shows it, with two decimals.

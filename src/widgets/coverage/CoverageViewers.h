@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigField.h"
+#include "profiling/CoverageStats.h"
 
 #include <QList>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
     QStringList get_colors() const;
     void toggle_colors(bool in);
     void add_values(const QMap<int, double> &values);
+    // Shows the coverage of a text: clears every row, then gives each row its
+    // share and its word forms (all of them to the total row).
+    void set_coverage(const CoverageStats &stats);
     void show_total();
     void reset_content();
     void reset_values();

@@ -2,7 +2,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
 #include "lists/CreateIgnoreList.h"
@@ -98,34 +97,18 @@ void MainWindow::remove_target_file_info_from_db(const QStringList &paths)
 
 void MainWindow::update_coverage_viewers(const QString &file_path)
 {
-    CoverageViewers *panel = widgetCoverageViewers;
-    panel->reset_all();
     CoverageStats stats;
     if (!file_path.isEmpty()) {
         Result<CoverageStats> read = CreateProfileTable(con).get_coverage_stats(file_path);
         if (!read.ok()) {
+            widgetCoverageViewers->reset_all();
             show_warning(read.error());
             return;
         }
         stats = std::move(read).value();
     }
-    panel->add_values(stats.coverage);
-    const int n = panel->get_number_of_ref_lists();
-    qint64 total = 0;
-    for (const Row &row : std::as_const(stats.rows)) {
-        const int level = row.value(QStringLiteral("level")).toInt();
-        const std::pair<QString, qint64> entry { row.value(QStringLiteral("token")).toString(),
-            row.value(QStringLiteral("token_count")).toLongLong() };
-        total += entry.second;
-        panel->total_viewer->content.append(entry);
-        if (level == n)
-            panel->ignore_viewer->content.append(entry);
-        else if (level == n + 1)
-            panel->outlist_viewer->content.append(entry);
-        else if (level >= 0 && level < n)
-            panel->reflist_viewers.at(level)->content.append(entry);
-    }
-    fileProfiler->show_text_file_stats(int(stats.rows.size()), total);
+    widgetCoverageViewers->set_coverage(stats);
+    fileProfiler->show_text_file_stats(coverageTypeCount(stats), coverageTokenCount(stats));
 }
 
 void MainWindow::edit_copy()

@@ -227,17 +227,15 @@ void FileProfiler::thread_finished()
 void FileProfiler::show_profile(const TaggedText &rows)
 {
     Q_EMIT signalUpdateCoverage(file_path.value_or(QString()));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QTextEdit *edit = textEditor->textEdit;
     const int position = edit->textCursor().position();
     QFont font = QApplication::font();
     font.setPointSize(std::max(1, textEditor->point_size));
     const QColor textColour = edit->palette().color(QPalette::Text);
-    // The document is built directly from the rows, which gives the content the
-    // markup would give without parsing one large markup string.
-    if (!TaggedTextDocument::build(edit->document(), rows, font, textColour))
-        edit->setHtml(TaggedTextDocument::markup(rows, font, textColour));
+    // The colours are those the level colour table was built from.
+    TaggedTextDocument::build(
+        edit->document(), rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), font, textColour);
     textEditor->set_text_edit_font_size(textEditor->point_size);
     QTextCursor cursor = edit->textCursor();
     // A remembered position beyond the new text goes to its end.

@@ -10,12 +10,14 @@
 #include "profiling/DBManager.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
+#include "text/LevelLabels.h"
+#include "text/Tokenizer.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ void FileProfiler::update_file_stats()
     if (word.isEmpty())
         return;
     if (Settings::IGNORE_CASE)
-        word = word.toLower();
+        word = UnicodeLowerCase::lower(word);
 
     DBManager manager(con);
     const Result<ItemStats> stats = manager.get_item_stats(file_path.value_or(QString()), word);
@@ -64,14 +66,7 @@ void FileProfiler::update_file_stats()
     if (!out.ok() || !out.value())
         return;
     const int outLevel = *out.value();
-    const int ignoreLevel = outLevel - 1;
-    const bool outOfLists = !item.level || *item.level == outLevel;
-    if (outOfLists)
-        labelTextSelectionLevel->setText(QStringLiteral("Out of lists"));
-    else if (*item.level == ignoreLevel)
-        labelTextSelectionLevel->setText(QStringLiteral("Ignored"));
-    else
-        labelTextSelectionLevel->setText(QString::number(*item.level + 1));
+    labelTextSelectionLevel->setText(LevelLabels::selectionLabel(item.level, outLevel));
 
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     const bool addable = item.level && *item.level == outLevel;
@@ -85,7 +80,7 @@ QMenu *FileProfiler::build_context_menu()
     QTextEdit *edit = textEditor->textEdit;
     QString item = edit->textCursor().selectedText();
     if (Settings::IGNORE_CASE)
-        item = item.toLower();
+        item = UnicodeLowerCase::lower(item);
 
     auto *menu = new QMenu(this);
     // An ampersand of the text is shown as itself, not as a shortcut marker.
@@ -101,14 +96,11 @@ QMenu *FileProfiler::build_context_menu()
         }
         const int outLevel = *out.value();
         const std::optional<int> itemLevel = level.value();
-        if (!itemLevel || *itemLevel == outLevel) {
-            menu->addAction(QStringLiteral("Add \"%1\" to ignore list").arg(shown), this,
-                [this, item] { add_to_ignore_list_extras(item); });
-        } else if (*itemLevel == outLevel - 1) {
-            menu->addAction(QStringLiteral("Word \"%1\" is in the ignore list").arg(shown));
-        } else {
-            menu->addAction(QStringLiteral("Word \"%1\" is in level %2").arg(shown).arg(*itemLevel + 1));
-        }
+        const QString entry = LevelLabels::contextMenuEntry(shown, itemLevel, outLevel);
+        if (LevelLabels::kindOf(itemLevel, outLevel) == LevelLabels::Kind::OutOfLists)
+            menu->addAction(entry, this, [this, item] { add_to_ignore_list_extras(item); });
+        else
+            menu->addAction(entry);
         menu->addSeparator();
     }
     menu->addAction(QStringLiteral("Undo"), edit, &QTextEdit::undo);
@@ -134,13 +126,14 @@ void FileProfiler::create_context_menu(const QPoint &)
 
 QStringList FileProfiler::convert_selection_to_list(const QString &text)
 {
-    const QRegularExpression pattern(Settings::TOKEN_DEFINITION);
+    // A definition the expression engine rejects finds no words.
+    const Result<Tokenizer> tokenizer = Tokenizer::create(Settings::TOKEN_DEFINITION);
+    if (!tokenizer.ok())
+        return {};
     QStringList words;
-    auto matches = pattern.globalMatch(text);
-    while (matches.hasNext()) {
-        const QString word = matches.next().captured(0);
-        if (!word.isEmpty())
-            words << (Settings::IGNORE_CASE ? word.toLower() : word);
+    for (const TokenSpan &span : tokenizer->tokens(text)) {
+        const QString word = text.mid(span.start, span.length);
+        words << (Settings::IGNORE_CASE ? UnicodeLowerCase::lower(word) : word);
     }
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());

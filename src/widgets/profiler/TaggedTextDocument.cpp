@@ -1,90 +1,18 @@
 #include "profiler/TaggedTextDocument.h"
 
-#include "store/CreateLevelColorsTable.h"
-
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <vector>
 
 namespace TaggedTextDocument
 {
 
-namespace
+LevelColours levelColours(const LevelColorPairs &pairs)
 {
-struct Piece {
-    QString colour; // empty: the text colour
-    QString text;
-};
-
-// The characters of escaped text: "&amp;", "&lt;" and "&gt;" back to themselves.
-QString unescaped(QStringView text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&')) {
-            const QStringView rest = text.mid(i);
-            if (rest.startsWith(QLatin1String("&amp;"))) {
-                out += QLatin1Char('&');
-                i += 4;
-                continue;
-            }
-            if (rest.startsWith(QLatin1String("&lt;"))) {
-                out += QLatin1Char('<');
-                i += 3;
-                continue;
-            }
-            if (rest.startsWith(QLatin1String("&gt;"))) {
-                out += QLatin1Char('>');
-                i += 3;
-                continue;
-            }
-        }
-        out += text.at(i);
-    }
-    return out;
+    LevelColours colours;
+    for (const auto &[level, colour] : pairs)
+        colours.insert(level, QColor(colour));
+    return colours;
 }
-
-bool parse(const TaggedText &rows, std::vector<Piece> &pieces)
-{
-    static const QString opening = CreateLevelColorsTable::openingTag(QString());
-    static const QString openingHead = opening.left(opening.size() - 2); // up to the colour
-    static const QString openingTail = QStringLiteral("\">");
-    static const QString closing = CreateLevelColorsTable::closingTag();
-    pieces.reserve(rows.size() * 2);
-    for (const TaggedTextRow &row : rows) {
-        const QString &entry = row.entry;
-        const QStringView view(entry);
-        if (!view.startsWith(QLatin1Char('<'))) {
-            // The text before the first token: no tags.
-            if (view.contains(QLatin1Char('<')))
-                return false;
-            pieces.push_back({ QString(), unescaped(view) });
-            continue;
-        }
-        if (!view.startsWith(openingHead))
-            return false;
-        const qsizetype colourEnd = entry.indexOf(openingTail, openingHead.size());
-        if (colourEnd < 0)
-            return false;
-        const qsizetype tokenStart = colourEnd + openingTail.size();
-        const qsizetype tokenEnd = entry.indexOf(closing, tokenStart);
-        if (tokenEnd < 0)
-            return false;
-        const QStringView rest = view.mid(tokenEnd + closing.size());
-        if (rest.contains(QLatin1Char('<')) || view.mid(tokenStart, tokenEnd - tokenStart).contains(QLatin1Char('<')))
-            return false;
-        pieces.push_back({ entry.mid(openingHead.size(), colourEnd - openingHead.size()),
-            unescaped(view.mid(tokenStart, tokenEnd - tokenStart)) });
-        if (!rest.isEmpty())
-            pieces.push_back({ QString(), unescaped(rest) });
-    }
-    return true;
-}
-} // namespace
 
 QString markup(const TaggedText &rows, const QFont &font, const QColor &textColour)
 {
@@ -98,26 +26,23 @@ QString markup(const TaggedText &rows, const QFont &font, const QColor &textColo
         + joined + QStringLiteral("</span>");
 }
 
-bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, const QColor &textColour)
+void build(QTextDocument *document, const TaggedText &rows, const LevelColours &colours, const QFont &font,
+    const QColor &textColour)
 {
-    std::vector<Piece> pieces;
-    if (!parse(rows, pieces))
-        return false;
-
     QTextCharFormat plain;
     plain.setFontFamilies({ font.family() });
     plain.setFontPointSize(font.pointSize());
     plain.setForeground(textColour);
-    QHash<QString, QTextCharFormat> coloured;
-    const auto formatOf = [&](const QString &colour) -> QTextCharFormat {
-        if (colour.isEmpty())
-            return plain;
-        auto format = coloured.find(colour);
-        if (format == coloured.end()) {
+    QHash<int, QTextCharFormat> formats;
+    const auto formatOf = [&](int level) -> QTextCharFormat {
+        auto format = formats.find(level);
+        if (format == formats.end()) {
             QTextCharFormat tokenFormat = plain;
-            tokenFormat.setForeground(QColor(colour));
+            const auto colour = colours.constFind(level);
+            if (colour != colours.constEnd())
+                tokenFormat.setForeground(*colour);
             // A token in the text colour has the text's own format.
-            format = coloured.insert(colour, tokenFormat.foreground() == plain.foreground() ? plain : tokenFormat);
+            format = formats.insert(level, tokenFormat.foreground() == plain.foreground() ? plain : tokenFormat);
         }
         return *format;
     };
@@ -131,19 +56,23 @@ bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, c
     // Runs of pieces in one format go in as one insertion.
     QString run;
     QTextCharFormat runFormat = plain;
-    for (const Piece &piece : pieces) {
-        const QTextCharFormat format = formatOf(piece.colour);
+    const auto append = [&](QStringView text, const QTextCharFormat &format) {
+        if (text.isEmpty())
+            return;
         if (format != runFormat) {
             cursor.insertText(run, runFormat);
             run.clear();
             runFormat = format;
         }
-        run += piece.text;
+        run += text;
+    };
+    for (const TaggedTextRow &row : rows) {
+        append(row.token(), formatOf(row.level));
+        append(row.token_ws(), plain);
     }
     cursor.insertText(run, runFormat);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
-    return true;
 }
 
 } // namespace TaggedTextDocument

@@ -1,25 +1,32 @@
 #pragma once
 
+#include "config/ConfigField.h"
 #include "profiling/TaggedText.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 
 class QTextDocument;
 
-// The coloured text of a profile from its tagged-text rows, each the opening
-// colour tag of a level, the token, the closing tag and the text after it.
+// The coloured text of a profile from its tagged-text rows.
 namespace TaggedTextDocument
 {
 
+// The colour of each level's tokens; a level without one (the text before the
+// first token, level -1) is shown in the text colour.
+using LevelColours = QHash<int, QColor>;
+
+LevelColours levelColours(const LevelColorPairs &pairs);
+
 // The whole text as one markup string: a span in the editor's font and text
-// colour around the joined rows.
+// colour around the joined entries of the rows.
 QString markup(const TaggedText &rows, const QFont &font, const QColor &textColour);
 
-// Fills the document with the same content as the markup gives, without
-// parsing markup: the plain text, every token in its tag's colour and the rest
-// in the text colour, all in the font. Gives false, leaving the document as it
-// was, when a row is not in the tag form of the level colour table.
-bool build(QTextDocument *document, const TaggedText &rows, const QFont &font, const QColor &textColour);
+// Fills the document with the content the markup gives, from the rows' levels
+// and pieces of text: the plain text, every token in its level's colour and
+// the rest in the text colour, all in the font. The undo history is left out.
+void build(QTextDocument *document, const TaggedText &rows, const LevelColours &colours, const QFont &font,
+    const QColor &textColour);
 
 } // namespace TaggedTextDocument

@@ -2,12 +2,12 @@
 
 #include "config/Settings.h"
 #include "profiler/Toolbar.h"
+#include "text/Tokenizer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
@@ -125,7 +125,7 @@ void TextEditor::search_text_edit(const QString &direction)
     textEdit->setFocus();
     const QString pattern = toolbar->lineEditSearch->text();
     if (pattern.isEmpty())
-        textEdit->find(QRegularExpression(Settings::TOKEN_DEFINITION), flags);
+        textEdit->find(Tokenizer::expression(Settings::TOKEN_DEFINITION), flags);
     else
         textEdit->find(pattern, flags);
 }

@@ -1,10 +1,11 @@
 #include "shared/CopyableTables.h"
 
+#include "text/CellText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMimeData>
 
 #include <algorithm>
@@ -13,26 +14,6 @@
 
 namespace CopyableTables
 {
-
-QString cellText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        const bool plainDigits
-            = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); });
-        if (plainDigits)
-            text += QStringLiteral(".0");
-        return text;
-    }
-    default:
-        return value.toString();
-    }
-}
 
 QString blockText(const QStringList &headers, const QList<QStringList> &rows)
 {
@@ -91,7 +72,7 @@ void WidgetViewCopyContents::copyTableItems()
         return;
     const auto text = CopyableTables::selectionText(
         selectionModel()->selectedIndexes(),
-        [](const QModelIndex &index) { return CopyableTables::cellText(index.data(Qt::DisplayRole)); },
+        [](const QModelIndex &index) { return CellText::formatValue(index.data(Qt::DisplayRole)); },
         [this](int column) { return model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); });
     // The view's copy ends with an empty line.
     if (text)
@@ -114,7 +95,7 @@ QList<QStringList> WidgetViewCopyContents::getContents() const
     for (int r = 0; r < model()->rowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < columns; ++c)
-            row << CopyableTables::cellText(model()->index(r, c).data(Qt::DisplayRole));
+            row << CellText::formatValue(model()->index(r, c).data(Qt::DisplayRole));
         rows << row;
     }
     return rows;

@@ -8,9 +8,6 @@
 
 namespace CopyableTables
 {
-// A cell value as copied text: integers as digits, reals in their shortest
-// round-trip form with a decimal point (50.0), text unchanged, null as empty.
-QString cellText(const QVariant &value);
 // Tab-separated text of a selection block: the header line, then one line per
 // row; every line ends with a line feed.
 QString blockText(const QStringList &headers, const QList<QStringList> &rows);

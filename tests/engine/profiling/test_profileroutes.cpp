@@ -31,6 +31,23 @@ class TestProfileRoutes : public QObject
         return result;
     }
 
+    // The rows as values: level, token and the text after it.
+    static QStringList pieces(const TaggedText &rows)
+    {
+        QStringList result;
+        for (const TaggedTextRow &row : rows)
+            result.append(QStringLiteral("%1|%2|%3").arg(row.level).arg(row.token(), row.token_ws()));
+        return result;
+    }
+
+    static QString plainText(const TaggedText &rows)
+    {
+        QString text;
+        for (const TaggedTextRow &row : rows)
+            text += row.token() + row.token_ws();
+        return text;
+    }
+
     static QString generatedText()
     {
         const QStringList words { QStringLiteral("the"), QStringLiteral("The"), QStringLiteral("go"),
@@ -97,6 +114,7 @@ private Q_SLOTS:
 
         QStringList rowsByRoute[2];
         QStringList entriesByRoute[2];
+        QStringList piecesByRoute[2];
         const CreateProfileTable::Route routes[2]
             = { CreateProfileTable::Route::SetWise, CreateProfileTable::Route::InMemory };
         for (int r = 0; r < 2; ++r) {
@@ -128,19 +146,27 @@ private Q_SLOTS:
             QVERIFY2(tagged.ok(), qPrintable(tagged.error()));
             rowsByRoute[r] = storedRows(*store.connection);
             entriesByRoute[r] = entries(*tagged);
+            piecesByRoute[r] = pieces(*tagged);
+            // Every row of the text has a colour, so the rows give the text back.
+            if (change.isEmpty())
+                QCOMPARE(plainText(*tagged), text);
             if (change.startsWith(QStringLiteral("refuse "))) {
                 const QString refused = QLatin1Char('\'') + change.mid(7) + QLatin1Char('\'');
                 QVERIFY(rowsByRoute[r].filter(refused).isEmpty());
                 QVERIFY(rowsByRoute[r].size() > 1000);
             }
-            if (!change.startsWith(QStringLiteral("double ")))
-                QCOMPARE(entries(GetFileProfile::tagged_text(*store.connection, 42).value()), entriesByRoute[r]);
+            if (!change.startsWith(QStringLiteral("double "))) {
+                const TaggedText readBack = GetFileProfile::tagged_text(*store.connection, 42).value();
+                QCOMPARE(entries(readBack), entriesByRoute[r]);
+                QCOMPARE(pieces(readBack), piecesByRoute[r]);
+            }
         }
         QVERIFY(!rowsByRoute[0].isEmpty());
         QCOMPARE(rowsByRoute[1], rowsByRoute[0]);
         QCOMPARE(
             entriesByRoute[1].join(QLatin1Char('\n')).toUtf8(), entriesByRoute[0].join(QLatin1Char('\n')).toUtf8());
         QCOMPARE(entriesByRoute[1].size(), entriesByRoute[0].size());
+        QCOMPARE(piecesByRoute[1], piecesByRoute[0]);
     }
 };
 

@@ -147,6 +147,39 @@ private Q_SLOTS:
         QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
     }
 
+    void setCoverageSharesOutTheStats()
+    {
+        CoverageViewers panel;
+        panel.append_files(paths({ "/l/a.txt", "/l/b.txt" }));
+        const auto row = [](int level, const char *token, qint64 count) {
+            return Row { { QStringLiteral("level"), level }, { QStringLiteral("token"), QString::fromUtf8(token) },
+                { QStringLiteral("token_count"), count } };
+        };
+        // Levels: lists 0 and 1, ignored 2, not in lists 3.
+        const CoverageStats stats { { { 0, 40.0 }, { 1, 10.0 }, { 2, 20.0 }, { 3, 30.0 } },
+            { row(0, "cat", 3), row(0, "cats", 1), row(1, "dog", 1), row(2, "the", 2), row(3, "on", 3) } };
+        panel.ignore_viewer->content = { { QStringLiteral("stale"), 9 } };
+        panel.set_coverage(stats);
+        QCOMPARE(coverageTypeCount(stats), 5);
+        QCOMPARE(coverageTokenCount(stats), 10);
+
+        QCOMPARE(panel.reflist_viewers.at(0)->content,
+            (CoverageContent { { QStringLiteral("cat"), 3 }, { QStringLiteral("cats"), 1 } }));
+        QCOMPARE(panel.reflist_viewers.at(1)->content, (CoverageContent { { QStringLiteral("dog"), 1 } }));
+        QCOMPARE(panel.ignore_viewer->content, (CoverageContent { { QStringLiteral("the"), 2 } }));
+        QCOMPARE(panel.outlist_viewer->content, (CoverageContent { { QStringLiteral("on"), 3 } }));
+        QCOMPARE(panel.total_viewer->content.size(), 5);
+        QCOMPARE(panel.reflist_viewers.at(0)->progressBarLabel->text(), QStringLiteral("(40.00%)"));
+        QCOMPARE(panel.outlist_viewer->progressBarLabel->text(), QStringLiteral("(30.00%)"));
+        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(70.00%)"));
+
+        // Empty stats clear every row.
+        panel.set_coverage(CoverageStats {});
+        QVERIFY(panel.total_viewer->content.isEmpty());
+        QVERIFY(panel.reflist_viewers.at(0)->content.isEmpty());
+        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+    }
+
     void dropLists()
     {
         CoverageViewers panel;

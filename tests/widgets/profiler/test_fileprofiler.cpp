@@ -181,6 +181,57 @@ private Q_SLOTS:
         QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("and")), QColor(QStringLiteral("orange")));
     }
 
+    void greekSelectionFindsTheStoredForm()
+    {
+        // The store holds the capital word lower-cased with its final sigma.
+        m_view->add_to_ignore_list_extras(QStringLiteral("\u03bf\u03b4\u03bf\u03c2"));
+        profileFile(writeText(QStringLiteral("greek.txt"),
+            QStringLiteral("\u039f\u0394\u039f\u03a3 \u03ba\u03b1\u03b9 \u03bf\u03b4\u03bf\u03c2 "
+                           "\u039f\u0394\u039f\u03a3")
+                .toUtf8()));
+        QTextEdit *edit = m_view->textEditor->textEdit;
+        selectWord(edit, QStringLiteral("\u039f\u0394\u039f\u03a3"));
+        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("\u03bf\u03b4\u03bf\u03c2"));
+        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("3 (75.00%)"));
+        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Ignored"));
+        std::unique_ptr<QMenu> menu(m_view->build_context_menu());
+        QVERIFY(menu);
+        QCOMPARE(
+            menu->actions().first()->text(), QStringLiteral("Word \"\u03bf\u03b4\u03bf\u03c2\" is in the ignore list"));
+    }
+
+    void unicodeWordDefinitionAgreesWithTheProfile()
+    {
+        // \w+ covers letters beyond ASCII in the editor as in the store.
+        Settings::TOKEN_DEFINITION = QStringLiteral("\\w+");
+        const QString text = QStringLiteral("Caf\u00e9 na\u00efve, \u03a9mega-x2 caf\u00e9");
+        profileFile(writeText(QStringLiteral("unicode.txt"), text.toUtf8()));
+        const Rows stored = m_con
+                                ->rows(QStringLiteral("SELECT DISTINCT token_lc FROM profile WHERE file_offset > 0 "
+                                                      "ORDER BY token_lc"))
+                                .value();
+        QStringList profileWords;
+        for (const Row &row : stored)
+            profileWords << row.value(QStringLiteral("token_lc")).toString();
+        QCOMPARE(profileWords.size(), 4);
+        QCOMPARE(FileProfiler::convert_selection_to_list(text), profileWords);
+
+        QTextEdit *edit = m_view->textEditor->textEdit;
+        selectWord(edit, QStringLiteral("na\u00efve"));
+        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("1 (20.00%)"));
+
+        // The empty search moves from word to word as the profile cuts them.
+        edit->moveCursor(QTextCursor::Start);
+        QStringList found;
+        for (int i = 0; i < 5; ++i) {
+            m_view->textEditor->search_text_edit(QStringLiteral("forward"));
+            found << edit->textCursor().selectedText();
+        }
+        QCOMPARE(found,
+            (QStringList { QStringLiteral("Caf\u00e9"), QStringLiteral("na\u00efve"), QStringLiteral("\u03a9mega"),
+                QStringLiteral("x2"), QStringLiteral("caf\u00e9") }));
+    }
+
     void contextMenuEntries()
     {
         profileFile(writeText(QStringLiteral("menu.txt"), "cat the dog & zebra"));

@@ -1,21 +1,17 @@
 #include "profiler/TaggedTextDocument.h"
+#include "profiling/CreateProfileTable.h"
 
-#include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "WidgetFixture.h"
+
+Q_DECLARE_METATYPE(CreateProfileTable::Route)
+
 namespace
 {
-TaggedText rowsOf(const QStringList &entries)
-{
-    TaggedText rows;
-    for (const QString &entry : entries)
-        rows.append(TaggedTextRow { entry });
-    return rows;
-}
-
 // The colour, family and size of every character of a document.
 QStringList formats(QTextDocument &document)
 {
@@ -32,44 +28,60 @@ QStringList formats(QTextDocument &document)
 }
 } // namespace
 
+// The editor's document is built from the rows' levels and pieces of text; it
+// must read as the markup of the same rows does.
 class TestTaggedTextDocument : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void sameDocumentAsTheMarkup_data()
+    {
+        QTest::addColumn<CreateProfileTable::Route>("route");
+        QTest::addColumn<QString>("text");
+        const QString text = QStringLiteral("  \"<The cat & <b>\n\nmat&x\tdog sat <i>Zorp</i>\n");
+        QTest::newRow("in memory") << CreateProfileTable::Route::InMemory << text;
+        QTest::newRow("set-wise") << CreateProfileTable::Route::SetWise << text;
+        QTest::newRow("no token") << CreateProfileTable::Route::InMemory << QStringLiteral(" 1 & 2 <");
+        QTest::newRow("empty text") << CreateProfileTable::Route::InMemory << QString();
+    }
+
     void sameDocumentAsTheMarkup()
     {
-        const TaggedText rows
-            = rowsOf({ QStringLiteral("  \"&lt;"), QStringLiteral("<span style=\"color:#ff6666\">The</span> "),
-                QStringLiteral("<span style=\"color:orange\">cat</span> &amp; &lt;b&gt;\n\n"),
-                QStringLiteral("<span style=\"color:green\">&amp;x</span>\t"),
-                QStringLiteral("<span style=\"color:#ff6666\">dog</span>") });
+        QFETCH(CreateProfileTable::Route, route);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        WidgetFixture::configure(dir);
+        auto con = WidgetFixture::openStore();
+        // List 1 in a hue, list 2 in the text colour, ignored green, the rest orange.
+        const LevelColorPairs pairs { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#101010") },
+            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
+        WidgetFixture::buildTables(*con, pairs);
+        CreateProfileTable table(*con);
+        table.setRoute(route);
+        const Result<TaggedText> rows = table.add_file_and_get_tagged_text(7, text, QStringLiteral("[\\p{L}]+"));
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(13);
-        const QColor text(QStringLiteral("#101010"));
-
+        const QColor textColour(QStringLiteral("#101010"));
         QTextDocument expected;
-        expected.setHtml(TaggedTextDocument::markup(rows, font, text));
+        expected.setHtml(TaggedTextDocument::markup(*rows, font, textColour));
         QTextDocument built;
         built.setPlainText(QStringLiteral("old content"));
-        QVERIFY(TaggedTextDocument::build(&built, rows, font, text));
+        TaggedTextDocument::build(&built, *rows, TaggedTextDocument::levelColours(pairs), font, textColour);
 
-        QCOMPARE(built.toPlainText(), QStringLiteral("  \"<The cat & <b>\n\n&x\tdog"));
+        QCOMPARE(built.toPlainText(), text);
         QCOMPARE(built.toPlainText(), expected.toPlainText());
         QCOMPARE(built.blockCount(), expected.blockCount());
         QCOMPARE(formats(built), formats(expected));
-        QVERIFY(formats(built).contains(QStringLiteral("#ffa500 DejaVu Sans 13")));
-        QVERIFY(built.toHtml().contains(QStringLiteral("color:#ff6666")));
         QVERIFY(!built.isUndoAvailable());
-    }
-
-    void unknownTagFormLeavesTheDocument()
-    {
-        QTextDocument document;
-        document.setPlainText(QStringLiteral("kept"));
-        const TaggedText rows = rowsOf({ QStringLiteral("<b>cat</b> ") });
-        QVERIFY(!TaggedTextDocument::build(&document, rows, QApplication::font(), Qt::black));
-        QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
+        if (text.contains(QLatin1String("cat"))) {
+            QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("cat")), QColor(QStringLiteral("#ff6666")));
+            QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("The")), QColor(QStringLiteral("green")));
+            QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("Zorp")), QColor(QStringLiteral("orange")));
+            QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("dog")), textColour);
+        }
     }
 };
 

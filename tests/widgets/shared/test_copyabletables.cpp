@@ -1,12 +1,18 @@
 #include "shared/CopyableTables.h"
+#include "statistics/StatsTables.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSqlDatabase>
+#include <QSqlTableModel>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "TestSupport.h"
 
 namespace
 {
@@ -41,25 +47,53 @@ class TestCopyableTables : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cellText_data()
+    // A statistics cell is copied from the viewer's model as the export writes
+    // it from the store.
+    void copyAndExportGiveTheSameCellText_data()
     {
-        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored"); // an SQL literal
         QTest::addColumn<QString>("text");
-        QTest::newRow("integer") << QVariant(50) << QStringLiteral("50");
-        QTest::newRow("long integer") << QVariant(qlonglong(1234567890123)) << QStringLiteral("1234567890123");
-        QTest::newRow("whole real") << QVariant(50.0) << QStringLiteral("50.0");
-        QTest::newRow("real") << QVariant(12.35) << QStringLiteral("12.35");
-        QTest::newRow("small real") << QVariant(0.43) << QStringLiteral("0.43");
-        QTest::newRow("negative whole real") << QVariant(-3.0) << QStringLiteral("-3.0");
-        QTest::newRow("text") << QVariant(QStringLiteral("a\tb")) << QStringLiteral("a\tb");
-        QTest::newRow("null") << QVariant() << QString();
+        QTest::newRow("small real") << QStringLiteral("5e-05") << QStringLiteral("0.00005");
+        QTest::newRow("large real") << QStringLiteral("1e21") << QStringLiteral("1000000000000000000000.0");
+        QTest::newRow("whole real") << QStringLiteral("50.0") << QStringLiteral("50.0");
+        QTest::newRow("real") << QStringLiteral("12.35") << QStringLiteral("12.35");
+        QTest::newRow("integer") << QStringLiteral("50") << QStringLiteral("50");
+        QTest::newRow("negative integer") << QStringLiteral("-1234567890123") << QStringLiteral("-1234567890123");
+        QTest::newRow("text") << QStringLiteral("'TOTAL'") << QStringLiteral("TOTAL");
+        QTest::newRow("digits as text") << QStringLiteral("'2000'") << QStringLiteral("2000");
+        QTest::newRow("null") << QStringLiteral("NULL") << QString();
     }
 
-    void cellText()
+    void copyAndExportGiveTheSameCellText()
     {
-        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
         QFETCH(QString, text);
-        QCOMPARE(CopyableTables::cellText(value), text);
+        QTemporaryDir dir;
+        auto store = TestSupport::openStore(dir);
+        QVERIFY(store->exec(QStringLiteral("CREATE TABLE stats_range (row_id INTEGER, value)")).ok());
+        QVERIFY(store->exec(QStringLiteral("INSERT INTO stats_range VALUES (1, %1)").arg(stored)).ok());
+
+        const Result<TextRows> exported = readStatsTable(*store, QStringLiteral("stats_range"));
+        QVERIFY2(exported.ok(), qPrintable(exported.error()));
+        QCOMPARE(exported->at(1).at(1), text);
+
+        const QString name = QStringLiteral("copy_") + QString::fromLatin1(QTest::currentDataTag());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(store->path());
+            QVERIFY(db.open());
+            QSqlTableModel model(nullptr, db);
+            model.setTable(QStringLiteral("stats_range"));
+            QVERIFY(model.select());
+            WidgetViewCopyContents view;
+            view.setModel(&model);
+            view.selectAll();
+            view.copyTableItems();
+            const QStringList lines = clipboardText().split(QLatin1Char('\n'));
+            QCOMPARE(lines.at(1), QStringLiteral("1\t") + text);
+            QCOMPARE(view.getContents().at(1).at(1), text);
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void viewCopiesSelectedBlock()

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-// The text of a table cell or of a real number in the exported tables.
+// The text of a table cell, the same for copying a selection and for every
+// export of the tables.
 class CellText
 {
 public:
@@ -13,6 +14,6 @@ public:
     static QString formatReal(double value);
 
     // A cell value as text: an integer in decimal, a real as formatReal, text
-    // unchanged, null as the empty text.
+    // unchanged, bytes read as UTF-8, null (or no value) as the empty text.
     static QString formatValue(const QVariant &value);
 };

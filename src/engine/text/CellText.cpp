@@ -1,4 +1,4 @@
-#include "formats/CellText.h"
+#include "text/CellText.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,20 +21,14 @@ QString CellText::formatReal(double value)
 
 QString CellText::formatValue(const QVariant &value)
 {
-    if (value.isNull())
+    if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return formatReal(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-        return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
     default:
         return value.toString();
     }

@@ -20,7 +20,8 @@ struct TokenPiece {
     QStringView token_ws;
 };
 
-// Cuts a text into tokens: the successive non-overlapping matches of the token
+// Cuts a text into tokens (the words of every profile, of the editor's
+// selection statistics and of the extra ignore words): the successive non-overlapping matches of the token
 // definition, searched from the start of the text, each search resuming where
 // the previous match ended. A match of the empty text is not a token; the search
 // then goes on one character further (a surrogate pair counts as one character).
@@ -30,6 +31,11 @@ public:
     // Compiles the definition; a definition the expression engine rejects gives
     // its message and the offset of the fault.
     static Result<Tokenizer> create(const QString &definition);
+
+    // The expression of a definition as every word rule uses it: Unicode
+    // property classes on, so \w, \b and [[:alpha:]] cover letters beyond ASCII.
+    // For searches that take an expression (the editor's word search).
+    static QRegularExpression expression(const QString &definition);
 
     QList<TokenSpan> tokens(const QString &text) const;
 

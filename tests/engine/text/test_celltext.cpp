@@ -1,14 +1,38 @@
-#include "formats/CellValueText.h"
+#include "text/CellText.h"
 
 #include <QTest>
 
 #include <limits>
 
-class TestCellValueText : public QObject
+class TestCellText : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void formatReal_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 50.0 << QStringLiteral("50.0");
+        QTest::newRow("third") << 100.0 / 3.0 << QStringLiteral("33.333333333333336");
+        QTest::newRow("count over total") << 1.0 / 3.0 * 100.0 << QStringLiteral("33.33333333333333");
+        QTest::newRow("small, no exponent") << 0.00005 << QStringLiteral("0.00005");
+        QTest::newRow("large, no exponent") << 1e21 << QStringLiteral("1000000000000000000000.0");
+        QTest::newRow("two decimals") << 12.35 << QStringLiteral("12.35");
+        QTest::newRow("below one") << 0.43 << QStringLiteral("0.43");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0.0");
+        QTest::newRow("negative") << -2.5 << QStringLiteral("-2.5");
+        QTest::newRow("tiny") << 5e-324 << QStringLiteral("0.") + QString(323, QLatin1Char('0')) + QStringLiteral("5");
+    }
+
+    void formatReal()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(CellText::formatReal(value), text);
+        QCOMPARE(text.toDouble(), value);
+    }
+
     void cells_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -29,13 +53,15 @@ private Q_SLOTS:
         QTest::newRow("text unchanged") << QVariant(QStringLiteral(" TOTAL\t")) << QStringLiteral(" TOTAL\t");
         QTest::newRow("empty text") << QVariant(QString()) << QString();
         QTest::newRow("digits as text") << QVariant(QStringLiteral("007")) << QStringLiteral("007");
+        QTest::newRow("bytes as UTF-8") << QVariant(QByteArray("caf\xc3\xa9")) << QStringLiteral("caf\u00e9");
+        QTest::newRow("null real, as a store model gives it") << QVariant(QMetaType::fromType<double>()) << QString();
     }
 
     void cells()
     {
         QFETCH(QVariant, value);
         QFETCH(QString, text);
-        QCOMPARE(cellText(value), text);
+        QCOMPARE(CellText::formatValue(value), text);
     }
 
     void readsBackToTheSameValue()
@@ -43,7 +69,7 @@ private Q_SLOTS:
         const double values[] = { 1.0 / 3.0, 2.0 / 3.0 * 100.0, 123456.789e-10, std::numeric_limits<double>::max(),
             std::numeric_limits<double>::denorm_min(), 33.33, 99.875 };
         for (double value : values) {
-            const QString text = shortestRealText(value);
+            const QString text = CellText::formatReal(value);
             QVERIFY2(!text.contains(QLatin1Char('e')), qPrintable(text));
             QVERIFY(text.contains(QLatin1Char('.')));
             bool ok = false;
@@ -53,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCellValueText)
-#include "test_cellvaluetext.moc"
+QTEST_GUILESS_MAIN(TestCellText)
+#include "test_celltext.moc"

@@ -1,13 +1,18 @@
-#include "profiling/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 Tokenizer::Tokenizer(QRegularExpression expression)
     : m_expression(std::move(expression))
 {
 }
 
+QRegularExpression Tokenizer::expression(const QString &definition)
+{
+    return QRegularExpression(definition, QRegularExpression::UseUnicodePropertiesOption);
+}
+
 Result<Tokenizer> Tokenizer::create(const QString &definition)
 {
-    QRegularExpression expression(definition, QRegularExpression::UseUnicodePropertiesOption);
+    QRegularExpression expression = Tokenizer::expression(definition);
     if (!expression.isValid()) {
         return Result<Tokenizer>::failure(
             QStringLiteral("%1 at offset %2").arg(expression.errorString()).arg(expression.patternErrorOffset()));

@@ -1,4 +1,5 @@
-#include "profiling/Tokenizer.h"
+#include "text/LevelLabels.h"
+#include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
 
 #include <QTest>
@@ -63,6 +64,9 @@ private Q_SLOTS:
         QTest::newRow("only empty matches") << QStringLiteral("x?") << QStringLiteral("abc") << QStringLiteral("|abc");
         QTest::newRow("empty matches beside a surrogate pair") << QStringLiteral(
             "z*") << QStringLiteral("\U00010400z\U00010400") << QStringLiteral("|\U00010400/z|\U00010400");
+        QTest::newRow("\\w covers letters beyond ASCII")
+            << QStringLiteral("\\w+") << QStringLiteral("caf\u00e9 na\u00efve \u03bf\u03b4\u03cc\u03c2")
+            << QStringLiteral("|/caf\u00e9| /na\u00efve| /\u03bf\u03b4\u03cc\u03c2|");
         QTest::newRow("lookahead matches nothing but goes on")
             << QStringLiteral("(?=b)|c") << QStringLiteral("abcb") << QStringLiteral("|ab/c|b");
     }
@@ -82,6 +86,39 @@ private Q_SLOTS:
         }
         QCOMPARE(got.join(QLatin1Char('/')), rows);
         QCOMPARE(joined, text);
+    }
+
+    void searchExpressionMatchesLikeTheTokenizer()
+    {
+        const QRegularExpression expression = Tokenizer::expression(QStringLiteral("\\b\\w+\\b"));
+        QVERIFY(expression.isValid());
+        QCOMPARE(expression.match(QStringLiteral("--na\u00efve--")).captured(0), QStringLiteral("na\u00efve"));
+    }
+
+    void levelLabels_data()
+    {
+        QTest::addColumn<int>("level"); // -2: no level
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("menu");
+        // Three lists: levels 0 to 2, ignore list 3, out of lists 4.
+        QTest::newRow("first list") << 0 << QStringLiteral("1") << QStringLiteral("Word \"go\" is in level 1");
+        QTest::newRow("third list") << 2 << QStringLiteral("3") << QStringLiteral("Word \"go\" is in level 3");
+        QTest::newRow("ignore list") << 3 << QStringLiteral("Ignored")
+                                     << QStringLiteral("Word \"go\" is in the ignore list");
+        QTest::newRow("out of lists") << 4 << QStringLiteral("Out of lists")
+                                      << QStringLiteral("Add \"go\" to ignore list");
+        QTest::newRow("no level") << -2 << QStringLiteral("Out of lists")
+                                  << QStringLiteral("Add \"go\" to ignore list");
+    }
+
+    void levelLabels()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, selection);
+        QFETCH(QString, menu);
+        const std::optional<int> given = level == -2 ? std::nullopt : std::optional<int>(level);
+        QCOMPARE(LevelLabels::selectionLabel(given, 4), selection);
+        QCOMPARE(LevelLabels::contextMenuEntry(QStringLiteral("go"), given, 4), menu);
     }
 
     void invalidDefinitionGivesMessageAndOffset()

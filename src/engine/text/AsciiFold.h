@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+#include <string_view>
+
+// The key of a text as the store's NOCASE collation compares it: the 26 ASCII
+// capitals folded to lower case, every other byte kept, so UTF-8 texts fold
+// without being decoded.
+namespace AsciiFold
+{
+
+constexpr char foldedByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string folded(std::string_view text);
+
+// Writes the folded bytes into key, reusing its buffer.
+void foldInto(const QByteArray &text, QByteArray &key);
+
+} // namespace AsciiFold
