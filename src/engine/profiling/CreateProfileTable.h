@@ -2,6 +2,7 @@
 
 #include "core/Notifier.h"
 #include "core/Result.h"
+#include "profiling/CoverageStats.h"
 #include "profiling/TaggedText.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
@@ -10,14 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-
-// The coverage of one text: the share of its tokens at each level (count of the
-// level's tokens / token total * 100, unrounded) and one row per level and word
-// with the columns level, token and token_count.
-struct CoverageStats {
-    QMap<int, double> coverage;
-    Rows rows;
-};
 
 // The figures of one selected word in one text.
 struct ItemStats {
@@ -64,6 +57,10 @@ public:
     // The coverage of the text registered under the path; empty for an
     // unregistered path. Words are token_lc when IGNORE_CASE is true, else token.
     Result<CoverageStats> get_coverage_stats(const QString &path);
+    // The same with the case setting given by the caller.
+    Result<CoverageStats> get_coverage_stats(const QString &path, bool ignoreCase);
+    // The coverage of the text stored under the id.
+    Result<CoverageStats> get_coverage_stats(const FileId &fileId, bool ignoreCase);
     // Token total, count of the word and its level in the text of the path.
     Result<ItemStats> get_item_stats(const QString &path, const QString &word);
     // The level of the first profile row, of any text, whose word equals this one.
