@@ -47,6 +47,9 @@ int CliCommand::run(const QStringList &arguments, QTextStream &out, QTextStream 
                                                             : QStringLiteral("unknown argument '%1'");
             return usageError(err, what.arg(writtenOption(arguments, unknown.first())));
         }
+        // The parser takes the next argument as a value, so only a last option lacks one.
+        if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1Char('-')))
+            return usageError(err, QStringLiteral("option %1 needs a value").arg(arguments.last()));
         return usageError(err, parser.errorText());
     }
     if (parser.isSet(help)) {
