@@ -4,6 +4,7 @@
 #include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
+#include "profiling/ProfileText.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
