@@ -40,20 +40,19 @@ void reportReadErrors(QTextStream &err, const QString &message, const ListReadEr
 std::unique_ptr<StoreConnection> openStore(
     const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err)
 {
-    if (storePath.isEmpty()) {
+    QString path = storePath;
+    if (path.isEmpty()) {
         if (!tempDir.isValid()) {
             err << QStringLiteral("tallymere-cli %1: cannot create a temporary store: ").arg(command)
                 << tempDir.errorString() << '\n';
             return nullptr;
         }
-        Settings::DB_PATH = tempDir.filePath(QStringLiteral("database.db"));
-    } else {
-        Settings::DB_PATH = storePath;
+        path = tempDir.filePath(QStringLiteral("database.db"));
     }
-    auto opened = StoreConnection::open(Settings::DB_PATH);
+    auto opened = StoreConnection::open(path);
     if (!opened.ok()) {
-        err << QStringLiteral("tallymere-cli %1: cannot open the store '%2': ").arg(command, Settings::DB_PATH)
-            << opened.error() << '\n';
+        err << QStringLiteral("tallymere-cli %1: cannot open the store '%2': ").arg(command, path) << opened.error()
+            << '\n';
         return nullptr;
     }
     return std::move(opened).value();

@@ -22,8 +22,8 @@ bool stderrIsTerminal();
 // Prints a warning with its read errors (path, line feed, error text) to err.
 void reportReadErrors(QTextStream &err, const QString &message, const ListReadErrors &errors);
 
-// Opens the store at storePath, or in a new temporary folder when it is empty,
-// and sets DB_PATH. Reports a failure on err as "tallymere-cli COMMAND: ...".
+// Opens the store at storePath, or in a new temporary folder when it is empty;
+// the commands hand this connection to every operation. Reports a failure on err as "tallymere-cli COMMAND: ...".
 std::unique_ptr<StoreConnection> openStore(
     const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err);
 
