@@ -3,7 +3,6 @@
 #include "CliSupport.h"
 #include "ListOptions.h"
 
-#include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
 #include "formats/CellText.h"
