@@ -11,8 +11,7 @@
 // Usage: bench_profiling [--set-wise] [TOKENS...]   (default: 100000 1000000)
 
 #include "config/Settings.h"
-#include "lists/CreateIgnoreList.h"
-#include "lists/CreateLevelListTable.h"
+#include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
 #include "store/CreateLevelColorsTable.h"
@@ -73,9 +72,9 @@ void buildStore(StoreConnection &connection)
 {
     const int lists = static_cast<int>(Settings::LEVEL_LISTS.size());
     Settings::level_color_pairs = LevelColorScheme::levelColorPairs(lists, false, QStringLiteral("black"));
-    if (!CreateLevelColorsTable(connection).start().ok() || !FileHashTableManager(connection).start().ok()
-        || !CreateLevelListTable(connection).start().ok() || !CreateProfileTable(connection).initialize_table().ok())
-        qFatal("cannot build the base tables");
+    const BaseTablesReport report = BaseTables::rebuild_all(connection);
+    if (!report.ok())
+        qFatal("cannot build the base tables: %s", qPrintable(report.storeError));
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "documents/DocumentReader.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
+#include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
 #include "statistics/CreateStatsCoverage.h"
@@ -28,6 +29,7 @@
 #include "statistics/CreateStatsLevelLists.h"
 #include "statistics/CreateStatsRange.h"
 #include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsUpdate.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 #include "text/Tokenizer.h"
@@ -215,16 +217,43 @@ std::pair<double, double> timed(const std::function<void()> &work)
     return { static_cast<double>(clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - cpu };
 }
 
+// Times the builders of one update as build_statistics runs them.
+class BuilderClock : public StatsUpdateObserver
+{
+public:
+    void building(qsizetype, const QString &tabLabel) override
+    {
+        stop();
+        m_label = tabLabel;
+        m_clock.start();
+        m_cpu = selfCpuSeconds();
+    }
+    void stop()
+    {
+        if (m_label.isEmpty())
+            return;
+        times.append({ m_label, static_cast<double>(m_clock.nsecsElapsed()) / 1e9, selfCpuSeconds() - m_cpu });
+        m_label.clear();
+    }
+
+    struct Time {
+        QString label;
+        double wall;
+        double cpu;
+    };
+    QList<Time> times;
+
+private:
+    QElapsedTimer m_clock;
+    double m_cpu = 0;
+    QString m_label;
+};
+
 // Each builder alone (its own scan of profile), then the six with one shared scan as the tool runs them.
 void timeBuilders(StoreConnection &connection)
 {
     std::printf("\nbuilders on the kept store (wall, CPU seconds):\n");
-    std::shared_ptr<ProfileScan> shared;
-    auto run = [&](auto builder) {
-        if (shared)
-            builder.setProfileScan(shared);
-        return builder.start();
-    };
+    auto run = [&](auto builder) { return builder.start(); };
     const std::pair<const char *, std::function<Status()>> builders[] = {
         { "input files", [&] { return run(CreateStatsInputFiles(connection)); } },
         { "level lists", [&] { return run(CreateStatsLevelLists(connection)); } },
@@ -238,12 +267,14 @@ void timeBuilders(StoreConnection &connection)
         const auto [wall, cpu] = timed([&] { status = build(); });
         std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
     }
-    shared = std::make_shared<ProfileScan>();
     std::printf("the six with one shared scan:\n");
-    for (const auto &[name, build] : builders) {
-        Status status;
-        const auto [wall, cpu] = timed([&] { status = build(); });
-        std::printf("  %-12s %8.2f %8.2f%s\n", name, wall, cpu, status.ok() ? "" : " (failed)");
+    BuilderClock clock;
+    const QList<Status> results = build_statistics(connection, &clock);
+    clock.stop();
+    for (qsizetype i = 0; i < clock.times.size(); ++i) {
+        const BuilderClock::Time &time = clock.times.at(i);
+        std::printf("  %-26s %8.2f %8.2f%s\n", qPrintable(time.label), time.wall, time.cpu,
+            results.value(i).ok() ? "" : " (failed)");
     }
 }
 
@@ -287,7 +318,7 @@ int main(int argc, char *argv[])
     StoreConnection &lists = *opened.value();
     const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
     Settings::level_color_pairs = LevelColorScheme::levelColorPairs(listCount, false, QStringLiteral("black"));
-    if (!CreateLevelColorsTable(lists).start().ok() || !CreateLevelListTable(lists).start().ok())
+    if (!BaseTables::rebuild_all(lists).ok())
         qFatal("cannot load the lists");
     QHash<QString, Tag> tags;
     const auto rows = lists.rows(QStringLiteral("SELECT type, headword, list_id FROM level_lists ORDER BY rowid"));

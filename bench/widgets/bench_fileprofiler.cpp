@@ -105,15 +105,17 @@ int main(int argc, char *argv[])
     clock.start();
     const DocumentContent content = get_content(path);
     const double read = double(clock.nsecsElapsed()) / 1e9;
-    TaggedText rows;
+    TextProfile profiled;
     LoadFileProfile worker;
     worker.setup(path, content.text, true);
-    QObject::connect(&worker, &LoadFileProfile::signalResults, [&rows](const TaggedText &result) { rows = result; });
+    QObject::connect(
+        &worker, &LoadFileProfile::signalProfile, [&profiled](const TextProfile &result) { profiled = result; });
     clock.restart();
     worker.start();
     const double profile = double(clock.nsecsElapsed()) / 1e9;
+    const TaggedText &rows = profiled.taggedText;
     clock.restart();
-    window.update_coverage_viewers(path);
+    window.show_coverage(profiled.coverage);
     const double coverage = double(clock.nsecsElapsed()) / 1e9;
     QTextDocument document;
     clock.restart();
@@ -124,7 +126,7 @@ int main(int argc, char *argv[])
     QTextDocument parsed;
     parsed.setHtml(TaggedTextDocument::markup(rows, QApplication::font(), Qt::black));
     const double markup = double(clock.nsecsElapsed()) / 1e9;
-    std::printf("  steps: read %.3f s, worker (store and tagged text) %.3f s, coverage refresh %.3f s,\n"
+    std::printf("  steps: read %.3f s, worker (store, tagged text and coverage) %.3f s, coverage shown %.3f s,\n"
                 "         document built from rows %.3f s (one markup string would take %.3f s)\n",
         read, profile, coverage, build, markup);
     if (!Dialogs::requests().isEmpty())

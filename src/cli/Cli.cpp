@@ -9,10 +9,13 @@
 #include "config/GetBaseNames.h"
 #include "config/Version.h"
 
-QList<CliCommand> Cli::commands()
+QList<const CliCommand *> Cli::commands()
 {
-    return { ProfileCommand::command(), StatsCommand::command(), ValidateCommand::command(),
-        ExportListsCommand::command() };
+    static const ProfileCommand profile;
+    static const StatsCommand stats;
+    static const ValidateCommand validate;
+    static const ExportListsCommand exportLists;
+    return { &profile, &stats, &validate, &exportLists };
 }
 
 QString Cli::usage()
@@ -26,8 +29,8 @@ QString Cli::usage()
     const auto known = commands();
     if (!known.isEmpty()) {
         text += QStringLiteral("\nCommands:\n");
-        for (const CliCommand &command : known)
-            text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(13), command.summary);
+        for (const CliCommand *command : known)
+            text += QStringLiteral("  %1  %2\n").arg(command->name().leftJustified(13), command->summary());
         text += QStringLiteral("\nRun 'tallymere-cli COMMAND --help' for the options of a command.\n");
     }
     return text;
@@ -52,9 +55,9 @@ int Cli::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         out << GetBaseNames().get_resource_path() << '\n';
         return ExitOk;
     }
-    for (const CliCommand &command : commands()) {
-        if (command.name == first)
-            return command.run(arguments.mid(1), out, err);
+    for (const CliCommand *command : commands()) {
+        if (command->name() == first)
+            return command->run(arguments.mid(1), out, err);
     }
     err << QStringLiteral("tallymere-cli: unknown command or option '%1'\n\n").arg(first) << usage();
     return ExitUsage;

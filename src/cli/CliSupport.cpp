@@ -3,9 +3,8 @@
 #include "config/Settings.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
-#include "profiling/CreateProfileTable.h"
-#include "store/CreateLevelColorsTable.h"
-#include "store/FileHashTableManager.h"
+#include "profiling/BaseTables.h"
+#include "profiling/LevelColorScheme.h"
 
 #include <QSaveFile>
 
@@ -41,20 +40,19 @@ void reportReadErrors(QTextStream &err, const QString &message, const ListReadEr
 std::unique_ptr<StoreConnection> openStore(
     const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err)
 {
-    if (storePath.isEmpty()) {
+    QString path = storePath;
+    if (path.isEmpty()) {
         if (!tempDir.isValid()) {
             err << QStringLiteral("tallymere-cli %1: cannot create a temporary store: ").arg(command)
                 << tempDir.errorString() << '\n';
             return nullptr;
         }
-        Settings::DB_PATH = tempDir.filePath(QStringLiteral("database.db"));
-    } else {
-        Settings::DB_PATH = storePath;
+        path = tempDir.filePath(QStringLiteral("database.db"));
     }
-    auto opened = StoreConnection::open(Settings::DB_PATH);
+    auto opened = StoreConnection::open(path);
     if (!opened.ok()) {
-        err << QStringLiteral("tallymere-cli %1: cannot open the store '%2': ").arg(command, Settings::DB_PATH)
-            << opened.error() << '\n';
+        err << QStringLiteral("tallymere-cli %1: cannot open the store '%2': ").arg(command, path) << opened.error()
+            << '\n';
         return nullptr;
     }
     return std::move(opened).value();
@@ -62,48 +60,34 @@ std::unique_ptr<StoreConnection> openStore(
 
 bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err)
 {
-    const QString prefix = QStringLiteral("tallymere-cli %1: ").arg(command);
-    if (const Status colors = CreateLevelColorsTable(connection).start(); !colors.ok()) {
-        err << prefix << colors.error() << '\n';
-        return false;
-    }
-    if (const auto registry = FileHashTableManager(connection).start(); !registry.ok()) {
-        err << prefix << registry.error() << '\n';
-        return false;
-    }
-    reportReadErrors(err, CreateIgnoreList::readErrorMessage(), CreateIgnoreList().create_ignore_list());
-    const auto levelLists = CreateLevelListTable(connection).start();
-    if (!levelLists.ok()) {
-        err << prefix << levelLists.error() << '\n';
-        return false;
-    }
-    reportReadErrors(err, CreateLevelListTable::readErrorMessage(), levelLists.value());
-    if (const Status profile = CreateProfileTable(connection).initialize_table(); !profile.ok()) {
-        err << prefix << profile.error() << '\n';
+    const BaseTablesReport report = BaseTables::rebuild_all(connection);
+    reportReadErrors(err, CreateIgnoreList::readErrorMessage(), report.ignoreListErrors);
+    reportReadErrors(err, CreateLevelListTable::readErrorMessage(), report.levelListErrors);
+    if (!report.ok()) {
+        err << QStringLiteral("tallymere-cli %1: ").arg(command) << report.storeError << '\n';
         return false;
     }
     return true;
 }
 
-bool takeValue(const QStringList &arguments, qsizetype &index, const QString &name, QString *value, QString *error)
+void applyListOptions(const QString &command, const ListOptions &options, bool listHighlight, QTextStream &err)
 {
-    const QString &argument = arguments.at(index);
-    if (argument == name) {
-        if (index + 1 >= arguments.size()) {
-            *error = QStringLiteral("option %1 needs a value").arg(name);
-            index += 1;
-            return true;
-        }
-        *value = arguments.at(index + 1);
-        index += 2;
-        return true;
-    }
-    if (argument.startsWith(name + QLatin1Char('='))) {
-        *value = argument.mid(name.size() + 1);
-        index += 1;
-        return true;
-    }
-    return false;
+    Settings::reset_to_defaults();
+    options.applyToSettings();
+    for (const QString &dropped : options.droppedLists())
+        err << QStringLiteral("tallymere-cli %1: skipped '%2': a level list must be a .txt file\n")
+                   .arg(command, dropped);
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
+        static_cast<int>(Settings::LEVEL_LISTS.size()), listHighlight, QStringLiteral("black"));
+}
+
+std::unique_ptr<StoreConnection> openBuiltStore(
+    const QString &command, const ListOptions &options, QTemporaryDir &tempDir, QTextStream &err)
+{
+    std::unique_ptr<StoreConnection> connection = openStore(command, options.store, tempDir, err);
+    if (!connection || !buildBaseTables(command, *connection, err))
+        return nullptr;
+    return connection;
 }
 
 Status writeText(const QString &path, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListOptions.h"
+
 #include "lists/ListReadError.h"
 #include "store/StoreConnection.h"
 
@@ -20,18 +22,23 @@ bool stderrIsTerminal();
 // Prints a warning with its read errors (path, line feed, error text) to err.
 void reportReadErrors(QTextStream &err, const QString &message, const ListReadErrors &errors);
 
-// Opens the store at storePath, or in a new temporary folder when it is empty,
-// and sets DB_PATH. Reports a failure on err as "tallymere-cli COMMAND: ...".
+// Opens the store at storePath, or in a new temporary folder when it is empty;
+// the commands hand this connection to every operation. Reports a failure on err as "tallymere-cli COMMAND: ...".
 std::unique_ptr<StoreConnection> openStore(
     const QString &command, const QString &storePath, QTemporaryDir &tempDir, QTextStream &err);
 
 // Builds the base tables in the start-up order: level colours, file registry
 // (from TARGET_FILES_PATHS), ignore word set and level lists, empty profile.
+// Prints the read errors as warnings and a store error as "tallymere-cli COMMAND: ...".
 bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err);
 
-// Takes "--name VALUE" or "--name=VALUE" at arguments[index]; gives false when
-// the argument is another one. A missing value sets error.
-bool takeValue(const QStringList &arguments, qsizetype &index, const QString &name, QString *value, QString *error);
+// Resets the settings and applies the list options to them; reports the --list
+// paths left out; sets the level colours of the highlight mode.
+void applyListOptions(const QString &command, const ListOptions &options, bool listHighlight, QTextStream &err);
+
+// openStore on the --store path, then buildBaseTables; null on failure (reported).
+std::unique_ptr<StoreConnection> openBuiltStore(
+    const QString &command, const ListOptions &options, QTemporaryDir &tempDir, QTextStream &err);
 
 // Writes text to a file as UTF-8 without a byte-order mark, replacing it whole.
 Status writeText(const QString &path, const QString &text);

@@ -3,24 +3,23 @@
 #include "CliSupport.h"
 #include "ListOptions.h"
 
-#include "config/Settings.h"
 #include "formats/LevelListExport.h"
-#include "profiling/LevelColorScheme.h"
 
 #include <QDir>
 
-namespace
+QString ExportListsCommand::summary() const
 {
-const QString kName = QStringLiteral("export-lists");
+    return QStringLiteral("Write every level list to its own file, as rows or trees.");
 }
 
-CliCommand ExportListsCommand::command()
+void ExportListsCommand::addOptions(QCommandLineParser &parser) const
 {
-    return { kName, QStringLiteral("Write every level list to its own file, as rows or trees."),
-        &ExportListsCommand::run };
+    ListOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("format"), QString(), QStringLiteral("FORMAT")));
+    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("DIR")));
 }
 
-QString ExportListsCommand::usage()
+QString ExportListsCommand::usage() const
 {
     return QStringLiteral(
                "Usage: tallymere-cli export-lists [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
@@ -41,49 +40,23 @@ QString ExportListsCommand::usage()
                          "Exit status: 0 on success, 1 when a file cannot be written, 2 on a usage error.\n");
 }
 
-int ExportListsCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    ListOptions lists;
-    QString format;
-    QString outDir;
-    auto usageError = [&err](const QString &text) {
-        err << QStringLiteral("tallymere-cli export-lists: ") << text << QStringLiteral("\n\n") << usage();
-        return int(ExitUsage);
-    };
-    qsizetype i = 0;
-    while (i < arguments.size()) {
-        const QString argument = arguments.at(i);
-        QString error;
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            out << usage();
-            return ExitOk;
-        }
-        if (lists.take(arguments, i, &error)
-            || CliSupport::takeValue(arguments, i, QStringLiteral("--format"), &format, &error)
-            || CliSupport::takeValue(arguments, i, QStringLiteral("--out"), &outDir, &error)) {
-            if (!error.isEmpty())
-                return usageError(error);
-            continue;
-        }
-        return usageError(QStringLiteral("unknown argument '%1'").arg(argument));
-    }
+    const ListOptions lists = ListOptions::read(parser);
+    const QString format = parser.value(QStringLiteral("format"));
+    const QString outDir = parser.value(QStringLiteral("out"));
     const auto layout = levelListLayout(format);
     if (!layout)
-        return usageError(format.isEmpty() ? QStringLiteral("--format rows|trees is required")
-                                           : QStringLiteral("--format takes rows or trees, not '%1'").arg(format));
+        return usageError(err,
+            format.isEmpty() ? QStringLiteral("--format rows|trees is required")
+                             : QStringLiteral("--format takes rows or trees, not '%1'").arg(format));
     if (outDir.isEmpty())
-        return usageError(QStringLiteral("--out DIR is required"));
+        return usageError(err, QStringLiteral("--out DIR is required"));
 
-    Settings::reset_to_defaults();
-    lists.applyToSettings();
-    for (const QString &dropped : lists.droppedLists())
-        err << QStringLiteral("tallymere-cli export-lists: skipped '%1': a level list must be a .txt file\n")
-                   .arg(dropped);
-    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
-        static_cast<int>(Settings::LEVEL_LISTS.size()), false, QStringLiteral("black"));
+    CliSupport::applyListOptions(name(), lists, false, err);
     QTemporaryDir storeDir;
-    const auto connection = CliSupport::openStore(kName, lists.store, storeDir, err);
-    if (!connection || !CliSupport::buildBaseTables(kName, *connection, err))
+    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    if (!connection)
         return ExitFailure;
 
     const auto files = readLevelListFiles(*connection, *layout);

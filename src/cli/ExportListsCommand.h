@@ -4,10 +4,14 @@
 
 // tallymere-cli export-lists: writes every loaded list, the ignore words
 // included, to its own file in rows or trees.
-class ExportListsCommand
+class ExportListsCommand : public CliCommand
 {
 public:
-    static CliCommand command();
-    static int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
-    static QString usage();
+    QString name() const override { return QStringLiteral("export-lists"); }
+    QString summary() const override;
+    QString usage() const override;
+
+protected:
+    void addOptions(QCommandLineParser &parser) const override;
+    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
 };

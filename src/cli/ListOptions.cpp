@@ -1,79 +1,60 @@
 #include "ListOptions.h"
 
-#include "CliSupport.h"
-
 #include "config/Settings.h"
-#include "core/CodePointOrder.h"
-#include "core/NaturalSort.h"
-
-#include <algorithm>
+#include "core/PathOrder.h"
 
 namespace
 {
-// The extension of a path as the lists panel sees it: from the last full stop
-// of the last component; none when there is no full stop, when the only one
-// starts the name, or when the name ends with it.
-QString extensionOf(const QString &path)
+QCommandLineOption valued(const QString &name, const QString &valueName)
 {
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return QString();
-    return name.mid(dot);
+    return QCommandLineOption(name, QString(), valueName);
 }
 
+const QString kList = QStringLiteral("list");
+const QString kIgnoreList = QStringLiteral("ignore-list");
+const QString kIgnoreWord = QStringLiteral("ignore-word");
+const QString kMasterList = QStringLiteral("master-list");
+const QString kCaseSensitive = QStringLiteral("case-sensitive");
+const QString kTokenDefinition = QStringLiteral("token-definition");
+const QString kStore = QStringLiteral("store");
 } // namespace
 
-QStringList orderLevelListPaths(const QStringList &paths)
+void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
 {
-    QStringList kept;
-    for (const QString &path : paths) {
-        const QString extension = extensionOf(path);
-        if ((extension == QLatin1String(".txt") || extension == QLatin1String(".TXT")) && !kept.contains(path))
-            kept.append(path);
+    if (sets & Lists)
+        parser.addOption(valued(kList, QStringLiteral("FILE")));
+    if (sets & Ignore) {
+        parser.addOption(valued(kIgnoreList, QStringLiteral("FILE")));
+        parser.addOption(valued(kIgnoreWord, QStringLiteral("WORD")));
     }
-    std::sort(kept.begin(), kept.end(), codePointLess);
-    return natural_sort(kept);
+    if (sets & Master)
+        parser.addOption(valued(kMasterList, QStringLiteral("FILE")));
+    if (sets & Case)
+        parser.addOption(QCommandLineOption(kCaseSensitive));
+    if (sets & TokenDefinition)
+        parser.addOption(valued(kTokenDefinition, QStringLiteral("REGEX")));
+    if (sets & Store)
+        parser.addOption(valued(kStore, QStringLiteral("FILE")));
 }
 
-bool ListOptions::take(const QStringList &arguments, qsizetype &index, QString *error)
+ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
 {
-    const QString &argument = arguments.at(index);
-    QString value;
-    error->clear();
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--list"), &value, error)) {
-        if (error->isEmpty())
-            lists.append(value);
-        return true;
+    ListOptions options;
+    if (sets & Lists)
+        options.lists = parser.values(kList);
+    if (sets & Ignore) {
+        options.ignoreList = parser.value(kIgnoreList);
+        options.ignoreWords = parser.values(kIgnoreWord);
     }
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--ignore-list"), &value, error)) {
-        ignoreList = value;
-        return true;
-    }
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--ignore-word"), &value, error)) {
-        if (error->isEmpty())
-            ignoreWords.append(value);
-        return true;
-    }
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--master-list"), &value, error)) {
-        masterList = value;
-        return true;
-    }
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--token-definition"), &value, error)) {
-        if (error->isEmpty())
-            tokenDefinition = value;
-        return true;
-    }
-    if (CliSupport::takeValue(arguments, index, QStringLiteral("--store"), &value, error)) {
-        store = value;
-        return true;
-    }
-    if (argument == QLatin1String("--case-sensitive")) {
-        caseSensitive = true;
-        index += 1;
-        return true;
-    }
-    return false;
+    if ((sets & Master))
+        options.masterList = parser.value(kMasterList);
+    if (sets & Case)
+        options.caseSensitive = parser.isSet(kCaseSensitive);
+    if ((sets & TokenDefinition) && parser.isSet(kTokenDefinition))
+        options.tokenDefinition = parser.value(kTokenDefinition);
+    if (sets & Store)
+        options.store = parser.value(kStore);
+    return options;
 }
 
 QStringList ListOptions::levelLists() const

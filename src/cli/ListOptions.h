@@ -1,14 +1,27 @@
 #pragma once
 
+#include <QCommandLineParser>
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The list options shared by the subcommands that load level lists:
+// The option sets shared by the subcommands that load level lists:
 // --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
 // --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE.
 struct ListOptions {
+    enum Set {
+        Lists = 0x01, // --list
+        Ignore = 0x02, // --ignore-list, --ignore-word
+        Master = 0x04, // --master-list
+        Case = 0x08, // --case-sensitive
+        TokenDefinition = 0x10, // --token-definition
+        Store = 0x20, // --store
+        All = 0x3f,
+    };
+    Q_DECLARE_FLAGS(Sets, Set)
+
     QStringList lists; // as given, before ordering
     QString ignoreList; // empty: none
     QStringList ignoreWords;
@@ -17,13 +30,13 @@ struct ListOptions {
     std::optional<QString> tokenDefinition;
     QString store; // empty: a temporary store
 
-    // Takes the option at arguments[index] (and its value) when it is one of the
-    // list options: gives true and moves index past it. Gives false for any
-    // other argument. A missing value sets error and gives true.
-    bool take(const QStringList &arguments, qsizetype &index, QString *error);
+    // Declares the options of the sets.
+    static void addOptions(QCommandLineParser &parser, Sets sets = All);
+    // The options of the sets as parsed (the last value of a single-valued option).
+    static ListOptions read(const QCommandLineParser &parser, Sets sets = All);
 
     // The level lists in the order of the coverage panel: only ".txt"/".TXT"
-    // paths, duplicates dropped, code-point order and then natural order; the
+    // paths, duplicates dropped, natural order with code-point ties; the
     // built-in default lists when no --list was given.
     QStringList levelLists() const;
     // The --list paths left out by levelLists (wrong extension); duplicates are not listed.
@@ -37,5 +50,4 @@ struct ListOptions {
     static QString helpText();
 };
 
-// The panel's order of level-list paths (see ListOptions::levelLists).
-QStringList orderLevelListPaths(const QStringList &paths);
+Q_DECLARE_OPERATORS_FOR_FLAGS(ListOptions::Sets)

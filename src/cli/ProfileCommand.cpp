@@ -3,16 +3,9 @@
 #include "CliSupport.h"
 #include "ListOptions.h"
 
-#include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
-#include "lists/CreateIgnoreList.h"
-#include "lists/CreateLevelListTable.h"
-#include "profiling/CreateProfileTable.h"
-#include "profiling/LevelColorScheme.h"
-#include "profiling/LoadFileProfile.h"
-#include "store/CreateLevelColorsTable.h"
-#include "store/FileHashTableManager.h"
+#include "profiling/ProfileText.h"
 #include "text/CellText.h"
 
 #include <QDir>
@@ -23,13 +16,6 @@
 
 namespace
 {
-struct ProfileOptions {
-    ListOptions lists;
-    bool listHighlight = false;
-    QString outDir;
-    QString text;
-};
-
 QString coverageText(const QMap<int, double> &coverage)
 {
     QString text;
@@ -57,83 +43,21 @@ QString wordsText(Rows rows)
     return text;
 }
 
-// Parses the arguments; gives -1 when the run goes on, else the exit status.
-int parse(const QStringList &arguments, ProfileOptions &options, QTextStream &out, QTextStream &err)
-{
-    QStringList positional;
-    qsizetype i = 0;
-    auto usageError = [&err](const QString &text) {
-        err << QStringLiteral("tallymere-cli profile: ") << text << QStringLiteral("\n\n") << ProfileCommand::usage();
-        return int(ExitUsage);
-    };
-    while (i < arguments.size()) {
-        const QString argument = arguments.at(i);
-        QString error;
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            out << ProfileCommand::usage();
-            return ExitOk;
-        }
-        if (options.lists.take(arguments, i, &error)) {
-            if (!error.isEmpty())
-                return usageError(error);
-            continue;
-        }
-        if (argument == QLatin1String("--highlight") || argument.startsWith(QLatin1String("--highlight="))) {
-            QString mode;
-            if (argument.contains(QLatin1Char('='))) {
-                mode = argument.section(QLatin1Char('='), 1);
-                i += 1;
-            } else if (i + 1 < arguments.size()) {
-                mode = arguments.at(i + 1);
-                i += 2;
-            } else {
-                return usageError(QStringLiteral("option --highlight needs a value"));
-            }
-            if (mode == QLatin1String("list"))
-                options.listHighlight = true;
-            else if (mode == QLatin1String("non-list"))
-                options.listHighlight = false;
-            else
-                return usageError(QStringLiteral("--highlight takes list or non-list, not '%1'").arg(mode));
-            continue;
-        }
-        if (argument == QLatin1String("--out") || argument.startsWith(QLatin1String("--out="))) {
-            if (argument.contains(QLatin1Char('='))) {
-                options.outDir = argument.section(QLatin1Char('='), 1);
-                i += 1;
-            } else if (i + 1 < arguments.size()) {
-                options.outDir = arguments.at(i + 1);
-                i += 2;
-            } else {
-                return usageError(QStringLiteral("option --out needs a value"));
-            }
-            continue;
-        }
-        if (argument == QLatin1String("--")) {
-            positional += arguments.mid(i + 1);
-            break;
-        }
-        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-            return usageError(QStringLiteral("unknown option '%1'").arg(argument));
-        positional.append(argument);
-        ++i;
-    }
-    if (options.outDir.isEmpty())
-        return usageError(QStringLiteral("--out DIR is required"));
-    if (positional.size() != 1)
-        return usageError(QStringLiteral("exactly one TEXT is required"));
-    options.text = positional.first();
-    return -1;
-}
 } // namespace
 
-CliCommand ProfileCommand::command()
+QString ProfileCommand::summary() const
 {
-    return { QStringLiteral("profile"), QStringLiteral("Profile one text and write its tagged text and coverage."),
-        &ProfileCommand::run };
+    return QStringLiteral("Profile one text and write its tagged text and coverage.");
 }
 
-QString ProfileCommand::usage()
+void ProfileCommand::addOptions(QCommandLineParser &parser) const
+{
+    ListOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("highlight"), QString(), QStringLiteral("MODE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("DIR")));
+}
+
+QString ProfileCommand::usage() const
 {
     return QStringLiteral(
                "Usage: tallymere-cli profile [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
@@ -154,80 +78,65 @@ QString ProfileCommand::usage()
             "Exit status: 0 on success, 1 when the text cannot be read or profiled, 2 on a usage error.\n");
 }
 
-int ProfileCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    ProfileOptions options;
-    if (const int status = parse(arguments, options, out, err); status >= 0)
-        return status;
+    const ListOptions lists = ListOptions::read(parser);
+    const QString mode = parser.value(QStringLiteral("highlight"));
+    if (parser.isSet(QStringLiteral("highlight")) && mode != QLatin1String("list") && mode != QLatin1String("non-list"))
+        return usageError(err, QStringLiteral("--highlight takes list or non-list, not '%1'").arg(mode));
+    const bool listHighlight = mode == QLatin1String("list");
+    const QString outDir = parser.value(QStringLiteral("out"));
+    if (outDir.isEmpty())
+        return usageError(err, QStringLiteral("--out DIR is required"));
+    if (parser.positionalArguments().size() != 1)
+        return usageError(err, QStringLiteral("exactly one TEXT is required"));
+    const QString textPath = parser.positionalArguments().first();
 
-    Settings::reset_to_defaults();
-    options.lists.applyToSettings();
-    for (const QString &dropped : options.lists.droppedLists())
-        err << QStringLiteral("tallymere-cli profile: skipped '%1': a level list must be a .txt file\n").arg(dropped);
-
-    const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
-    Settings::level_color_pairs
-        = LevelColorScheme::levelColorPairs(listCount, options.listHighlight, QStringLiteral("black"));
+    CliSupport::applyListOptions(name(), lists, listHighlight, err);
 
     // The text is read first, so that an unreadable text changes nothing.
-    const QFileInfo textInfo(options.text);
+    const QFileInfo textInfo(textPath);
     const QString suffix = QLatin1Char('.') + textInfo.suffix().toLower();
     if (suffix != QLatin1String(".txt") && suffix != QLatin1String(".pdf") && suffix != QLatin1String(".docx")) {
         err << QStringLiteral("tallymere-cli profile: cannot read '%1': only .txt, .docx and .pdf texts are read\n")
-                   .arg(options.text);
+                   .arg(textPath);
         return ExitFailure;
     }
-    const DocumentContent content = get_content(options.text);
+    const DocumentContent content = get_content(textPath);
     if (!content.error.isEmpty()) {
-        err << QStringLiteral("tallymere-cli profile: cannot read '%1': ").arg(options.text) << content.error << '\n';
+        err << QStringLiteral("tallymere-cli profile: cannot read '%1': ").arg(textPath) << content.error << '\n';
         return ExitFailure;
     }
 
     QTemporaryDir storeDir;
-    std::unique_ptr<StoreConnection> connection
-        = CliSupport::openStore(QStringLiteral("profile"), options.lists.store, storeDir, err);
-    if (!connection || !CliSupport::buildBaseTables(QStringLiteral("profile"), *connection, err))
+    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    if (!connection)
         return ExitFailure;
 
     // Profiled as the file profiler profiles a target file.
-    LoadFileProfile worker;
-    worker.setup(options.text, content.text, true);
-    TaggedText tagged;
-    QString failure;
-    bool succeeded = false;
-    QObject::connect(&worker, &LoadFileProfile::signalResults, [&](const TaggedText &rows) {
-        tagged = rows;
-        succeeded = true;
-    });
-    QObject::connect(&worker, &Notifier::signalWarning, [&failure](const QString &text) { failure = text; });
-    worker.start();
-    if (!succeeded) {
-        err << QStringLiteral("tallymere-cli profile: cannot profile '%1': ").arg(options.text) << failure << '\n';
+    const Result<TextProfile> profile
+        = profile_text(*connection, ProfileRequest::fromSettings(textPath, content.text, true));
+    if (!profile.ok()) {
+        err << QStringLiteral("tallymere-cli profile: cannot profile '%1': ").arg(textPath) << profile.error() << '\n';
         return ExitFailure;
     }
 
-    const auto coverage = CreateProfileTable(*connection).get_coverage_stats(options.text);
-    if (!coverage.ok()) {
-        err << QStringLiteral("tallymere-cli profile: ") << coverage.error() << '\n';
-        return ExitFailure;
-    }
-
-    if (!QDir().mkpath(options.outDir)) {
-        err << QStringLiteral("tallymere-cli profile: cannot create the folder '%1'\n").arg(options.outDir);
+    if (!QDir().mkpath(outDir)) {
+        err << QStringLiteral("tallymere-cli profile: cannot create the folder '%1'\n").arg(outDir);
         return ExitFailure;
     }
     QString html;
-    for (const TaggedTextRow &row : std::as_const(tagged))
+    for (const TaggedTextRow &row : profile->taggedText)
         html += row.entry;
-    const QDir outDir(options.outDir);
+    const QDir folder(outDir);
     const QList<QPair<QString, QString>> files {
         { QStringLiteral("tagged.html"), html },
-        { QStringLiteral("coverage.tsv"), coverageText(coverage->coverage) },
-        { QStringLiteral("words.tsv"), wordsText(coverage->rows) },
+        { QStringLiteral("coverage.tsv"), coverageText(profile->coverage.coverage) },
+        { QStringLiteral("words.tsv"), wordsText(profile->coverage.rows) },
     };
-    for (const auto &[name, text] : files) {
-        if (const Status written = CliSupport::writeText(outDir.filePath(name), text); !written.ok()) {
-            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(outDir.filePath(name))
+    for (const auto &[fileName, text] : files) {
+        if (const Status written = CliSupport::writeText(folder.filePath(fileName), text); !written.ok()) {
+            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(folder.filePath(fileName))
                 << written.error() << '\n';
             return ExitFailure;
         }

@@ -4,237 +4,75 @@
 #include "ListOptions.h"
 
 #include "config/Settings.h"
-#include "core/CodePointOrder.h"
-#include "core/NaturalSort.h"
-#include "documents/DocumentReader.h"
+#include "core/PathOrder.h"
 #include "formats/TableFormats.h"
-#include "profiling/CreateProfileTable.h"
-#include "profiling/LevelColorScheme.h"
-#include "statistics/CreateStatsCoverage.h"
-#include "statistics/CreateStatsHeadwords.h"
-#include "statistics/CreateStatsInputFiles.h"
-#include "statistics/CreateStatsLevelLists.h"
-#include "statistics/CreateStatsRange.h"
-#include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsExport.h"
 #include "statistics/StatsTables.h"
-#include "store/FileHashTableManager.h"
+#include "statistics/StatsUpdate.h"
 
 #include <QDir>
-#include <QSet>
-
-#include <algorithm>
-#include <functional>
 
 namespace
 {
 
-const QString kName = QStringLiteral("stats");
+// Shows the update on standard error: the texts that cannot be read, the
+// builders' warnings and, on a terminal, the progress.
+class StderrProgress : public StatsUpdateObserver
+{
+public:
+    StderrProgress(QTextStream &err, bool progress)
+        : m_err(err)
+        , m_progress(progress)
+    {
+    }
 
-struct StatsOptions {
-    ListOptions lists;
-    QString outDir;
-    QString xlsx;
-    QStringList texts;
+    void profiling(qsizetype index, qsizetype count, const QString &) override
+    {
+        if (!m_progress)
+            return;
+        m_err << QStringLiteral("\rProfiling texts: %1 of %2").arg(index + 1).arg(count);
+        m_err.flush();
+    }
+    void unreadable(const QString &path, const QString &error) override
+    {
+        if (m_progress)
+            m_err << '\n';
+        m_err << QStringLiteral("tallymere-cli stats: cannot read '%1': ").arg(path) << error << '\n';
+    }
+    void profiled(qsizetype) override
+    {
+        if (m_progress)
+            m_err << '\n';
+    }
+    void building(qsizetype, const QString &tabLabel) override
+    {
+        if (!m_progress)
+            return;
+        m_err << QStringLiteral("Building %1\n").arg(tabLabel);
+        m_err.flush();
+    }
+    void warning(const QString &text) override { m_err << text << '\n'; }
+
+private:
+    QTextStream &m_err;
+    bool m_progress;
 };
-
-QString extensionOf(const QString &path)
-{
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return QString();
-    return name.mid(dot);
-}
-
-int parse(const QStringList &arguments, StatsOptions &options, QTextStream &out, QTextStream &err)
-{
-    auto usageError = [&err](const QString &text) {
-        err << QStringLiteral("tallymere-cli stats: ") << text << QStringLiteral("\n\n") << StatsCommand::usage();
-        return int(ExitUsage);
-    };
-    qsizetype i = 0;
-    while (i < arguments.size()) {
-        const QString argument = arguments.at(i);
-        QString error;
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            out << StatsCommand::usage();
-            return ExitOk;
-        }
-        if (options.lists.take(arguments, i, &error)
-            || CliSupport::takeValue(arguments, i, QStringLiteral("--out"), &options.outDir, &error)
-            || CliSupport::takeValue(arguments, i, QStringLiteral("--xlsx"), &options.xlsx, &error)) {
-            if (!error.isEmpty())
-                return usageError(error);
-            continue;
-        }
-        if (argument == QLatin1String("--")) {
-            options.texts += arguments.mid(i + 1);
-            break;
-        }
-        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-            return usageError(QStringLiteral("unknown option '%1'").arg(argument));
-        options.texts.append(argument);
-        ++i;
-    }
-    return -1;
-}
-
-// Profiles every target text in order, as the statistics update does; gives
-// false when any text could not be read or profiled (the others still are).
-bool profileTexts(StoreConnection &connection, const QStringList &paths, bool progress, QTextStream &err)
-{
-    FileHashTableManager registry(connection);
-    CreateProfileTable profile(connection);
-    bool allRead = true;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
-        if (progress) {
-            err << QStringLiteral("\rProfiling texts: %1 of %2").arg(i + 1).arg(paths.size());
-            err.flush();
-        }
-        const DocumentContent content = get_content(path);
-        QString error = content.error;
-        if (error.isEmpty()) {
-            std::optional<FileId> id = registry.get_existing_file_id(path);
-            if (!id) {
-                const auto added = registry.add_value_to_db(path);
-                if (added.ok())
-                    id = added.value();
-                else
-                    error = added.error();
-            }
-            if (id) {
-                const Status tagged = profile.add_file_to_db_profile_table(*id, content.text);
-                if (!tagged.ok())
-                    error = tagged.error();
-            }
-        }
-        if (!error.isEmpty()) {
-            if (progress)
-                err << '\n';
-            err << QStringLiteral("tallymere-cli stats: cannot read '%1': ").arg(path) << error << '\n';
-            allRead = false;
-        }
-    }
-    if (progress && !paths.isEmpty())
-        err << '\n';
-    return allRead;
-}
-
-// Runs the six builders in the viewer's order; their warnings go to err.
-void buildStatistics(StoreConnection &connection, bool progress, QTextStream &err)
-{
-    CreateStatsInputFiles inputFiles(connection);
-    CreateStatsLevelLists levelLists(connection);
-    CreateStatsCoverage coverage(connection);
-    CreateStatsRange range(connection);
-    CreateStatsTypes types(connection);
-    CreateStatsHeadwords headwords(connection);
-    const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
-        { &inputFiles, [&] { return inputFiles.start(); } },
-        { &levelLists, [&] { return levelLists.start(); } },
-        { &coverage, [&] { return coverage.start(); } },
-        { &range, [&] { return range.start(); } },
-        { &types, [&] { return types.start(); } },
-        { &headwords, [&] { return headwords.start(); } },
-    };
-    // profile does not change while they run: one scan of it serves them all.
-    const auto scan = std::make_shared<ProfileScan>();
-    for (qsizetype i = 0; i < builders.size(); ++i) {
-        builders.at(i).first->setProfileScan(scan);
-        if (progress) {
-            err << QStringLiteral("Building %1\n").arg(statsTables().at(i).tabLabel);
-            err.flush();
-        }
-        QObject::connect(
-            builders.at(i).first, &Notifier::signalWarning, [&err](const QString &text) { err << text << '\n'; });
-        builders.at(i).second();
-    }
-}
-
-bool writeOutputs(StoreConnection &connection, const StatsOptions &options, QTextStream &out, QTextStream &err)
-{
-    const QString prefix = QStringLiteral("tallymere-cli stats: ");
-    bool written = true;
-    if (!options.outDir.isEmpty()) {
-        if (!QDir().mkpath(options.outDir)) {
-            err << prefix << QStringLiteral("cannot create the folder '%1'\n").arg(options.outDir);
-            return false;
-        }
-        for (const StatsTableInfo &info : statsTables()) {
-            const QString path = QDir(options.outDir).filePath(info.table + QStringLiteral(".tsv"));
-            auto cursor = StatsTableCursor::open(connection, info.table);
-            Status status
-                = cursor.ok() ? writeTsvFile(path, cursor.value()->source()) : Status::failure(cursor.error());
-            if (status.ok() && !cursor.value()->error().isEmpty())
-                status = Status::failure(cursor.value()->error());
-            if (!status.ok()) {
-                err << prefix << QStringLiteral("cannot write '%1': ").arg(path) << status.error() << '\n';
-                written = false;
-            }
-        }
-    }
-    if (!options.xlsx.isEmpty()) {
-        std::vector<std::unique_ptr<StatsTableCursor>> cursors;
-        QList<WorkbookSheet> sheets;
-        QString error;
-        for (const StatsTableInfo &info : statsTables()) {
-            auto cursor = StatsTableCursor::open(connection, info.table);
-            if (!cursor.ok()) {
-                error = cursor.error();
-                break;
-            }
-            cursors.push_back(std::move(cursor).value());
-            sheets.append({ info.tabLabel, cursors.back()->source() });
-        }
-        if (error.isEmpty()) {
-            const Status status = writeWorkbook(options.xlsx, sheets);
-            error = status.error();
-            for (const auto &cursor : cursors) {
-                if (error.isEmpty())
-                    error = cursor->error();
-            }
-        }
-        if (!error.isEmpty()) {
-            err << prefix << QStringLiteral("The tables could not be saved.\n See the error below:\n") << error << '\n';
-            written = false;
-        }
-    }
-    if (options.outDir.isEmpty() && options.xlsx.isEmpty()) {
-        const auto rows = readStatsTable(connection, QStringLiteral("stats_coverage"));
-        if (!rows.ok()) {
-            err << prefix << rows.error() << '\n';
-            return false;
-        }
-        out << tsvText(rows.value());
-    }
-    return written;
-}
 
 } // namespace
 
-QStringList orderTargetPaths(const QStringList &paths)
+QString StatsCommand::summary() const
 {
-    static const QStringList accepted { QStringLiteral(".txt"), QStringLiteral(".TXT"), QStringLiteral(".docx"),
-        QStringLiteral(".DOCX"), QStringLiteral(".pdf"), QStringLiteral(".PDF") };
-    QStringList kept;
-    QSet<QString> seen;
-    for (const QString &path : paths) {
-        if (accepted.contains(extensionOf(path)) && !seen.contains(path)) {
-            seen.insert(path);
-            kept.append(path);
-        }
-    }
-    std::sort(kept.begin(), kept.end(), codePointLess);
-    return natural_sort(kept);
+    return QStringLiteral("Profile texts and build the six statistics tables.");
 }
 
-CliCommand StatsCommand::command()
+void StatsCommand::addOptions(QCommandLineParser &parser) const
 {
-    return { kName, QStringLiteral("Profile texts and build the six statistics tables."), &StatsCommand::run };
+    ListOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("DIR")));
+    parser.addOption(QCommandLineOption(QStringLiteral("xlsx"), QString(), QStringLiteral("FILE")));
 }
 
-QString StatsCommand::usage()
+QString StatsCommand::usage() const
 {
     return QStringLiteral(
                "Usage: tallymere-cli stats [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
@@ -261,34 +99,54 @@ QString StatsCommand::usage()
                          "be written (the rest is still done), 2 on a usage error.\n");
 }
 
-int StatsCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    StatsOptions options;
-    if (const int status = parse(arguments, options, out, err); status >= 0)
-        return status;
+    const ListOptions lists = ListOptions::read(parser);
+    const QString outDir = parser.value(QStringLiteral("out"));
+    const QString xlsx = parser.value(QStringLiteral("xlsx"));
+    const QStringList texts = parser.positionalArguments();
 
-    Settings::reset_to_defaults();
-    options.lists.applyToSettings();
-    for (const QString &dropped : options.lists.droppedLists())
-        err << QStringLiteral("tallymere-cli stats: skipped '%1': a level list must be a .txt file\n").arg(dropped);
-    const QStringList targets = orderTargetPaths(options.texts);
-    for (const QString &text : options.texts) {
+    CliSupport::applyListOptions(name(), lists, false, err);
+    const QStringList targets = orderTargetPaths(texts);
+    for (const QString &text : texts) {
         if (!targets.contains(text))
-            err << QStringLiteral("tallymere-cli stats: skipped '%1': only .txt, .docx and .pdf texts are read\n")
-                       .arg(text);
+            err << prefix() << QStringLiteral("skipped '%1': only .txt, .docx and .pdf texts are read\n").arg(text);
     }
     Settings::TARGET_FILES_PATHS = targets;
-    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
-        static_cast<int>(Settings::LEVEL_LISTS.size()), false, QStringLiteral("black"));
 
     QTemporaryDir storeDir;
-    const auto connection = CliSupport::openStore(kName, options.lists.store, storeDir, err);
-    if (!connection || !CliSupport::buildBaseTables(kName, *connection, err))
+    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    if (!connection)
         return ExitFailure;
 
-    const bool progress = CliSupport::stderrIsTerminal();
-    const bool allRead = profileTexts(*connection, targets, progress, err);
-    buildStatistics(*connection, progress, err);
-    const bool written = writeOutputs(*connection, options, out, err);
-    return allRead && written ? ExitOk : ExitFailure;
+    StderrProgress progress(err, CliSupport::stderrIsTerminal());
+    const StatsUpdateReport report = update_statistics(*connection, targets, &progress);
+
+    bool written = true;
+    if (!outDir.isEmpty()) {
+        if (!QDir().mkpath(outDir)) {
+            err << prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(outDir);
+            return ExitFailure;
+        }
+        for (const ListReadError &failure : export_stats_tsv(*connection, outDir)) {
+            err << prefix() << QStringLiteral("cannot write '%1': ").arg(failure.path) << failure.error << '\n';
+            written = false;
+        }
+    }
+    if (!xlsx.isEmpty()) {
+        if (const Status status = export_stats_workbook(*connection, xlsx); !status.ok()) {
+            err << prefix() << QStringLiteral("The tables could not be saved.\n See the error below:\n")
+                << status.error() << '\n';
+            written = false;
+        }
+    }
+    if (outDir.isEmpty() && xlsx.isEmpty()) {
+        const auto rows = readStatsTable(*connection, QStringLiteral("stats_coverage"));
+        if (!rows.ok()) {
+            err << prefix() << rows.error() << '\n';
+            return ExitFailure;
+        }
+        out << tsvText(rows.value());
+    }
+    return report.allTextsProfiled() && written ? ExitOk : ExitFailure;
 }

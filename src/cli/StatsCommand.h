@@ -6,15 +6,15 @@
 // and builds the six statistics tables, as "Update Statistics" does; writes the
 // tables as tab-separated files, as a workbook, or the coverage table to
 // standard output.
-class StatsCommand
+class StatsCommand : public CliCommand
 {
 public:
-    static CliCommand command();
-    static int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
-    static QString usage();
-};
+    QString name() const override { return QStringLiteral("stats"); }
+    QString summary() const override;
+    QString usage() const override;
 
-// The target list of the given paths: those whose extension is .txt, .docx or
-// .pdf (or the same in upper case), duplicates merged, in natural order with
-// equal keys in code-point order.
-QStringList orderTargetPaths(const QStringList &paths);
+protected:
+    void addOptions(QCommandLineParser &parser) const override;
+    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
+    bool takesPositionalArguments() const override { return true; }
+};

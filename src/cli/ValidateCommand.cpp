@@ -1,18 +1,24 @@
 #include "ValidateCommand.h"
 
 #include "CliSupport.h"
+#include "ListOptions.h"
 
 #include "config/Settings.h"
 #include "formats/TableFormats.h"
 #include "validation/ListValidator.h"
 
-CliCommand ValidateCommand::command()
+QString ValidateCommand::summary() const
 {
-    return { QStringLiteral("validate"), QStringLiteral("Check the level lists for word forms in more than one list."),
-        &ValidateCommand::run };
+    return QStringLiteral("Check the level lists for word forms in more than one list.");
 }
 
-QString ValidateCommand::usage()
+void ValidateCommand::addOptions(QCommandLineParser &parser) const
+{
+    ListOptions::addOptions(parser, ListOptions::Lists | ListOptions::Case);
+    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE")));
+}
+
+QString ValidateCommand::usage() const
 {
     return QStringLiteral("Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--out FILE]\n\n"
                           "Reads the level lists again, in the order given (the built-in default lists when no\n"
@@ -32,42 +38,12 @@ QString ValidateCommand::usage()
                           "are still checked) or the output could not be written, 2 on a usage error.\n");
 }
 
-int ValidateCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    QStringList lists;
-    bool caseSensitive = false;
-    QString outFile;
-    auto usageError = [&err](const QString &text) {
-        err << QStringLiteral("tallymere-cli validate: ") << text << QStringLiteral("\n\n") << usage();
-        return int(ExitUsage);
-    };
-    qsizetype i = 0;
-    while (i < arguments.size()) {
-        const QString argument = arguments.at(i);
-        QString value;
-        QString error;
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            out << usage();
-            return ExitOk;
-        }
-        if (argument == QLatin1String("--case-sensitive")) {
-            caseSensitive = true;
-            ++i;
-            continue;
-        }
-        if (CliSupport::takeValue(arguments, i, QStringLiteral("--list"), &value, &error)) {
-            if (!error.isEmpty())
-                return usageError(error);
-            lists.append(value);
-            continue;
-        }
-        if (CliSupport::takeValue(arguments, i, QStringLiteral("--out"), &outFile, &error)) {
-            if (!error.isEmpty())
-                return usageError(error);
-            continue;
-        }
-        return usageError(QStringLiteral("unknown argument '%1'").arg(argument));
-    }
+    const ListOptions options = ListOptions::read(parser, ListOptions::Lists | ListOptions::Case);
+    QStringList lists = options.lists;
+    const bool caseSensitive = options.caseSensitive;
+    const QString outFile = parser.value(QStringLiteral("out"));
 
     Settings::reset_to_defaults();
     Settings::IGNORE_CASE = !caseSensitive;

@@ -4,10 +4,14 @@
 
 // tallymere-cli validate: finds the word forms that stand in more than one
 // level list.
-class ValidateCommand
+class ValidateCommand : public CliCommand
 {
 public:
-    static CliCommand command();
-    static int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
-    static QString usage();
+    QString name() const override { return QStringLiteral("validate"); }
+    QString summary() const override;
+    QString usage() const override;
+
+protected:
+    void addOptions(QCommandLineParser &parser) const override;
+    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
 };

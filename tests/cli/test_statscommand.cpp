@@ -1,5 +1,6 @@
 #include "Cli.h"
 #include "StatsCommand.h"
+#include "core/PathOrder.h"
 
 #include "config/Settings.h"
 

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
+#include "profiling/ProfileText.h"
 #include "shared/Dialogs.h"
 
 #include <QAction>
@@ -438,16 +439,30 @@ private Q_SLOTS:
             Dialogs::requests().last().text, QStringLiteral("This Ignore list will now be used during processing."));
         QCOMPARE(Dialogs::requests().last().title, QStringLiteral("Information"));
 
+        // The master list puts kitten in cat's family, so in cat's list (level 0);
+        // without it kitten is out of the lists (level 3 with two lists).
+        const auto levelOf = [&w](const QString &word) {
+            const auto profiled
+                = profile_text(w.con, ProfileRequest::fromSettings(QStringLiteral("/probe.txt"), word, false));
+            return profiled.ok() && profiled->coverage.rows.size() == 1
+                ? profiled->coverage.rows.first().value(QStringLiteral("level")).toInt()
+                : -2;
+        };
+        QCOMPARE(levelOf(QStringLiteral("kitten")), 3);
         const QString master
             = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/master.txt"), "cat\tkitten\n");
         FileDialog::setNextFileName(master);
         w.actionOpen_Master_List->trigger();
         QCOMPARE(Settings::MASTER_LIST, master);
+        QCOMPARE(levelOf(QStringLiteral("kitten")), 0);
+        QCOMPARE(levelOf(QStringLiteral("cat")), 0);
         const auto withMaster = w.con.rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3"));
         w.actionClose_Master_List->trigger();
         QVERIFY(Settings::MASTER_LIST.isEmpty());
+        QCOMPARE(levelOf(QStringLiteral("kitten")), 3);
         FileDialog::setNextFileName(master);
         w.actionOpen_Master_List->trigger();
+        QCOMPARE(levelOf(QStringLiteral("kitten")), 0);
         QCOMPARE(w.con.rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3")).value(), withMaster.value());
     }
 

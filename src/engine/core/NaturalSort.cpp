@@ -1,5 +1,7 @@
 #include "core/NaturalSort.h"
 
+#include "core/CodePointOrder.h"
+
 #include <algorithm>
 
 namespace
@@ -56,7 +58,7 @@ bool naturalLess(const QString &a, const QString &b)
         if (i % 2 == 1)
             order = compareNumbers(runsA.at(i), runsB.at(i));
         else
-            order = runsA.at(i).toString().toLower().compare(runsB.at(i).toString().toLower());
+            order = compareCodePoints(runsA.at(i).toString().toLower(), runsB.at(i).toString().toLower());
         if (order != 0)
             return order < 0;
     }

@@ -11,9 +11,14 @@
 namespace
 {
 // The word column of the per-text queries.
+QString wordColumn(bool ignoreCase)
+{
+    return ignoreCase ? QStringLiteral("token_lc") : QStringLiteral("token");
+}
+
 QString wordColumn()
 {
-    return Settings::IGNORE_CASE ? QStringLiteral("token_lc") : QStringLiteral("token");
+    return wordColumn(Settings::IGNORE_CASE);
 }
 
 bool tableExists(StoreConnection &connection, const char *name)
@@ -162,13 +167,22 @@ Status CreateProfileTable::delete_entries(const QStringList &paths)
 
 Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path)
 {
+    return get_coverage_stats(path, Settings::IGNORE_CASE);
+}
+
+Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path, bool ignoreCase)
+{
     Q_EMIT signalProgress(0);
-    CoverageStats stats;
     const auto id = FileHashTableManager(m_connection).get_existing_file_id(path);
     if (!id)
-        return stats;
+        return CoverageStats();
+    return get_coverage_stats(*id, ignoreCase);
+}
 
-    const auto total = tokenTotal(m_connection, *id);
+Result<CoverageStats> CreateProfileTable::get_coverage_stats(const FileId &fileId, bool ignoreCase)
+{
+    CoverageStats stats;
+    const auto total = tokenTotal(m_connection, fileId);
     if (!total.ok())
         return Result<CoverageStats>::failure(total.error());
     const double tokens = static_cast<double>(total->toLongLong());
@@ -176,7 +190,7 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
         const auto levels = m_connection.rows(
             QStringLiteral("SELECT level, COUNT(*) AS n FROM profile WHERE file_id = ? AND file_offset <> 0 "
                            "GROUP BY level ORDER BY level"),
-            { *id });
+            { fileId });
         if (!levels.ok())
             return Result<CoverageStats>::failure(levels.error());
         for (const Row &row : *levels) {
@@ -185,12 +199,12 @@ Result<CoverageStats> CreateProfileTable::get_coverage_stats(const QString &path
         }
     }
 
-    const QString column = wordColumn();
+    const QString column = wordColumn(ignoreCase);
     const auto words = m_connection.rows(
         QStringLiteral("SELECT level, %1 AS token, COUNT(*) AS token_count FROM profile "
                        "WHERE file_id = ? AND file_offset <> 0 GROUP BY level, %1 ORDER BY level, %1")
             .arg(column),
-        { *id });
+        { fileId });
     if (!words.ok())
         return Result<CoverageStats>::failure(words.error());
     stats.rows = *words;

@@ -57,6 +57,10 @@ public:
     // The coverage of the text registered under the path; empty for an
     // unregistered path. Words are token_lc when IGNORE_CASE is true, else token.
     Result<CoverageStats> get_coverage_stats(const QString &path);
+    // The same with the case setting given by the caller.
+    Result<CoverageStats> get_coverage_stats(const QString &path, bool ignoreCase);
+    // The coverage of the text stored under the id.
+    Result<CoverageStats> get_coverage_stats(const FileId &fileId, bool ignoreCase);
     // Token total, count of the word and its level in the text of the path.
     Result<ItemStats> get_item_stats(const QString &path, const QString &word);
     // The level of the first profile row, of any text, whose word equals this one.

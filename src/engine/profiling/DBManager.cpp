@@ -51,8 +51,5 @@ Status DBManager::remove_viewer_inline_data()
 
 Result<FileId> DBManager::get_user_file_id(const QString &path)
 {
-    FileHashTableManager registry(m_connection);
-    if (const auto id = registry.get_file_id(path))
-        return *id;
-    return registry.add_value_to_db(path);
+    return FileHashTableManager(m_connection).find_or_add_file_id(path);
 }

@@ -1,25 +1,25 @@
 #include "profiling/LoadFileProfile.h"
 
 #include "config/Settings.h"
-#include "profiling/CreateProfileTable.h"
-#include "profiling/DBManager.h"
-#include "store/FileHashTableManager.h"
 
 #include <QElapsedTimer>
 
 LoadFileProfile::LoadFileProfile(QObject *parent)
     : Notifier(parent)
 {
+    qRegisterMetaType<TextProfile>();
 }
 
 void LoadFileProfile::setup(const QString &path, const QString &text, bool clearInline)
 {
-    m_path = path;
-    m_text = text;
-    m_clearInline = clearInline;
     // Copied on the interface thread, the only writer of the settings.
-    m_dbPath = Settings::DB_PATH;
-    m_tokenDefinition = Settings::TOKEN_DEFINITION;
+    setup(Settings::DB_PATH, ProfileRequest::fromSettings(path, text, clearInline));
+}
+
+void LoadFileProfile::setup(const QString &storePath, const ProfileRequest &request)
+{
+    m_storePath = storePath;
+    m_request = request;
 }
 
 void LoadFileProfile::start()
@@ -27,35 +27,14 @@ void LoadFileProfile::start()
     QElapsedTimer clock;
     clock.start();
 
-    // The run's own connection lives inside this call, so it is closed before
-    // the closing notifications.
-    auto profile = [this]() -> Result<TaggedText> {
-        auto opened = StoreConnection::open(m_dbPath);
-        if (!opened.ok())
-            return Result<TaggedText>::failure(opened.error());
-        std::unique_ptr<StoreConnection> connection = std::move(opened).value();
-
-        if (m_clearInline) {
-            const Status removed = DBManager(*connection).remove_viewer_inline_data();
-            if (!removed.ok())
-                return Result<TaggedText>::failure(removed.error());
-        }
-        FileHashTableManager registry(*connection);
-        std::optional<FileId> id = registry.get_existing_file_id(m_path);
-        if (!id) {
-            const Result<FileId> added = registry.add_value_to_db(m_path);
-            if (!added.ok())
-                return Result<TaggedText>::failure(added.error());
-            id = added.value();
-        }
-        return CreateProfileTable(*connection).add_file_and_get_tagged_text(*id, m_text, m_tokenDefinition);
-    };
-
-    const Result<TaggedText> rows = profile();
-    if (rows.ok())
-        Q_EMIT signalResults(rows.value());
-    else
-        Q_EMIT signalWarning(rows.error());
+    // The run's connection is closed inside profile_text, before the closing notifications.
+    const Result<TextProfile> profile = profile_text(m_storePath, m_request);
+    if (profile.ok()) {
+        Q_EMIT signalProfile(profile.value());
+        Q_EMIT signalResults(profile->taggedText);
+    } else {
+        Q_EMIT signalWarning(profile.error());
+    }
 
     Q_EMIT signalTime(timeTakenLabel(), static_cast<double>(clock.nsecsElapsed()) / 1e9);
     Q_EMIT signalProgress(100);

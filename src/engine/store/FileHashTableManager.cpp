@@ -121,3 +121,10 @@ Status FileHashTableManager::delete_entries(const QStringList &paths)
     }
     return {};
 }
+
+Result<FileId> FileHashTableManager::find_or_add_file_id(const QString &path)
+{
+    if (std::optional<FileId> id = get_existing_file_id(path))
+        return *id;
+    return add_value_to_db(path);
+}

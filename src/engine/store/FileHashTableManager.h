@@ -25,6 +25,9 @@ public:
     Result<FileId> add_value_to_db(const QString &path);
     // The id of the first row with this path; absent when there is none or on a store error.
     std::optional<FileId> get_existing_file_id(const QString &path);
+    // The id of the path, registering it when it is not registered yet: the one
+    // place where a text gets its id.
+    Result<FileId> find_or_add_file_id(const QString &path);
     // The same lookup, framed by progress 0, time taken and finished.
     std::optional<FileId> get_file_id(const QString &path);
     Result<Rows> get_file_file_id_pairs();

@@ -1,8 +1,7 @@
 #include "coverage/CoverageViewers.h"
 
-#include "core/NaturalSort.h"
+#include "core/PathOrder.h"
 #include "coverage/CoverageViewer.h"
-#include "files/ListWidgetDragDrop.h"
 #include "profiling/LevelColorScheme.h"
 
 #include <QApplication>
@@ -80,7 +79,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
 
 void CoverageViewers::setValidExtensions(const QStringList &extensions)
 {
-    m_validExtensions = ListWidgetDragDrop::extensionsInBothCases(extensions);
+    m_validExtensions = extensionsInBothCases(extensions);
 }
 
 QList<CoverageViewer *> CoverageViewers::colouredRows() const
@@ -137,15 +136,7 @@ void CoverageViewers::layoutRows()
 
 void CoverageViewers::append_files(const QStringList &paths)
 {
-    QStringList merged = file_paths;
-    for (const QString &path : paths) {
-        const QString extension = ListWidgetDragDrop::extensionOf(path);
-        if (!extension.isEmpty() && m_validExtensions.contains(extension))
-            merged << path;
-    }
-    std::sort(merged.begin(), merged.end());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    file_paths = natural_sort(merged);
+    file_paths = orderPaths(file_paths + pathsWithExtension(paths, m_validExtensions));
     create_reflist_viewers(file_paths);
     Q_EMIT signalFileListChanged();
 }

@@ -1,6 +1,6 @@
 #include "files/FileIOGUI.h"
 
-#include "core/NaturalSort.h"
+#include "core/PathOrder.h"
 #include "core/Platform.h"
 #include "documents/FileIO.h"
 #include "shared/Dialogs.h"
@@ -74,7 +74,7 @@ void FileIOGUI::set_file_type()
 QStringList FileIOGUI::open_files(QWidget *parent, const QString &caption)
 {
     const QStringList chosen
-        = natural_sort(FileDialog::getOpenFileNames(parent, caption, load_directory, filterText(), dialogOptions()));
+        = orderPaths(FileDialog::getOpenFileNames(parent, caption, load_directory, filterText(), dialogOptions()));
     if (!chosen.isEmpty()) {
         const QString folder = existingFolderOf(chosen.first());
         if (!folder.isEmpty())
@@ -107,7 +107,7 @@ QStringList FileIOGUI::open_dir(QWidget *parent, const QString &caption)
         if (!extension.isEmpty() && validExtensions.contains(extension))
             collected << path;
     }
-    return natural_sort(collected);
+    return orderPaths(collected);
 }
 
 QString FileIOGUI::get_directory_name(QWidget *parent, const QString &caption)

@@ -1,6 +1,6 @@
 #include "files/ListWidgetDragDrop.h"
 
-#include "core/NaturalSort.h"
+#include "core/PathOrder.h"
 #include "shared/CopyableTables.h"
 
 #include <QDragEnterEvent>
@@ -24,16 +24,6 @@ ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent)
     setValidExtensions({ QStringLiteral(".txt") });
 }
 
-QStringList ListWidgetDragDrop::extensionsInBothCases(const QStringList &extensions)
-{
-    QStringList all;
-    for (const QString &extension : extensions)
-        all << extension << extension.toUpper();
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all;
-}
-
 void ListWidgetDragDrop::setValidExtensions(const QStringList &extensions)
 {
     m_validExtensions = extensionsInBothCases(extensions);
@@ -44,28 +34,9 @@ QString ListWidgetDragDrop::fileNameOf(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString ListWidgetDragDrop::extensionOf(const QString &path)
-{
-    const QString name = fileNameOf(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // No full stop, a leading one only (".txt"), or a trailing one: no extension.
-    if (dot <= 0 || dot == name.size() - 1)
-        return QString();
-    return name.mid(dot);
-}
-
 void ListWidgetDragDrop::add_files(const QStringList &paths)
 {
-    QStringList merged = m_fileNames;
-    for (const QString &path : paths) {
-        const QString extension = extensionOf(path);
-        if (!extension.isEmpty() && m_validExtensions.contains(extension))
-            merged << path;
-    }
-    // Duplicates merge; paths with equal natural keys (A.txt, a.txt) keep code-point order.
-    std::sort(merged.begin(), merged.end());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    m_fileNames = natural_sort(merged);
+    m_fileNames = orderPaths(m_fileNames + pathsWithExtension(paths, m_validExtensions));
     rebuildRows();
     Q_EMIT signalFileListChanged();
 }

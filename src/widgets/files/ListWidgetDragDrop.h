@@ -16,8 +16,6 @@ public:
 
     // Each extension and its upper-case form, without duplicates, sorted.
     void setValidExtensions(const QStringList &extensions);
-    // The extensions as given and in capitals, sorted, without repeats.
-    static QStringList extensionsInBothCases(const QStringList &extensions);
     QStringList validExtensions() const { return m_validExtensions; }
 
     void add_files(const QStringList &paths);
@@ -28,8 +26,6 @@ public:
     int get_id_for_file_name(const QString &path) const { return int(m_fileNames.indexOf(path)); }
     QStringList getSelectedItems() const;
 
-    // The extension of a path's last component ("" when it has none).
-    static QString extensionOf(const QString &path);
     static QString fileNameOf(const QString &path);
 
     // The context menu for the current selection (its owner runs and deletes it).

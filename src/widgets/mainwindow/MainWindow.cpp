@@ -4,13 +4,10 @@
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
-#include "lists/CreateLevelListTable.h"
 #include "profiler/FileProfiler.h"
-#include "profiling/CreateProfileTable.h"
+#include "profiling/BaseTables.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
-#include "store/CreateLevelColorsTable.h"
-#include "store/FileHashTableManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +54,8 @@ void MainWindow::init_interface()
     Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
     reflect_ref_file_list_changes();
 
-    reflect_ignore_word_changes();
+    // The ignore word set itself is built with the base tables (initialize_db).
+    fileProfiler->sync_ignore_list_extras_view();
 
     radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
     radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
@@ -70,20 +68,7 @@ void MainWindow::initialize_db()
 {
     Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
     Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
-    if (!EngineReports::checkStatus(this, CreateLevelColorsTable(con).start()))
-        return;
-    const auto registry = FileHashTableManager(con).start();
-    if (!registry.ok()) {
-        show_warning(registry.error());
-        return;
-    }
-    const Result<ListReadErrors> lists = CreateLevelListTable(con).start();
-    if (!lists.ok()) {
-        show_warning(lists.error());
-        return;
-    }
-    EngineReports::showReadErrors(this, CreateLevelListTable::readErrorMessage(), lists.value());
-    EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table());
+    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_all(con));
 }
 
 void MainWindow::set_connections()
@@ -110,6 +95,7 @@ void MainWindow::set_connections()
     });
     connect(fileProfiler, &FileProfiler::signalOpenFile, this, [this] { open_files(QStringLiteral("Target")); });
     connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
+    connect(fileProfiler, &FileProfiler::signalShowCoverage, this, &MainWindow::show_coverage);
     connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
     connect(pushButtonTarCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Target")); });
     connect(

@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include "files/FileIOGUI.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "profiling/CoverageStats.h"
 
 #include <QRect>
 
@@ -52,7 +53,10 @@ public:
     void add_level_list_info_to_db();
     void add_colors_info_to_db();
     void remove_target_file_info_from_db(const QStringList &paths);
+    // Reads the text's coverage from the store and shows it; an empty path shows zeros.
     void update_coverage_viewers(const QString &file_path);
+    // Shows a coverage in the panel and the token count line.
+    void show_coverage(const CoverageStats &stats);
 
     // Commands on files and lists; kind is "Target", "Reference", "Ignore" or "Master".
     void open_files(const QString &kind);

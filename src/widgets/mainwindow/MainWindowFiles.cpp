@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
+#include "core/PathOrder.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
 #include "profiler/FileProfiler.h"
@@ -18,14 +19,12 @@
 
 namespace
 {
-QStringList sortedByLowerName(QFileInfoList entries)
+QStringList orderedPaths(const QFileInfoList &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const QFileInfo &a, const QFileInfo &b) { return a.fileName().toLower() < b.fileName().toLower(); });
     QStringList paths;
     for (const QFileInfo &entry : entries)
         paths << QDir::fromNativeSeparators(entry.absoluteFilePath());
-    return paths;
+    return orderPaths(paths);
 }
 } // namespace
 
@@ -169,7 +168,7 @@ void MainWindow::load_inbuilt_reference_lists()
         show_warning(QStringLiteral("The selected reference list set does not contain any files."));
         return;
     }
-    const QStringList paths = sortedByLowerName(files);
+    const QStringList paths = orderedPaths(files);
     close_all_files(QStringLiteral("Reference"), true);
     Settings::LEVEL_LISTS_FOLDER = QDir::fromNativeSeparators(setFolder.absolutePath());
     widgetCoverageViewers->append_files(paths);

@@ -4,13 +4,11 @@
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
-#include "lists/CreateIgnoreList.h"
-#include "lists/CreateLevelListTable.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
+#include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "shared/EngineReports.h"
-#include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
 #include <QLabel>
@@ -65,8 +63,7 @@ void MainWindow::reflect_ref_file_list_changes()
 
 void MainWindow::reflect_ignore_word_changes()
 {
-    CreateIgnoreList ignore;
-    EngineReports::showReadErrors(this, CreateIgnoreList::readErrorMessage(), ignore.create_ignore_list());
+    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_ignore_set());
     fileProfiler->sync_ignore_list_extras_view();
 }
 
@@ -74,19 +71,13 @@ void MainWindow::add_level_list_info_to_db()
 {
     Settings::LEVEL_LISTS = widgetCoverageViewers->get_file_paths();
     Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
-    const Result<ListReadErrors> lists = CreateLevelListTable(con).start();
-    if (!lists.ok())
-        show_warning(lists.error());
-    else
-        EngineReports::showReadErrors(this, CreateLevelListTable::readErrorMessage(), lists.value());
-    if (EngineReports::checkStatus(this, CreateLevelColorsTable(con).start()))
-        EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table());
+    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_level_tables(con));
 }
 
 void MainWindow::add_colors_info_to_db()
 {
     Settings::level_color_pairs = widgetCoverageViewers->get_level_color_pairs();
-    EngineReports::checkStatus(this, CreateLevelColorsTable(con).start());
+    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_level_colors(con));
 }
 
 void MainWindow::remove_target_file_info_from_db(const QStringList &paths)
@@ -97,16 +88,21 @@ void MainWindow::remove_target_file_info_from_db(const QStringList &paths)
 
 void MainWindow::update_coverage_viewers(const QString &file_path)
 {
-    CoverageStats stats;
-    if (!file_path.isEmpty()) {
-        Result<CoverageStats> read = CreateProfileTable(con).get_coverage_stats(file_path);
-        if (!read.ok()) {
-            widgetCoverageViewers->reset_all();
-            show_warning(read.error());
-            return;
-        }
-        stats = std::move(read).value();
+    if (file_path.isEmpty()) {
+        show_coverage(CoverageStats());
+        return;
     }
+    Result<CoverageStats> read = CreateProfileTable(con).get_coverage_stats(file_path);
+    if (!read.ok()) {
+        widgetCoverageViewers->reset_all();
+        show_warning(read.error());
+        return;
+    }
+    show_coverage(read.value());
+}
+
+void MainWindow::show_coverage(const CoverageStats &stats)
+{
     widgetCoverageViewers->set_coverage(stats);
     fileProfiler->show_text_file_stats(coverageTypeCount(stats), coverageTokenCount(stats));
 }

@@ -5,7 +5,6 @@
 #include "profiler/TaggedTextDocument.h"
 #include "profiler/TextEditor.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
-#include "profiling/DBManager.h"
 #include "profiling/LoadFileProfile.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
@@ -184,15 +183,9 @@ void FileProfiler::create_file_profile(
     const QString activePath = file_path.value_or(FileIdAllocator::inlinePath());
 
     if (!show_profile) {
-        DBManager manager(con);
-        if (!inlineMode && !EngineReports::checkStatus(this, manager.remove_viewer_inline_data()))
-            return;
-        const Result<FileId> id = manager.get_user_file_id(activePath);
-        if (!id.ok()) {
-            show_warning(id.error());
-            return;
-        }
-        EngineReports::checkStatus(this, manager.add_file_to_db_profile_table(id.value(), contents));
+        const Result<FileId> tagged = tag_text(con, ProfileRequest::fromSettings(activePath, contents, !inlineMode));
+        if (!tagged.ok())
+            show_warning(tagged.error());
         return;
     }
 
@@ -204,7 +197,7 @@ void FileProfiler::create_file_profile(
     worker->moveToThread(thread);
     connect(worker, &Notifier::signalFinished, thread, &QThread::quit);
     connect(worker, &Notifier::signalProgress, this, &FileProfiler::signalProgress);
-    connect(worker, &LoadFileProfile::signalResults, this, &FileProfiler::show_profile);
+    connect(worker, &LoadFileProfile::signalProfile, this, &FileProfiler::show_profile);
     connect(worker, &Notifier::signalWarning, this, &FileProfiler::show_warning);
     connect(thread, &QThread::started, worker, &LoadFileProfile::start);
     connect(thread, &QThread::finished, this, &FileProfiler::thread_finished);
@@ -224,9 +217,10 @@ void FileProfiler::thread_finished()
     m_thread = nullptr;
 }
 
-void FileProfiler::show_profile(const TaggedText &rows)
+void FileProfiler::show_profile(const TextProfile &profile)
 {
-    Q_EMIT signalUpdateCoverage(file_path.value_or(QString()));
+    const TaggedText &rows = profile.taggedText;
+    Q_EMIT signalShowCoverage(profile.coverage);
 
     QTextEdit *edit = textEditor->textEdit;
     const int position = edit->textCursor().position();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profiling/TaggedText.h"
+#include "profiling/ProfileText.h"
 #include "store/StoreConnection.h"
 
 #include <QPointer>
@@ -65,12 +65,16 @@ public:
 Q_SIGNALS:
     void signalOpenFile();
     void signalSaveFile();
+    // Asks for the coverage of the text at the path to be read from the store
+    // and shown; an empty path asks for zeros.
     void signalUpdateCoverage(const QString &path);
+    // The coverage of the text just profiled, to be shown as it is.
+    void signalShowCoverage(const CoverageStats &coverage);
     void signalProgress(int value);
 
 private:
     void set_file(const QString &path);
-    void show_profile(const TaggedText &rows);
+    void show_profile(const TextProfile &profile);
     void show_warning(const QString &message);
     void thread_finished();
     void create_context_menu(const QPoint &pos);

@@ -7,6 +7,7 @@
 #include "lists/CreateLevelListTable.h"
 #include "profiler/TextEditor.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
+#include "profiling/BaseTables.h"
 #include "profiling/DBManager.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
@@ -142,13 +143,7 @@ QStringList FileProfiler::convert_selection_to_list(const QString &text)
 
 void FileProfiler::rebuildIgnoreWords()
 {
-    CreateIgnoreList ignore;
-    EngineReports::showReadErrors(this, CreateIgnoreList::readErrorMessage(), ignore.create_ignore_list());
-    const Result<ListReadErrors> rebuilt = DBManager(con).create_level_lists_table();
-    if (!rebuilt.ok())
-        MessageBox::warning(this, QStringLiteral("Warning"), rebuilt.error());
-    else
-        EngineReports::showReadErrors(this, CreateLevelListTable::readErrorMessage(), rebuilt.value());
+    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_ignore_words(con));
 }
 
 void FileProfiler::sync_ignore_list_extras_view()

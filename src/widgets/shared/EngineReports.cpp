@@ -1,5 +1,8 @@
 #include "shared/EngineReports.h"
 
+#include "lists/CreateIgnoreList.h"
+#include "lists/CreateLevelListTable.h"
+#include "profiling/BaseTables.h"
 #include "shared/Dialogs.h"
 #include "shared/MessageBoxScroll.h"
 
@@ -24,6 +27,13 @@ bool checkStatus(QWidget *parent, const Status &status)
         return true;
     MessageBox::warning(parent, QStringLiteral("Warning"), status.error());
     return false;
+}
+
+bool showBaseTablesReport(QWidget *parent, const BaseTablesReport &report)
+{
+    showReadErrors(parent, CreateIgnoreList::readErrorMessage(), report.ignoreListErrors);
+    showReadErrors(parent, CreateLevelListTable::readErrorMessage(), report.levelListErrors);
+    return checkStatus(parent, report.ok() ? Status() : Status::failure(report.storeError));
 }
 
 } // namespace EngineReports

@@ -162,6 +162,29 @@ private Q_SLOTS:
         QCOMPARE(storedRows(*connection), QStringList { QStringLiteral("go>go@0") });
     }
 
+    // A store error in the middle of a rebuild (here a trigger refusing one
+    // form, after others are in) rolls the rebuild back: the old rows stay.
+    void failedRebuildKeepsOldTable()
+    {
+        Settings::IGNORE_CASE = true;
+        Settings::LEVEL_LISTS = { write(QStringLiteral("kept.txt"), "go\twent\n") };
+        auto connection = TestSupport::openStore(m_dir, QStringLiteral("failed.db"));
+        CreateLevelListTable table(*connection);
+        QVERIFY(table.start().ok());
+        const QStringList before { QStringLiteral("go>go@0"), QStringLiteral("went>go@0") };
+        QCOMPARE(storedRows(*connection), before);
+
+        QVERIFY(connection
+                    ->exec(QStringLiteral("CREATE TRIGGER refuse_boom BEFORE INSERT ON level_lists "
+                                          "WHEN NEW.type = 'boom' BEGIN SELECT RAISE(ABORT, 'boom refused'); END"))
+                    .ok());
+        Settings::LEVEL_LISTS = { write(QStringLiteral("new.txt"), "walk\nboom\n") };
+        const auto failed = table.start();
+        QVERIFY(!failed.ok());
+        QVERIFY2(failed.error().contains(QStringLiteral("boom refused")), qPrintable(failed.error()));
+        QCOMPARE(storedRows(*connection), before);
+    }
+
     void ignoreListFiles_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "config/Settings.h"
-#include "lists/CreateIgnoreList.h"
-#include "lists/CreateLevelListTable.h"
+#include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/LevelColorScheme.h"
+#include "profiling/ProfileText.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
@@ -32,13 +32,10 @@ struct ProfilingStore {
         Settings::level_color_pairs
             = LevelColorScheme::levelColorPairs(static_cast<int>(lists.size()), true, QStringLiteral("black"));
         Settings::DB_PATH = connection->path();
-        QVERIFY(CreateLevelColorsTable(*connection).start().ok());
-        QVERIFY(FileHashTableManager(*connection).start().ok());
-        QVERIFY(CreateIgnoreList().create_ignore_list().isEmpty());
-        const auto levelLists = CreateLevelListTable(*connection).start();
-        QVERIFY(levelLists.ok());
-        QVERIFY(levelLists->isEmpty());
-        QVERIFY(CreateProfileTable(*connection).initialize_table().ok());
+        const BaseTablesReport report = BaseTables::rebuild_all(*connection);
+        QVERIFY2(report.ok(), qPrintable(report.storeError));
+        QVERIFY(report.ignoreListErrors.isEmpty());
+        QVERIFY(report.levelListErrors.isEmpty());
     }
 
     // The rows of a text in offset order.

@@ -1,8 +1,12 @@
+#include "lists/CreateLevelListTable.h"
 #include "profiling/GetFileProfile.h"
 #include "profiling/LoadFileProfile.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
+
+#include <atomic>
 
 #include "ProfilingFixture.h"
 
@@ -14,6 +18,7 @@ class WorkerRun : public QObject
 public:
     QStringList events;
     QString markup;
+    CoverageStats coverage;
     QString warning;
     bool finished = false;
 
@@ -21,10 +26,33 @@ public:
     {
         auto *worker = new LoadFileProfile;
         worker->setup(path, text, clearInline);
+        run(worker);
+    }
+
+    void start(const ProfileRequest &request)
+    {
+        auto *worker = new LoadFileProfile;
+        worker->setup(Settings::DB_PATH, request);
+        run(worker);
+    }
+
+    ~WorkerRun() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    void run(LoadFileProfile *worker)
+    {
         worker->moveToThread(&m_thread);
         connect(&m_thread, &QThread::started, worker, &LoadFileProfile::start);
         connect(worker, &LoadFileProfile::signalFinished, &m_thread, &QThread::quit);
         connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);
+        connect(worker, &LoadFileProfile::signalProfile, this, [this](const TextProfile &profile) {
+            events.append(QStringLiteral("profile"));
+            coverage = profile.coverage;
+        });
         connect(worker, &LoadFileProfile::signalResults, this, [this](const TaggedText &rows) {
             events.append(QStringLiteral("results"));
             for (const TaggedTextRow &row : rows)
@@ -47,13 +75,6 @@ public:
         m_thread.start();
     }
 
-    ~WorkerRun() override
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-private:
     QThread m_thread;
 };
 
@@ -78,11 +99,15 @@ private Q_SLOTS:
         run.start(QStringLiteral("/texts/a & b.txt"), QStringLiteral("Go <home>"), true);
         QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
         QCOMPARE(run.events,
-            (QStringList { QStringLiteral("results"), QStringLiteral("time"), QStringLiteral("progress 100"),
-                QStringLiteral("finished") }));
+            (QStringList { QStringLiteral("profile"), QStringLiteral("results"), QStringLiteral("time"),
+                QStringLiteral("progress 100"), QStringLiteral("finished") }));
         QCOMPARE(run.markup,
             QStringLiteral("<span style=\"color:#ff6666\">Go</span> &lt;"
                            "<span style=\"color:black\">home</span>&gt;"));
+        // The coverage comes with the rows: Go at level 0, home out of the lists (level 2).
+        QCOMPARE(run.coverage.coverage, (QMap<int, double> { { 0, 50.0 }, { 2, 50.0 } }));
+        QCOMPARE(run.coverage.rows.size(), 2);
+        QCOMPARE(run.coverage.rows.first().value(QStringLiteral("token")).toString(), QStringLiteral("go"));
         QCOMPARE(
             store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile WHERE file_id = ?"), { inlineId })
                 ->toInt(),
@@ -121,8 +146,9 @@ private Q_SLOTS:
 
     // While the worker profiles a long text on its connection, the interface
     // thread keeps rebuilding level_lists and level_colors between two states.
-    // The worker tags against one whole state of each table, and neither side
-    // meets a lock error.
+    // The worker holds once its text is registered until the interface thread
+    // has rebuilt both tables, so a rebuild surely falls inside its run; it then
+    // tags against one whole state of each table, and neither side meets a lock error.
     void concurrentRebuilds()
     {
         ProfilingStore store;
@@ -139,11 +165,18 @@ private Q_SLOTS:
         QString text;
         for (int i = 0; i < 20000; ++i)
             text += QStringLiteral("go walk other\n");
-        WorkerRun run;
-        run.start(QStringLiteral("long.txt"), text, false);
-        int rebuilds = 0;
-        while (!run.finished) {
-            const bool swapped = rebuilds % 2 == 0;
+        std::atomic<int> rebuilds { 0 };
+        int rebuildsWhenTaggingBegan = -1;
+        QSemaphore registered;
+        QSemaphore rebuiltMeanwhile;
+        ProfileRequest request = ProfileRequest::fromSettings(QStringLiteral("long.txt"), text, false);
+        request.beforeTagging = [&] {
+            registered.release();
+            rebuiltMeanwhile.acquire();
+            rebuildsWhenTaggingBegan = rebuilds.load();
+        };
+        auto rebuild = [&] {
+            const bool swapped = rebuilds.load() % 2 == 0;
             Settings::LEVEL_LISTS = swapped ? QStringList { listB, listA } : QStringList { listA, listB };
             const auto lists = CreateLevelListTable(*store.connection).start();
             QVERIFY2(lists.ok(), qPrintable(lists.error()));
@@ -151,12 +184,25 @@ private Q_SLOTS:
             const Status colors = CreateLevelColorsTable(*store.connection).start();
             QVERIFY2(colors.ok(), qPrintable(colors.error()));
             ++rebuilds;
+        };
+
+        WorkerRun run;
+        run.start(request);
+        QVERIFY(registered.tryAcquire(1, 30000));
+        rebuild();
+        const int rebuildsBeforeRelease = rebuilds.load();
+        rebuiltMeanwhile.release();
+        while (!run.finished) {
+            rebuild();
             // A user's changes come one at a time: leave the store free for a moment.
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }
+        // The rebuild made while the worker held fell between its start and its tagging.
+        QCOMPARE(rebuildsBeforeRelease, 1);
+        QVERIFY(rebuildsWhenTaggingBegan >= 1);
         QVERIFY2(run.warning.isEmpty(), qPrintable(run.warning));
-        QCOMPARE(run.events.first(), QStringLiteral("results"));
+        QCOMPARE(run.events.first(), QStringLiteral("profile"));
 
         // Levels: go and walk on one list state, everywhere in the text.
         const auto levels = store.connection->rows(QStringLiteral(

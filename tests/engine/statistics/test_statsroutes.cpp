@@ -4,6 +4,7 @@
 #include "statistics/CreateStatsLevelLists.h"
 #include "statistics/CreateStatsRange.h"
 #include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsUpdate.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -56,18 +57,24 @@ class TestStatsRoutes : public QObject
         CreateStatsRange range(f.store());
         CreateStatsTypes types(f.store());
         CreateStatsHeadwords headwords(f.store());
-        const QList<std::pair<StatsBuilder *, std::function<Status()>>> builders {
-            { &files, [&] { return files.start(); } }, { &lists, [&] { return lists.start(); } },
-            { &coverage, [&] { return coverage.start(); } }, { &range, [&] { return range.start(); } },
-            { &types, [&] { return types.start(); } }, { &headwords, [&] { return headwords.start(); } }
-        };
-        const auto scan = std::make_shared<ProfileScan>();
-        for (const auto &[builder, start] : builders) {
-            builder->setRoute(route);
-            if (sharedScan)
-                builder->setProfileScan(scan);
-            if (!start().ok())
-                qFatal("a builder failed");
+        if (sharedScan) {
+            // The update's own run: the six in order over one shared scan, on the default route.
+            Q_ASSERT(route == StatsBuilder::Route::OnePass);
+            for (const Status &status : build_statistics(f.store())) {
+                if (!status.ok())
+                    qFatal("a builder failed: %s", qPrintable(status.error()));
+            }
+        } else {
+            const QList<std::pair<StatsBuilder *, std::function<Status()>>> builders {
+                { &files, [&] { return files.start(); } }, { &lists, [&] { return lists.start(); } },
+                { &coverage, [&] { return coverage.start(); } }, { &range, [&] { return range.start(); } },
+                { &types, [&] { return types.start(); } }, { &headwords, [&] { return headwords.start(); } }
+            };
+            for (const auto &[builder, start] : builders) {
+                builder->setRoute(route);
+                if (!start().ok())
+                    qFatal("a builder failed");
+            }
         }
         QList<QList<QStringList>> tables;
         for (const char *table : { "stats_input_files", "stats_level_lists", "stats_coverage", "stats_range",

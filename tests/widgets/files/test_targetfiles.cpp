@@ -1,3 +1,5 @@
+#include "core/PathOrder.h"
+#include "coverage/CoverageViewers.h"
 #include "files/FileIOGUI.h"
 #include "files/ListWidgetDragDrop.h"
 #include "shared/Dialogs.h"
@@ -102,6 +104,31 @@ private Q_SLOTS:
         QCOMPARE(list.validExtensions(),
             (QStringList { QStringLiteral(".DOCX"), QStringLiteral(".PDF"), QStringLiteral(".TXT"),
                 QStringLiteral(".docx"), QStringLiteral(".pdf"), QStringLiteral(".txt") }));
+    }
+
+    // The target list, the reference lists of the coverage panel and the
+    // command line tool order one set of paths alike: natural order, ties in
+    // code-point order (not UTF-16 order, which differs above U+FFFF).
+    void windowAndToolOrderPathsAlike()
+    {
+        const QString fullwidthA = QStringLiteral("/t/\uFF21.txt");
+        const QString emoji = QStringLiteral("/t/") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(".txt");
+        const QStringList given { emoji, QStringLiteral("/t/file10.txt"), fullwidthA, QStringLiteral("/t/a.txt"),
+            QStringLiteral("/t/file9.txt"), QStringLiteral("/t/A.txt"), QStringLiteral("/t/File1.txt"),
+            QStringLiteral("/t/a.txt"), QStringLiteral("/t/notes.md") };
+        const QStringList expected { QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt"),
+            QStringLiteral("/t/File1.txt"), QStringLiteral("/t/file9.txt"), QStringLiteral("/t/file10.txt"), fullwidthA,
+            emoji };
+
+        ListWidgetDragDrop targets;
+        targets.setValidExtensions({ QStringLiteral(".txt"), QStringLiteral(".docx"), QStringLiteral(".pdf") });
+        targets.add_files(given);
+        QCOMPARE(targets.get_file_names(), expected);
+        CoverageViewers references;
+        references.append_files(given);
+        QCOMPARE(references.get_file_paths(), expected);
+        QCOMPARE(orderTargetPaths(given), expected);
+        QCOMPARE(orderLevelListPaths(given), expected);
     }
 
     void removeSelectedHighestFirst()

@@ -67,15 +67,22 @@ private Q_SLOTS:
     void profilesAFileInColour()
     {
         const QString path = writeText(QStringLiteral("story.txt"), "The cat sat on a <b>mat</b> & Dogs ran.\nthe end");
-        QSignalSpy coverage(m_view.get(), &FileProfiler::signalUpdateCoverage);
+        QSignalSpy reset(m_view.get(), &FileProfiler::signalUpdateCoverage);
+        QSignalSpy coverage(m_view.get(), &FileProfiler::signalShowCoverage);
         QSignalSpy progress(m_view.get(), &FileProfiler::signalProgress);
         profileFile(path);
         QVERIFY(Dialogs::requests().isEmpty());
         QCOMPARE(m_view->file_path, std::optional<QString>(path));
         QCOMPARE(m_view->textEditor->labelTargetFile->text(), QStringLiteral("story.txt"));
-        QCOMPARE(coverage.size(), 2);
-        QCOMPARE(coverage.at(0).first().toString(), QString());
-        QCOMPARE(coverage.at(1).first().toString(), path);
+        // The panel is reset when the load starts, then given the worker's coverage:
+        // 12 tokens, 2 at each list and at the ignore level, 6 out of the lists.
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(reset.first().first().toString(), QString());
+        QCOMPARE(coverage.size(), 1);
+        const auto shown = coverage.first().first().value<CoverageStats>();
+        QCOMPARE(shown.coverage.keys(), (QList<int> { 0, 1, 2, 3 }));
+        QCOMPARE(shown.coverage.value(3), 50.0);
+        QCOMPARE(shown.coverage.value(2), 200.0 / 12.0);
         QCOMPARE(progress.first().first().toInt(), -1);
         QCOMPARE(progress.last().first().toInt(), 100);
 

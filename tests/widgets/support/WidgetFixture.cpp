@@ -1,11 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "config/Settings.h"
-#include "lists/CreateIgnoreList.h"
-#include "lists/CreateLevelListTable.h"
-#include "profiling/CreateProfileTable.h"
-#include "store/CreateLevelColorsTable.h"
-#include "store/FileHashTableManager.h"
+#include "profiling/BaseTables.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -38,11 +34,9 @@ std::unique_ptr<StoreConnection> openStore()
 void buildTables(StoreConnection &con, const LevelColorPairs &pairs)
 {
     Settings::level_color_pairs = pairs;
-    if (!CreateLevelColorsTable(con).start().ok() || !FileHashTableManager(con).start().ok())
-        qFatal("cannot build the colour table or the registry");
-    CreateIgnoreList().create_ignore_list();
-    if (!CreateLevelListTable(con).start().ok() || !CreateProfileTable(con).initialize_table().ok())
-        qFatal("cannot build the level tables");
+    const BaseTablesReport report = BaseTables::rebuild_all(con);
+    if (!report.ok())
+        qFatal("cannot build the base tables: %s", qPrintable(report.storeError));
 }
 
 QColor colourOf(QTextDocument *document, const QString &word)

@@ -1,0 +1,62 @@
+#include "CliCommand.h"
+
+namespace
+{
+// The argument as the user wrote it for an option name the parser did not know.
+QString writtenOption(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--"))
+            continue;
+        QString bare = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        bare = bare.section(QLatin1Char('='), 0, 0);
+        if (bare == name)
+            return argument;
+    }
+    return QStringLiteral("--") + name;
+}
+} // namespace
+
+QString CliCommand::prefix() const
+{
+    return QStringLiteral("tallymere-cli %1: ").arg(name());
+}
+
+int CliCommand::usageError(QTextStream &err, const QString &text) const
+{
+    err << prefix() << text << QStringLiteral("\n\n") << usage();
+    return ExitUsage;
+}
+
+int CliCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err) const
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOption(help);
+    addOptions(parser);
+    // The parser takes the program name first.
+    if (!parser.parse(QStringList { name() } + arguments)) {
+        if (parser.isSet(help)) {
+            out << usage();
+            return ExitOk;
+        }
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString what = takesPositionalArguments() ? QStringLiteral("unknown option '%1'")
+                                                            : QStringLiteral("unknown argument '%1'");
+            return usageError(err, what.arg(writtenOption(arguments, unknown.first())));
+        }
+        // The parser takes the next argument as a value, so only a last option lacks one.
+        if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1Char('-')))
+            return usageError(err, QStringLiteral("option %1 needs a value").arg(arguments.last()));
+        return usageError(err, parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        out << usage();
+        return ExitOk;
+    }
+    if (!takesPositionalArguments() && !parser.positionalArguments().isEmpty())
+        return usageError(err, QStringLiteral("unknown argument '%1'").arg(parser.positionalArguments().first()));
+    return execute(parser, out, err);
+}

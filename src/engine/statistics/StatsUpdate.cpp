@@ -1,0 +1,97 @@
+#include "statistics/StatsUpdate.h"
+
+#include "config/Settings.h"
+#include "documents/DocumentReader.h"
+#include "profiling/ProfileText.h"
+#include "statistics/CreateStatsCoverage.h"
+#include "statistics/CreateStatsHeadwords.h"
+#include "statistics/CreateStatsInputFiles.h"
+#include "statistics/CreateStatsLevelLists.h"
+#include "statistics/CreateStatsRange.h"
+#include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsTables.h"
+
+#include <functional>
+#include <memory>
+
+void StatsUpdateObserver::profiling(qsizetype, qsizetype, const QString &) { }
+void StatsUpdateObserver::unreadable(const QString &, const QString &) { }
+void StatsUpdateObserver::profiled(qsizetype) { }
+void StatsUpdateObserver::building(qsizetype, const QString &) { }
+void StatsUpdateObserver::warning(const QString &) { }
+
+bool StatsUpdateReport::allTablesBuilt() const
+{
+    for (const Status &status : builders) {
+        if (!status.ok())
+            return false;
+    }
+    return true;
+}
+
+StatsUpdateReport update_statistics(
+    StoreConnection &connection, const QStringList &targetPaths, StatsUpdateObserver *observer)
+{
+    return update_statistics(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
+}
+
+StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
+    const QString &tokenDefinition, StatsUpdateObserver *observer)
+{
+    StatsUpdateObserver silent;
+    StatsUpdateObserver &notify = observer ? *observer : silent;
+    StatsUpdateReport report;
+    for (qsizetype i = 0; i < targetPaths.size(); ++i) {
+        const QString &path = targetPaths.at(i);
+        notify.profiling(i, targetPaths.size(), path);
+        const DocumentContent content = get_content(path);
+        QString error = content.error;
+        if (error.isEmpty()) {
+            ProfileRequest request;
+            request.path = path;
+            request.text = content.text;
+            request.tokenDefinition = tokenDefinition;
+            error = tag_text(connection, request).error();
+        }
+        if (!error.isEmpty()) {
+            report.unreadableTexts.append({ path, error });
+            notify.unreadable(path, error);
+        }
+    }
+    if (!targetPaths.isEmpty())
+        notify.profiled(targetPaths.size());
+    report.builders = build_statistics(connection, observer);
+    return report;
+}
+
+QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
+{
+    CreateStatsInputFiles inputFiles(connection);
+    CreateStatsLevelLists levelLists(connection);
+    CreateStatsCoverage coverage(connection);
+    CreateStatsRange range(connection);
+    CreateStatsTypes types(connection);
+    CreateStatsHeadwords headwords(connection);
+    const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
+        { &inputFiles, [&] { return inputFiles.start(); } },
+        { &levelLists, [&] { return levelLists.start(); } },
+        { &coverage, [&] { return coverage.start(); } },
+        { &range, [&] { return range.start(); } },
+        { &types, [&] { return types.start(); } },
+        { &headwords, [&] { return headwords.start(); } },
+    };
+    // profile does not change while they run: one scan of it serves them all.
+    const auto scan = std::make_shared<ProfileScan>();
+    QList<Status> results;
+    for (qsizetype i = 0; i < builders.size(); ++i) {
+        StatsBuilder *builder = builders.at(i).first;
+        builder->setProfileScan(scan);
+        if (observer) {
+            observer->building(i, statsTables().at(i).tabLabel);
+            QObject::connect(
+                builder, &Notifier::signalWarning, [observer](const QString &text) { observer->warning(text); });
+        }
+        results.append(builders.at(i).second());
+    }
+    return results;
+}

@@ -1,0 +1,131 @@
+#include "config/Settings.h"
+#include "profiling/BaseTables.h"
+#include "profiling/LevelColorScheme.h"
+#include "statistics/StatsExport.h"
+#include "statistics/StatsTables.h"
+#include "statistics/StatsUpdate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+namespace
+{
+// Writes down what the update tells its observer, in order.
+class Recorder : public StatsUpdateObserver
+{
+public:
+    QStringList events;
+    QStringList warnings;
+
+    void profiling(qsizetype index, qsizetype count, const QString &path) override
+    {
+        events << QStringLiteral("profiling %1/%2 %3").arg(index).arg(count).arg(QDir(path).dirName());
+    }
+    void unreadable(const QString &path, const QString &) override
+    {
+        events << QStringLiteral("unreadable ") + QDir(path).dirName();
+    }
+    void profiled(qsizetype count) override { events << QStringLiteral("profiled %1").arg(count); }
+    void building(qsizetype index, const QString &tabLabel) override
+    {
+        events << QStringLiteral("building %1 %2").arg(index).arg(tabLabel);
+    }
+    void warning(const QString &text) override { warnings << text; }
+};
+} // namespace
+
+// The statistics update as both front ends run it: texts profiled in order,
+// unreadable ones reported, then the six builders; and the export of the tables.
+class TestStatsUpdate : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<StoreConnection> m_store;
+    QStringList m_texts;
+
+private Q_SLOTS:
+    void init()
+    {
+        Settings::reset_to_defaults();
+        Settings::LEVEL_LISTS = { TestSupport::writeFile(m_dir.path(), QStringLiteral("list.txt"), "go\twent\n") };
+        Settings::MASTER_LIST.clear();
+        Settings::IGNORE_LIST_PATH.clear();
+        Settings::IGNORE_LIST_EXTRAS.clear();
+        Settings::level_color_pairs = LevelColorScheme::levelColorPairs(1, false, QStringLiteral("black"));
+        m_texts = { TestSupport::writeFile(m_dir.path(), QStringLiteral("a.txt"), "go went zebra"),
+            TestSupport::writeFile(m_dir.path(), QStringLiteral("bad.txt"), "go \xff"),
+            TestSupport::writeFile(m_dir.path(), QStringLiteral("c.txt"), "Went") };
+        Settings::TARGET_FILES_PATHS = m_texts;
+        m_store = TestSupport::openStore(m_dir, QStringLiteral("update.db"));
+        QVERIFY(BaseTables::rebuild_all(*m_store).ok());
+    }
+
+    void cleanup() { m_store.reset(); }
+
+    void profilesEveryReadableTextThenBuildsInOrder()
+    {
+        Recorder recorder;
+        const StatsUpdateReport report = update_statistics(*m_store, m_texts, &recorder);
+        QCOMPARE(report.unreadableTexts.size(), 1);
+        QCOMPARE(report.unreadableTexts.first().path, m_texts.at(1));
+        QVERIFY(!report.allTextsProfiled());
+        QCOMPARE(report.builders.size(), 6);
+        QVERIFY(report.allTablesBuilt());
+        QVERIFY(recorder.warnings.isEmpty());
+        QStringList expected { QStringLiteral("profiling 0/3 a.txt"), QStringLiteral("profiling 1/3 bad.txt"),
+            QStringLiteral("unreadable bad.txt"), QStringLiteral("profiling 2/3 c.txt"), QStringLiteral("profiled 3") };
+        for (qsizetype i = 0; i < statsTables().size(); ++i)
+            expected << QStringLiteral("building %1 %2").arg(i).arg(statsTables().at(i).tabLabel);
+        QCOMPARE(recorder.events, expected);
+
+        // go, went and Went are at level 0 (shown as 1), zebra out of the lists: 3 of 4 tokens.
+        const auto coverage = readStatsTable(*m_store, QStringLiteral("stats_coverage"));
+        QVERIFY(coverage.ok());
+        QCOMPARE(coverage->at(1).mid(2, 3),
+            (QStringList { QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("75.0") }));
+        QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(DISTINCT file_id) FROM profile"))->toInt(), 2);
+    }
+
+    void failedBuildersAreReported()
+    {
+        QVERIFY(m_store->exec(QStringLiteral("DROP TABLE profile")).ok());
+        Recorder recorder;
+        const QList<Status> results = build_statistics(*m_store, &recorder);
+        QCOMPARE(results.size(), 6);
+        qsizetype failed = 0;
+        for (const Status &status : results) {
+            if (!status.ok())
+                ++failed;
+        }
+        QVERIFY(failed > 0);
+        QCOMPARE(recorder.warnings.size(), failed);
+        for (const QString &warning : std::as_const(recorder.warnings))
+            QVERIFY2(warning.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(warning));
+    }
+
+    void exportsEveryTable()
+    {
+        update_statistics(*m_store, m_texts);
+        const QString folder = m_dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(export_stats_tsv(*m_store, folder).isEmpty());
+        for (const StatsTableInfo &info : statsTables()) {
+            QFile file(QDir(folder).filePath(info.table + QStringLiteral(".tsv")));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            QVERIFY(file.readLine().startsWith("row_id\t"));
+        }
+        // A folder that is not there: every table is reported, none stops the others.
+        const ListReadErrors failures = export_stats_tsv(*m_store, m_dir.filePath(QStringLiteral("missing")));
+        QCOMPARE(failures.size(), statsTables().size());
+        QVERIFY(failures.first().path.endsWith(QStringLiteral("missing/stats_input_files.tsv")));
+        QVERIFY(!export_stats_workbook(*m_store, m_dir.filePath(QStringLiteral("missing/r.xlsx"))).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatsUpdate)
+#include "test_statsupdate.moc"
