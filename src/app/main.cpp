@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     auto *window = new MainWindow(std::move(store).value());
-    window->releaseYear = Version::RELEASE_YEAR;
+    window->setReleaseYear(Version::RELEASE_YEAR);
     window->setReleaseDate(Version::RELEASE_DATE + QStringLiteral(", ") + Version::RELEASE_YEAR);
     window->setInitialDescription(About::DESCRIPTION);
     window->show();

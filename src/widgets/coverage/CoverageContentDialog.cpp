@@ -31,3 +31,8 @@ CoverageContentDialog::CoverageContentDialog(const QString &level_list, QWidget 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
+
+void CoverageContentDialog::addRows(const QList<QVariantList> &rows)
+{
+    m_table->addDictTuples(rows);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QVariant>
 
 class TableWidgetCopyContents;
 
@@ -11,7 +13,8 @@ class CoverageContentDialog : public QDialog
 public:
     explicit CoverageContentDialog(const QString &level_list, QWidget *parent = nullptr);
 
-    TableWidgetCopyContents *table() const { return m_table; }
+    // Appends rows of (word form, token count).
+    void addRows(const QList<QVariantList> &rows);
 
 private:
     TableWidgetCopyContents *m_table = nullptr;

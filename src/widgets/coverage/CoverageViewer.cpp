@@ -195,9 +195,14 @@ CoverageContentDialog *CoverageViewer::show_list()
     rows.reserve(content.size());
     for (const auto &[word, count] : std::as_const(content))
         rows.append({ word, count });
-    dialog->table()->addDictTuples(rows);
+    dialog->addRows(rows);
     dialog->resize(768, 432);
     dialog->setModal(true);
     dialog->show();
     return dialog;
+}
+
+void CoverageViewer::hideCheckBox()
+{
+    checkBox->hide();
 }

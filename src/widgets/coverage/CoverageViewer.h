@@ -27,22 +27,6 @@ public:
     explicit CoverageViewer(
         const QString &file_path, int id = -1, bool allow_color_change = true, QWidget *parent = nullptr);
 
-    int id = -1;
-    QString file_path;
-    QString label;
-    bool allow_color_change = true;
-    CoverageContent content;
-    QMap<QString, QString> stateColors;
-    bool is_in = true;
-    bool is_enabled = true;
-
-    QCheckBox *checkBox = nullptr;
-    ElideLabel *checkBoxText = nullptr;
-    QLabel *progressBarLabel = nullptr;
-    MyColorLabel *labelColor = nullptr;
-    QProgressBar *progressBarCoverage = nullptr;
-    QToolButton *info_button = nullptr;
-
     void setValue(double value);
     double getValue() const;
     bool isChecked() const;
@@ -66,8 +50,40 @@ public:
 
     static QString labelFor(const QString &path);
 
+    // The level of the row; -1 for the total, ignored and not-in-lists rows.
+    int getId() const { return id; }
+    QString getLabel() const { return label; }
+    // The word forms behind the row's share, with their token counts.
+    const CoverageContent &getContent() const { return content; }
+    void appendContent(const std::pair<QString, qint64> &entry) { content.append(entry); }
+    void clearContent() { content.clear(); }
+    // The colours of the four states: in/out of lists, enabled/disabled.
+    void setStateColors(const QMap<QString, QString> &colors) { stateColors = colors; }
+    // Whether the row shows the words in the lists (true) or out of them.
+    void setIn(bool in) { is_in = in; }
+    bool isIn() const { return is_in; }
+    // The total row has no tick.
+    void hideCheckBox();
+
 Q_SIGNALS:
     void viewerClicked();
     void colorChanged();
     void valueChanged(int value);
+
+private:
+    int id = -1;
+    QString file_path;
+    QString label;
+    bool allow_color_change = true;
+    CoverageContent content;
+    QMap<QString, QString> stateColors;
+    bool is_in = true;
+    bool is_enabled = true;
+
+    QCheckBox *checkBox = nullptr;
+    ElideLabel *checkBoxText = nullptr;
+    QLabel *progressBarLabel = nullptr;
+    MyColorLabel *labelColor = nullptr;
+    QProgressBar *progressBarCoverage = nullptr;
+    QToolButton *info_button = nullptr;
 };

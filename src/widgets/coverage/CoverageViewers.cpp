@@ -18,9 +18,9 @@ namespace
 {
 void setColours(CoverageViewer *row, const ViewerColors &colours)
 {
-    row->stateColors = { { QStringLiteral("in_enabled"), colours.in_enabled },
+    row->setStateColors({ { QStringLiteral("in_enabled"), colours.in_enabled },
         { QStringLiteral("in_disabled"), colours.in_disabled }, { QStringLiteral("out_enabled"), colours.out_enabled },
-        { QStringLiteral("out_disabled"), colours.out_disabled } };
+        { QStringLiteral("out_disabled"), colours.out_disabled } });
 }
 } // namespace
 
@@ -53,7 +53,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
 
     total_viewer = new CoverageViewer(QStringLiteral("Total Coverage"), -1, false, inner);
     total_viewer->setObjectName(QStringLiteral("total_viewer"));
-    total_viewer->checkBox->hide();
+    total_viewer->hideCheckBox();
     setColours(total_viewer, { neutral_color, neutral_color, neutral_color, neutral_color });
     total_viewer->set_current_state_by_name(QStringLiteral("in_enabled"));
 
@@ -69,7 +69,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
     outlist_viewer->setEnabled(false);
 
     for (CoverageViewer *row : { ignore_viewer, outlist_viewer }) {
-        row->is_in = is_in;
+        row->setIn(is_in);
         row->setColor();
         connect(row, &CoverageViewer::colorChanged, this, &CoverageViewers::viewerColorChanged);
     }
@@ -94,6 +94,8 @@ void CoverageViewers::create_reflist_viewers(const QStringList &paths)
     total_viewer->setValue(0);
     for (CoverageViewer *row : std::as_const(reflist_viewers)) {
         row->hide();
+        // Gone by name at once, though deleted later.
+        row->setObjectName(QString());
         row->deleteLater();
     }
     reflist_viewers.clear();
@@ -112,7 +114,7 @@ void CoverageViewers::create_reflist_viewers(const QStringList &paths)
         reflist_viewers << row;
     }
     for (CoverageViewer *row : colouredRows()) {
-        row->is_in = is_in;
+        row->setIn(is_in);
         row->setColor();
     }
     layoutRows();
@@ -180,7 +182,7 @@ void CoverageViewers::toggle_colors(bool in)
 {
     is_in = in;
     for (CoverageViewer *row : colouredRows()) {
-        row->is_in = in;
+        row->setIn(in);
         row->setColor();
     }
 }
@@ -210,13 +212,13 @@ void CoverageViewers::set_coverage(const CoverageStats &stats)
         const int level = row.value(QStringLiteral("level")).toInt();
         const std::pair<QString, qint64> entry { row.value(QStringLiteral("token")).toString(),
             row.value(QStringLiteral("token_count")).toLongLong() };
-        total_viewer->content.append(entry);
+        total_viewer->appendContent(entry);
         if (level == n)
-            ignore_viewer->content.append(entry);
+            ignore_viewer->appendContent(entry);
         else if (level == n + 1)
-            outlist_viewer->content.append(entry);
+            outlist_viewer->appendContent(entry);
         else if (level >= 0 && level < n)
-            reflist_viewers.at(level)->content.append(entry);
+            reflist_viewers.at(level)->appendContent(entry);
     }
 }
 
@@ -235,8 +237,8 @@ void CoverageViewers::show_total()
 void CoverageViewers::reset_content()
 {
     for (CoverageViewer *row : colouredRows())
-        row->content.clear();
-    total_viewer->content.clear();
+        row->clearContent();
+    total_viewer->clearContent();
 }
 
 void CoverageViewers::reset_values()

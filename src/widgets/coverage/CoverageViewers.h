@@ -19,13 +19,10 @@ class CoverageViewers : public QWidget
 public:
     explicit CoverageViewers(QWidget *parent = nullptr);
 
-    QStringList file_paths;
-    QList<CoverageViewer *> reflist_viewers;
-    CoverageViewer *total_viewer = nullptr;
-    CoverageViewer *ignore_viewer = nullptr;
-    CoverageViewer *outlist_viewer = nullptr;
-    bool is_in = false;
-    QString neutral_color;
+    // Whether the rows show the words in the lists (true) or out of them.
+    bool isIn() const { return is_in; }
+    // The colour of the total row and of the rows' names.
+    QString neutralColor() const { return neutral_color; }
 
     void append_files(const QStringList &paths);
     void close_files();
@@ -63,6 +60,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    QStringList file_paths;
+    QList<CoverageViewer *> reflist_viewers;
+    CoverageViewer *total_viewer = nullptr;
+    CoverageViewer *ignore_viewer = nullptr;
+    CoverageViewer *outlist_viewer = nullptr;
+    bool is_in = false;
+    QString neutral_color;
+
     void create_reflist_viewers(const QStringList &paths);
     void layoutRows();
     QList<CoverageViewer *> colouredRows() const;

@@ -20,21 +20,16 @@ public:
 
     explicit MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *parent = nullptr);
 
-    GetBaseNames getBaseNames;
-    QString helpFile;
-    QString licenseFile;
-    QString versionHistoryFile;
-    FileIOGUI loadFileIOGUI { { QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
-        QStringLiteral(".docx") } };
-    FileIOGUI saveFileIOGUI { { QStringLiteral(".txt"), QStringLiteral(".docx") } };
-    FileIOGUI loadSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
-    FileIOGUI saveSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
-    QString releaseDate;
-    QString releaseYear;
-    QString description;
-
+    // Where the bundled resources and the user's files are looked up.
+    const GetBaseNames &baseNames() const { return getBaseNames; }
+    void setBaseNames(const GetBaseNames &names) { getBaseNames = names; }
+    void setReleaseYear(const QString &text) { releaseYear = text; }
     void setReleaseDate(const QString &text) { releaseDate = text; }
     void setInitialDescription(const QString &text) { description = text; }
+
+    // The edit commands, run on the active text.
+    void edit_copy();
+    void edit_select_all();
 
     void show_warning(const QString &message);
     void show_information(const QString &message);
@@ -66,13 +61,24 @@ public:
     void open_file(const QString &kind);
     void close_file(const QString &kind);
     void load_inbuilt_reference_lists();
-    void edit_copy();
-    void edit_select_all();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    GetBaseNames getBaseNames;
+    QString helpFile;
+    QString licenseFile;
+    QString versionHistoryFile;
+    FileIOGUI loadFileIOGUI { { QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
+        QStringLiteral(".docx") } };
+    FileIOGUI saveFileIOGUI { { QStringLiteral(".txt"), QStringLiteral(".docx") } };
+    FileIOGUI loadSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
+    FileIOGUI saveSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
+    QString releaseDate;
+    QString releaseYear;
+    QString description;
+
     void init_interface();
     void initialize_db();
     void set_connections();

@@ -67,7 +67,7 @@ void MainWindow::close_files(const QString &kind)
         const QStringList before = listWidgetTarCorpus->get_file_names();
         listWidgetTarCorpus->removeFiles();
         const QStringList after = listWidgetTarCorpus->get_file_names();
-        const std::optional<QString> active = fileProfiler->file_path;
+        const std::optional<QString> active = fileProfiler->currentFile();
         if (active && before.contains(*active) && !after.contains(*active)) {
             listWidgetTarCorpus->setCurrentRow(-1);
             set_progress_value(0);

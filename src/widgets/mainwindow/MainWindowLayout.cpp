@@ -77,7 +77,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     tabWidget = new QTabWidget(rightFrame);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     fileProfiler = new FileProfiler(con, tabWidget);
-    fileProfiler->splitter->setSizes({ 80, 20 });
+    fileProfiler->setPaneSizes({ 80, 20 });
     tabWidget->addTab(fileProfiler, QStringLiteral("File Profiler"));
     statsViewer = new QWidget(tabWidget);
     statsViewer->setObjectName(QStringLiteral("statsViewer"));

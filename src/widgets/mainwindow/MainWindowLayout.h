@@ -28,6 +28,10 @@ public:
     explicit MainWindowLayout(std::unique_ptr<StoreConnection> connection, QWidget *parent = nullptr);
     ~MainWindowLayout() override;
 
+    // The store connection of the interface thread.
+    StoreConnection &connection() const { return con; }
+
+protected:
     StoreConnection &con;
 
     WebGripSplitter *splitterMain = nullptr;

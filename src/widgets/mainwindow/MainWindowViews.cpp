@@ -110,11 +110,11 @@ void MainWindow::show_coverage(const CoverageStats &stats)
 void MainWindow::edit_copy()
 {
     if (tabWidget->currentIndex() == 0)
-        fileProfiler->textEditor->textEdit->copy();
+        fileProfiler->copy();
 }
 
 void MainWindow::edit_select_all()
 {
     if (tabWidget->currentIndex() == 0)
-        fileProfiler->textEditor->textEdit->selectAll();
+        fileProfiler->select_all();
 }

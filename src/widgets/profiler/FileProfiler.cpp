@@ -287,3 +287,23 @@ void FileProfiler::clear_all()
     textEditor->labelTargetFileTokens->clear();
     pushButtonIgnore->setEnabled(false);
 }
+
+QString FileProfiler::text() const
+{
+    return textEditor->textEdit->toPlainText();
+}
+
+void FileProfiler::copy()
+{
+    textEditor->textEdit->copy();
+}
+
+void FileProfiler::select_all()
+{
+    textEditor->textEdit->selectAll();
+}
+
+void FileProfiler::setPaneSizes(const QList<int> &sizes)
+{
+    splitter->setSizes(sizes);
+}

@@ -27,19 +27,17 @@ public:
     explicit FileProfiler(StoreConnection &con, QWidget *parent = nullptr);
     ~FileProfiler() override;
 
-    StoreConnection &con;
-    std::optional<QString> file_path;
-    bool profile_load_pending = false;
-    TextEditor *textEditor = nullptr;
-    WebGripSplitter *splitter = nullptr;
-    QLabel *labelTextSelection = nullptr;
-    QLabel *labelTextSelectionCount = nullptr;
-    QLabel *labelTextSelectionLevel = nullptr;
-    QPushButton *pushButtonIgnore = nullptr;
-    WidgetListWidgetCopyAll *listWidgetIgnoreWords = nullptr;
-    QPushButton *pushButtonIgnoreClear = nullptr;
-    QPushButton *pushButtonStart = nullptr;
-    QPushButton *pushButtonClearFormat = nullptr;
+    // The active text's path; none before a text is profiled.
+    std::optional<QString> currentFile() const { return file_path; }
+    // True from the scheduling of a profile run until its worker has finished.
+    bool isProfilePending() const { return profile_load_pending; }
+    // The plain text of the editor.
+    QString text() const;
+    // Clipboard and selection commands on the editor.
+    void copy();
+    void select_all();
+    // Gives the editor pane and the word pane their widths.
+    void setPaneSizes(const QList<int> &sizes);
 
     void add_file_to_profile(int file_id, const QString &path);
     void add_files_to_profile(const QStringList &file_paths);
@@ -73,6 +71,20 @@ Q_SIGNALS:
     void signalProgress(int value);
 
 private:
+    StoreConnection &con;
+    std::optional<QString> file_path;
+    bool profile_load_pending = false;
+    TextEditor *textEditor = nullptr;
+    WebGripSplitter *splitter = nullptr;
+    QLabel *labelTextSelection = nullptr;
+    QLabel *labelTextSelectionCount = nullptr;
+    QLabel *labelTextSelectionLevel = nullptr;
+    QPushButton *pushButtonIgnore = nullptr;
+    WidgetListWidgetCopyAll *listWidgetIgnoreWords = nullptr;
+    QPushButton *pushButtonIgnoreClear = nullptr;
+    QPushButton *pushButtonStart = nullptr;
+    QPushButton *pushButtonClearFormat = nullptr;
+
     void set_file(const QString &path);
     void show_profile(const TextProfile &profile);
     void show_warning(const QString &message);

@@ -17,11 +17,8 @@ class TextEditor : public QWidget
 public:
     explicit TextEditor(QWidget *parent = nullptr);
 
-    Toolbar *toolbar = nullptr;
-    QLabel *labelTargetFile = nullptr;
-    QLabel *labelTargetFileTokens = nullptr;
-    QTextEdit *textEdit = nullptr;
-    int point_size = 10;
+    // The point size of the text edit's font.
+    int pointSize() const { return point_size; }
 
     void set_text_edit_font_size(double value);
     void change_text_edit_font_size(int value);
@@ -35,4 +32,15 @@ Q_SIGNALS:
     void signalSaveFile();
     void signalCreateContextMenu(const QPoint &pos);
     void signalUpdateFileStats();
+
+private:
+    // The file profiler is this pane's owner: it writes the coloured text and
+    // the header line.
+    friend class FileProfiler;
+
+    Toolbar *toolbar = nullptr;
+    QLabel *labelTargetFile = nullptr;
+    QLabel *labelTargetFileTokens = nullptr;
+    QTextEdit *textEdit = nullptr;
+    int point_size = 10;
 };

@@ -12,6 +12,13 @@ class Toolbar : public QWidget
 public:
     explicit Toolbar(QWidget *parent = nullptr);
 
+    // The icon files of the buttons, in toolbar order.
+    static QStringList iconFiles();
+
+private:
+    // The editor pane binds the buttons to its text edit.
+    friend class TextEditor;
+
     QToolButton *toolButtonLoad = nullptr;
     QToolButton *toolButtonSave = nullptr;
     QToolButton *toolButtonCut = nullptr;
@@ -26,9 +33,5 @@ public:
     QToolButton *toolButtonFindUp = nullptr;
     QToolButton *toolButtonFindDown = nullptr;
 
-    // The icon files of the buttons, in toolbar order.
-    static QStringList iconFiles();
-
-private:
     QToolButton *addButton(const QString &name, const QString &iconFile);
 };

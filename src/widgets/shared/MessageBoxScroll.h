@@ -17,8 +17,6 @@ public:
     explicit MessageBoxScroll(QWidget *parent = nullptr, const QString &title = QStringLiteral("warning"),
         const QString &message = QString(), const QString &scrollMessage = QString());
 
-    QLabel *messageLabel() const { return m_message; }
-    QPlainTextEdit *scrollArea() const { return m_scroll; }
     int result() const { return m_result; }
 
     // In answer mode (Dialogs::setAnswerMode) the dialog is recorded instead of
