@@ -44,21 +44,26 @@ double timeSetPlainText(const QString &text)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+FileProfiler *profiler(const MainWindow &window)
+{
+    return window.findChild<FileProfiler *>(QStringLiteral("fileProfiler"));
+}
+
 double timeProfile(MainWindow &window, const QString &path)
 {
     QEventLoop loop;
-    const auto done = QObject::connect(window.fileProfiler, &FileProfiler::signalProgress, &loop, [&loop](int value) {
+    const auto done = QObject::connect(profiler(window), &FileProfiler::signalProgress, &loop, [&loop](int value) {
         if (value == 100)
             loop.quit();
     });
     QElapsedTimer clock;
     clock.start();
-    window.fileProfiler->add_file_to_profile(0, path);
+    profiler(window)->add_file_to_profile(0, path);
     loop.exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     QObject::disconnect(done);
     // Let the run's thread finish before the next one.
-    while (window.fileProfiler->profile_load_pending)
+    while (profiler(window)->isProfilePending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return seconds;
 }
@@ -86,14 +91,14 @@ int main(int argc, char *argv[])
     if (!store.ok())
         qFatal("cannot open the store: %s", qPrintable(store.error()));
     MainWindow window(std::move(store).value());
-    window.listWidgetTarCorpus->add_files({ path });
+    window.findChild<ListWidgetDragDrop *>(QStringLiteral("listWidgetTarCorpus"))->add_files({ path });
 
     timeSetPlainText(text); // warm-up: fonts and shaping caches
     std::printf("file profiler, %lld tokens, %lld characters\n", static_cast<long long>(tokens),
         static_cast<long long>(text.size()));
     for (const bool listWords : { false, true }) {
         // Switch the colours only; the timed run profiles the file.
-        window.widgetCoverageViewers->toggle_colors(listWords);
+        window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(listWords);
         const double a = timeSetPlainText(text);
         const double b = timeProfile(window, path);
         std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s   b/a %.2f\n",

@@ -17,6 +17,9 @@
 #include <QTextEdit>
 
 #include "TestSupport.h"
+#include "WidgetFixture.h"
+
+using WidgetFixture::child;
 
 // The real window on a real (virtual) display: a teacher's first journey,
 // saved as a picture in the build folder.
@@ -38,17 +41,21 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const QString text = TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt"));
-        window.listWidgetTarCorpus->add_files({ text });
-        window.listWidgetTarCorpus->setCurrentRow(0);
-        Q_EMIT window.listWidgetTarCorpus->itemDoubleClicked(window.listWidgetTarCorpus->item(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!window.fileProfiler->profile_load_pending, 60000);
-        window.radioButtonInLists->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.fileProfiler->profile_load_pending, 60000);
+        child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->add_files({ text });
+        child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->setCurrentRow(0);
+        Q_EMIT child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))
+            ->itemDoubleClicked(child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->item(0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
+        child<QRadioButton>(&window, QStringLiteral("radioButtonInLists"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
         QVERIFY(Dialogs::requests().isEmpty());
-        QVERIFY(
-            window.fileProfiler->textEditor->textEdit->toPlainText().contains(QStringLiteral("John is a physician")));
-        QVERIFY(window.widgetCoverageViewers->total_viewer->getValue() > 50);
-        QCOMPARE(window.labelStatus->text(), QStringLiteral("Loaded file profile"));
+        QVERIFY(child<QTextEdit>(&window, QStringLiteral("textEdit"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("John is a physician")));
+        QVERIFY(child<CoverageViewer>(&window, QStringLiteral("total_viewer"))->getValue() > 50);
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("labelStatus"))->text(), QStringLiteral("Loaded file profile"));
 
         QTest::qWait(200);
         const QString picture = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/main_window.png");

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,8 @@
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
+
+using WidgetFixture::child;
 
 namespace
 {
@@ -59,14 +62,14 @@ private:
 
     void doubleClick(const QString &path)
     {
-        ListWidgetDragDrop *list = m_window->listWidgetTarCorpus;
+        ListWidgetDragDrop *list = child<ListWidgetDragDrop>(m_window.get(), QStringLiteral("listWidgetTarCorpus"));
         const int row = list->get_id_for_file_name(path);
         list->setCurrentRow(row);
         Q_EMIT list->itemDoubleClicked(list->item(row));
-        QTRY_VERIFY(!m_window->fileProfiler->profile_load_pending);
+        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->isProfilePending());
     }
 
-    QTextDocument *document() const { return m_window->fileProfiler->textEditor->textEdit->document(); }
+    QTextDocument *document() const { return child<QTextEdit>(m_window.get(), QStringLiteral("textEdit"))->document(); }
 
 private Q_SLOTS:
     void init()
@@ -90,19 +93,21 @@ private Q_SLOTS:
         QVERIFY(Dialogs::requests().isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Tallymere"));
         QVERIFY(!w.windowIcon().isNull());
-        QCOMPARE(w.listWidgetTarCorpus->count(), 0);
-        QCOMPARE(w.labelTarFileCount->text(), QStringLiteral("0"));
-        QCOMPARE(w.widgetCoverageViewers->get_file_paths(), Settings::defaultLevelLists());
-        QCOMPARE(w.labelRefFileCount->text(), QString::number(Settings::defaultLevelLists().size()));
-        QVERIFY(w.radioButtonOutLists->isChecked());
-        QCOMPARE(w.tabWidget->currentIndex(), 0);
-        QCOMPARE(w.tabWidget->tabText(0), QStringLiteral("File Profiler"));
-        QCOMPARE(w.tabWidget->tabText(1), QStringLiteral("Statistics"));
-        QCOMPARE(w.progressBar->value(), 0);
-        QVERIFY(w.labelStatus->text().isEmpty());
-        QVERIFY(rowCount(w.con, QStringLiteral("level_lists")) > 1000);
-        QCOMPARE(rowCount(w.con, QStringLiteral("level_colors")), Settings::defaultLevelLists().size() + 3);
-        QCOMPARE(rowCount(w.con, QStringLiteral("profile")), 0);
+        QCOMPARE(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->count(), 0);
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTarFileCount"))->text(), QStringLiteral("0"));
+        QCOMPARE(child<CoverageViewers>(&w, QStringLiteral("widgetCoverageViewers"))->get_file_paths(),
+            Settings::defaultLevelLists());
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(),
+            QString::number(Settings::defaultLevelLists().size()));
+        QVERIFY(child<QRadioButton>(&w, QStringLiteral("radioButtonOutLists"))->isChecked());
+        QCOMPARE(child<QTabWidget>(&w, QStringLiteral("tabWidget"))->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(&w, QStringLiteral("tabWidget"))->tabText(0), QStringLiteral("File Profiler"));
+        QCOMPARE(child<QTabWidget>(&w, QStringLiteral("tabWidget"))->tabText(1), QStringLiteral("Statistics"));
+        QCOMPARE(child<QProgressBar>(&w, QStringLiteral("progressBar"))->value(), 0);
+        QVERIFY(child<QLabel>(&w, QStringLiteral("labelStatus"))->text().isEmpty());
+        QVERIFY(rowCount(w.connection(), QStringLiteral("level_lists")) > 1000);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("level_colors")), Settings::defaultLevelLists().size() + 3);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("profile")), 0);
 
         const QStringList menus { QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Settings"),
             QStringLiteral("Help") };
@@ -110,8 +115,9 @@ private Q_SLOTS:
         for (QAction *menu : w.menuBar()->actions())
             shown << menu->text();
         QCOMPARE(shown, menus);
-        QCOMPARE(w.actionOpen_TarFiles->shortcut(), QKeySequence(QKeySequence::Open));
-        QCOMPARE(w.actionCopy->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(
+            child<QAction>(&w, QStringLiteral("actionOpen_TarFiles"))->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(child<QAction>(&w, QStringLiteral("actionCopy"))->shortcut(), QKeySequence(QKeySequence::Copy));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actionClose_All_RefFiles"))->isEnabled());
         QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionGlobal_settings"))->isEnabled());
         QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionSave_Stats_Tables_xlsx"))->isEnabled());
@@ -182,58 +188,76 @@ private Q_SLOTS:
         const QString story = writeText(QStringLiteral("story.txt"), "The cat sat. The dog ran far away");
         const QString other = writeText(QStringLiteral("other.txt"), "mat");
         FileDialog::setNextFileNames({ story });
-        w.actionOpen_TarFiles->trigger();
+        child<QAction>(&w, QStringLiteral("actionOpen_TarFiles"))->trigger();
         // A drop adds files too; a web link adds nothing.
         QMimeData mime;
         mime.setUrls({ QUrl::fromLocalFile(other), QUrl(QStringLiteral("https://example.org/a.txt")) });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.listWidgetTarCorpus->viewport(), &enter);
+        QApplication::sendEvent(
+            child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->viewport(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.listWidgetTarCorpus->viewport(), &drop);
-        QCOMPARE(w.labelTarFileCount->text(), QStringLiteral("2"));
+        QApplication::sendEvent(
+            child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->viewport(), &drop);
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTarFileCount"))->text(), QStringLiteral("2"));
 
-        w.tabWidget->setCurrentIndex(1);
+        child<QTabWidget>(&w, QStringLiteral("tabWidget"))->setCurrentIndex(1);
         doubleClick(story);
-        QCOMPARE(w.tabWidget->currentIndex(), 0);
-        QCOMPARE(w.labelStatus->text(), QStringLiteral("Loaded file profile"));
-        QCOMPARE(w.progressBar->maximum(), 100);
-        QCOMPARE(w.progressBar->value(), 100);
-        QCOMPARE(w.fileProfiler->textEditor->labelTargetFile->text(), QStringLiteral("story.txt"));
-        QCOMPARE(w.fileProfiler->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (7 types, 8 tokens)"));
+        QCOMPARE(child<QTabWidget>(&w, QStringLiteral("tabWidget"))->currentIndex(), 0);
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelStatus"))->text(), QStringLiteral("Loaded file profile"));
+        QCOMPARE(child<QProgressBar>(&w, QStringLiteral("progressBar"))->maximum(), 100);
+        QCOMPARE(child<QProgressBar>(&w, QStringLiteral("progressBar"))->value(), 100);
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("story.txt"));
+        QCOMPARE(
+            child<QLabel>(&w, QStringLiteral("labelTargetFileTokens"))->text(), QStringLiteral(" (7 types, 8 tokens)"));
 
         // Non-List Words: list words neutral, ignored green, the rest orange.
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(Qt::black));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("The")), QColor(QStringLiteral("green")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("far")), QColor(QStringLiteral("orange")));
 
-        CoverageViewers *panel = w.widgetCoverageViewers;
-        QCOMPARE(panel->reflist_viewers.at(0)->progressBarLabel->text(), QStringLiteral("(25.00%)"));
-        QCOMPARE(panel->reflist_viewers.at(1)->progressBarLabel->text(), QStringLiteral("(12.50%)"));
-        QCOMPARE(panel->ignore_viewer->progressBarLabel->text(), QStringLiteral("(25.00%)"));
-        QCOMPARE(panel->outlist_viewer->progressBarLabel->text(), QStringLiteral("(37.50%)"));
-        QCOMPARE(panel->total_viewer->progressBarLabel->text(), QStringLiteral("(62.50%)"));
-        QCOMPARE(panel->total_viewer->content.size(), 7);
-        QCOMPARE(panel->outlist_viewer->content.size(), 3);
+        CoverageViewers *panel = child<CoverageViewers>(&w, QStringLiteral("widgetCoverageViewers"));
+        QCOMPARE(child<QLabel>(child<CoverageViewer>(panel, QStringLiteral("reflist_viewer_0")),
+                     QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(25.00%)"));
+        QCOMPARE(child<QLabel>(child<CoverageViewer>(panel, QStringLiteral("reflist_viewer_1")),
+                     QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(12.50%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(panel, QStringLiteral("ignore_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(25.00%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(panel, QStringLiteral("outlist_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(37.50%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(62.50%)"));
+        QCOMPARE(child<CoverageViewer>(panel, QStringLiteral("total_viewer"))->getContent().size(), 7);
+        QCOMPARE(child<CoverageViewer>(panel, QStringLiteral("outlist_viewer"))->getContent().size(), 3);
 
         // Selecting a word reads its three labels.
-        QTextEdit *edit = w.fileProfiler->textEditor->textEdit;
+        QTextEdit *edit = child<QTextEdit>(&w, QStringLiteral("textEdit"));
         edit->setTextCursor(document()->find(QStringLiteral("the"), 0, QTextDocument::FindWholeWords));
-        QCOMPARE(w.fileProfiler->labelTextSelection->text(), QStringLiteral("the"));
-        QCOMPARE(w.fileProfiler->labelTextSelectionCount->text(), QStringLiteral("2 (25.00%)"));
-        QCOMPARE(w.fileProfiler->labelTextSelectionLevel->text(), QStringLiteral("Ignored"));
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTextSelection"))->text(), QStringLiteral("the"));
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTextSelectionCount"))->text(), QStringLiteral("2 (25.00%)"));
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTextSelectionLevel"))->text(), QStringLiteral("Ignored"));
 
         // An out-of-list word goes to the extra ignore words; the next profile shows it green.
         edit->setTextCursor(document()->find(QStringLiteral("far"), 0, QTextDocument::FindWholeWords));
-        w.fileProfiler->pushButtonIgnore->click();
+        child<QPushButton>(&w, QStringLiteral("pushButtonIgnore"))->click();
         QVERIFY(Settings::IGNORE_LIST_EXTRAS.contains(QStringLiteral("far")));
         doubleClick(story);
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("far")), QColor(QStringLiteral("green")));
 
         // Edit > Copy copies the editor's selection on the first tab.
         edit->setTextCursor(document()->find(QStringLiteral("dog"), 0, QTextDocument::FindWholeWords));
-        w.actionCopy->trigger();
+        child<QAction>(&w, QStringLiteral("actionCopy"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("dog"));
     }
 
@@ -242,12 +266,12 @@ private Q_SLOTS:
         openWindow();
         MainWindow &w = *m_window;
         const QString story = writeText(QStringLiteral("modes.txt"), "cat dog the zebra");
-        w.listWidgetTarCorpus->add_files({ story });
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->add_files({ story });
         doubleClick(story);
 
-        w.radioButtonInLists->click();
-        QTRY_VERIFY(!w.fileProfiler->profile_load_pending);
-        QCOMPARE(w.fileProfiler->textEditor->labelTargetFile->text(), QStringLiteral("viewer_inline_data"));
+        child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->click();
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("viewer_inline_data"));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(QStringLiteral("#ff6666")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(QStringLiteral("#66ffff")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("the")), QColor(QStringLiteral("green")));
@@ -255,11 +279,12 @@ private Q_SLOTS:
         QCOMPARE(Settings::level_color_pairs.at(0).second, QStringLiteral("#ff6666"));
 
         // Ticking list 2 off turns its words neutral, then red under Non-List Words.
-        w.widgetCoverageViewers->reflist_viewers.at(1)->checkBox->click();
-        QTRY_VERIFY(!w.fileProfiler->profile_load_pending);
+        child<QCheckBox>(child<CoverageViewer>(&w, QStringLiteral("reflist_viewer_1")), QStringLiteral("checkBox"))
+            ->click();
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(Qt::black));
-        w.radioButtonOutLists->click();
-        QTRY_VERIFY(!w.fileProfiler->profile_load_pending);
+        child<QRadioButton>(&w, QStringLiteral("radioButtonOutLists"))->click();
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(QStringLiteral("red")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("zebra")), QColor(QStringLiteral("orange")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(Qt::black));
@@ -271,15 +296,17 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString a = writeText(QStringLiteral("a.txt"), "cat");
         const QString b = writeText(QStringLiteral("b.txt"), "dog");
-        w.listWidgetTarCorpus->add_files({ a, b });
-        w.listWidgetTarCorpus->setCurrentRow(0);
-        Q_EMIT w.listWidgetTarCorpus->itemDoubleClicked(w.listWidgetTarCorpus->item(0));
-        w.listWidgetTarCorpus->setCurrentRow(1);
-        Q_EMIT w.listWidgetTarCorpus->itemDoubleClicked(w.listWidgetTarCorpus->item(1));
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->add_files({ a, b });
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->setCurrentRow(0);
+        Q_EMIT child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))
+            ->itemDoubleClicked(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->item(0));
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->setCurrentRow(1);
+        Q_EMIT child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))
+            ->itemDoubleClicked(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->item(1));
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().text, QStringLiteral("Wait for the previous action to finish."));
-        QTRY_VERIFY(!w.fileProfiler->profile_load_pending);
-        QCOMPARE(w.fileProfiler->textEditor->labelTargetFile->text(), QStringLiteral("a.txt"));
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("a.txt"));
         QCOMPARE(document()->toPlainText(), QStringLiteral("cat"));
     }
 
@@ -289,26 +316,26 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString a = writeText(QStringLiteral("a.txt"), "cat");
         const QString b = writeText(QStringLiteral("b.txt"), "dog dog");
-        w.listWidgetTarCorpus->add_files({ a, b });
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->add_files({ a, b });
         doubleClick(a);
         doubleClick(b);
-        QCOMPARE(rowCount(w.con, QStringLiteral("file_ids")), 2);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("file_ids")), 2);
 
         // Removing the shown file clears the figures but keeps its text.
-        w.listWidgetTarCorpus->setCurrentRow(-1);
-        w.listWidgetTarCorpus->item(1)->setSelected(true);
-        w.pushButtonTarCorpusClear->click();
-        QCOMPARE(w.labelTarFileCount->text(), QStringLiteral("1"));
-        QCOMPARE(rowCount(w.con, QStringLiteral("file_ids")), 1);
-        QCOMPARE(w.widgetCoverageViewers->total_viewer->getValue(), 0.0);
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->setCurrentRow(-1);
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->item(1)->setSelected(true);
+        child<QPushButton>(&w, QStringLiteral("pushButtonTarCorpusClear"))->click();
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTarFileCount"))->text(), QStringLiteral("1"));
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("file_ids")), 1);
+        QCOMPARE(child<CoverageViewer>(&w, QStringLiteral("total_viewer"))->getValue(), 0.0);
         QCOMPARE(document()->toPlainText(), QStringLiteral("dog dog"));
 
         // With nothing selected every file goes, with its store rows.
-        w.listWidgetTarCorpus->clearSelection();
-        w.actionClose_TarFiles->trigger();
-        QCOMPARE(w.listWidgetTarCorpus->count(), 0);
-        QCOMPARE(rowCount(w.con, QStringLiteral("file_ids")), 0);
-        QCOMPARE(rowCount(w.con, QStringLiteral("profile")), 0);
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->clearSelection();
+        child<QAction>(&w, QStringLiteral("actionClose_TarFiles"))->trigger();
+        QCOMPARE(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->count(), 0);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("file_ids")), 0);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("profile")), 0);
     }
 
     void referenceListCommands()
@@ -317,29 +344,30 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         const QString third = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list10.txt"), "zebra\n");
         const QString story = writeText(QStringLiteral("r.txt"), "zebra cat");
-        w.listWidgetTarCorpus->add_files({ story });
+        child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->add_files({ story });
         doubleClick(story);
 
         FileDialog::setNextFileNames({ third, m_dir.filePath(QStringLiteral("lists/notes.docx")) });
-        w.actionOpen_RefFiles->trigger();
-        QCOMPARE(w.labelRefFileCount->text(), QStringLiteral("3"));
+        child<QAction>(&w, QStringLiteral("actionOpen_RefFiles"))->trigger();
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("3"));
         QCOMPARE(Settings::LEVEL_LISTS.last(), third);
-        QCOMPARE(rowCount(w.con, QStringLiteral("level_colors")), 6);
-        QCOMPARE(rowCount(w.con, QStringLiteral("profile")), 0);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("level_colors")), 6);
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("profile")), 0);
         QVERIFY(document()->isEmpty()); // results cleared
 
         // The reference "Clear" button with every list on still rebuilds.
-        w.pushButtonRefCorpusClear->click();
-        QCOMPARE(w.labelRefFileCount->text(), QStringLiteral("3"));
-        w.widgetCoverageViewers->reflist_viewers.at(0)->checkBox->click();
-        QTRY_VERIFY(!w.fileProfiler->profile_load_pending);
-        w.actionClose_RefFiles->trigger();
-        QCOMPARE(w.labelRefFileCount->text(), QStringLiteral("2"));
+        child<QPushButton>(&w, QStringLiteral("pushButtonRefCorpusClear"))->click();
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("3"));
+        child<QCheckBox>(child<CoverageViewer>(&w, QStringLiteral("reflist_viewer_0")), QStringLiteral("checkBox"))
+            ->click();
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        child<QAction>(&w, QStringLiteral("actionClose_RefFiles"))->trigger();
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("2"));
         QCOMPARE(Settings::LEVEL_LISTS.first(), m_dir.filePath(QStringLiteral("lists/list2.txt")));
 
-        w.actionClose_All_RefFiles->trigger();
-        QCOMPARE(w.labelRefFileCount->text(), QStringLiteral("0"));
-        QCOMPARE(rowCount(w.con, QStringLiteral("level_colors")), 3);
+        child<QAction>(&w, QStringLiteral("actionClose_All_RefFiles"))->trigger();
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("0"));
+        QCOMPARE(rowCount(w.connection(), QStringLiteral("level_colors")), 3);
         QVERIFY(Dialogs::requests().size() >= 1);
         QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("open"));
     }
@@ -349,21 +377,23 @@ private Q_SLOTS:
         openWindow();
         MainWindow &w = *m_window;
         InputDialog::setNextItem(QStringLiteral("gsl_and_awl_1.0.0"));
-        w.actionLoad_InBuilt_RefLists->trigger();
+        child<QAction>(&w, QStringLiteral("actionLoad_InBuilt_RefLists"))->trigger();
         QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("item"));
         QVERIFY(
             Dialogs::requests().first().detail.split(QLatin1Char('\n')).contains(QStringLiteral("gsl_and_awl_1.0.0")));
         QCOMPARE(Dialogs::requests().last().text,
             QStringLiteral("The built-in reference lists from 'gsl_and_awl_1.0.0' have been loaded."));
         QCOMPARE(Settings::LEVEL_LISTS_FOLDER,
-            w.getBaseNames.get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
-        QCOMPARE(w.widgetCoverageViewers->get_file_paths(), Settings::defaultLevelLists());
+            w.baseNames().get_resource_path(QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0")));
+        QCOMPARE(child<CoverageViewers>(&w, QStringLiteral("widgetCoverageViewers"))->get_file_paths(),
+            Settings::defaultLevelLists());
 
         // A cancelled choice changes nothing.
         Dialogs::clearRequests();
-        w.actionLoad_InBuilt_RefLists->trigger();
+        child<QAction>(&w, QStringLiteral("actionLoad_InBuilt_RefLists"))->trigger();
         QCOMPARE(Dialogs::requests().size(), 1);
-        QCOMPARE(w.widgetCoverageViewers->get_number_of_ref_lists(), Settings::defaultLevelLists().size());
+        QCOMPARE(child<CoverageViewers>(&w, QStringLiteral("widgetCoverageViewers"))->get_number_of_ref_lists(),
+            Settings::defaultLevelLists().size());
     }
 
     void inBuiltSetProblems_data()
@@ -397,30 +427,34 @@ private Q_SLOTS:
         QTemporaryDir resources;
         for (const QString &file : files)
             TestSupport::writeFile(resources.path(), file, "word\n");
-        GetBaseNames::Environment environment = m_window->getBaseNames.environment();
+        GetBaseNames::Environment environment = m_window->baseNames().environment();
         environment.resourceBase = resources.path();
-        m_window->getBaseNames = GetBaseNames(environment);
+        m_window->setBaseNames(GetBaseNames(environment));
         if (!chosen.isEmpty())
             InputDialog::setNextItem(chosen);
-        m_window->actionLoad_InBuilt_RefLists->trigger();
+        child<QAction>(m_window.get(), QStringLiteral("actionLoad_InBuilt_RefLists"))->trigger();
         QCOMPARE(Dialogs::requests().last().text, message);
-        QCOMPARE(m_window->widgetCoverageViewers->get_number_of_ref_lists(), listsAfter);
+        QCOMPARE(
+            child<CoverageViewers>(m_window.get(), QStringLiteral("widgetCoverageViewers"))->get_number_of_ref_lists(),
+            listsAfter);
     }
 
     void coverageOfAnUnknownText()
     {
         openWindow();
-        CoverageViewers *panel = m_window->widgetCoverageViewers;
+        CoverageViewers *panel = child<CoverageViewers>(m_window.get(), QStringLiteral("widgetCoverageViewers"));
         panel->add_values({ { 0, 40.0 }, { 3, 60.0 } });
-        panel->reflist_viewers.at(0)->content = { { QStringLiteral("cat"), 2 } };
+        child<CoverageViewer>(panel, QStringLiteral("reflist_viewer_0"))->setContent({ { QStringLiteral("cat"), 2 } });
         m_window->update_coverage_viewers(m_dir.filePath(QStringLiteral("never profiled.txt")));
-        for (CoverageViewer *row : panel->reflist_viewers
-                + QList<CoverageViewer *> { panel->total_viewer, panel->ignore_viewer, panel->outlist_viewer }) {
-            QCOMPARE(row->progressBarLabel->text(), QStringLiteral("(0.00%)"));
-            QVERIFY(row->content.isEmpty());
+        const QList<CoverageViewer *> rows = panel->findChildren<CoverageViewer *>(
+            QRegularExpression(QStringLiteral("^(reflist_viewer_\\d+|total_viewer|ignore_viewer|outlist_viewer)$")));
+        QCOMPARE(rows.size(), panel->get_number_of_ref_lists() + 3);
+        for (CoverageViewer *row : rows) {
+            QCOMPARE(child<QLabel>(row, QStringLiteral("progressBarLabel"))->text(), QStringLiteral("(0.00%)"));
+            QVERIFY(row->getContent().isEmpty());
         }
-        QCOMPARE(
-            m_window->fileProfiler->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
+        QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("labelTargetFileTokens"))->text(),
+            QStringLiteral(" (0 types, 0 tokens)"));
     }
 
     void ignoreAndMasterLists()
@@ -429,11 +463,11 @@ private Q_SLOTS:
         MainWindow &w = *m_window;
         Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zebra") };
         const QString ignore = Settings::IGNORE_LIST_PATH;
-        w.actionClose_IgnoreList->trigger();
+        child<QAction>(&w, QStringLiteral("actionClose_IgnoreList"))->trigger();
         QCOMPARE(Settings::IGNORE_LIST, WordSet { QStringLiteral("zebra") });
         QVERIFY(Dialogs::requests().isEmpty());
         FileDialog::setNextFileName(ignore);
-        w.actionOpen_IgnoreList->trigger();
+        child<QAction>(&w, QStringLiteral("actionOpen_IgnoreList"))->trigger();
         QCOMPARE(Settings::IGNORE_LIST, (WordSet { QStringLiteral("zebra"), QStringLiteral("the") }));
         QCOMPARE(
             Dialogs::requests().last().text, QStringLiteral("This Ignore list will now be used during processing."));
@@ -443,7 +477,7 @@ private Q_SLOTS:
         // without it kitten is out of the lists (level 3 with two lists).
         const auto levelOf = [&w](const QString &word) {
             const auto profiled
-                = profile_text(w.con, ProfileRequest::fromSettings(QStringLiteral("/probe.txt"), word, false));
+                = profile_text(w.connection(), ProfileRequest::fromSettings(QStringLiteral("/probe.txt"), word, false));
             return profiled.ok() && profiled->coverage.rows.size() == 1
                 ? profiled->coverage.rows.first().value(QStringLiteral("level")).toInt()
                 : -2;
@@ -452,18 +486,19 @@ private Q_SLOTS:
         const QString master
             = TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/master.txt"), "cat\tkitten\n");
         FileDialog::setNextFileName(master);
-        w.actionOpen_Master_List->trigger();
+        child<QAction>(&w, QStringLiteral("actionOpen_Master_List"))->trigger();
         QCOMPARE(Settings::MASTER_LIST, master);
         QCOMPARE(levelOf(QStringLiteral("kitten")), 0);
         QCOMPARE(levelOf(QStringLiteral("cat")), 0);
-        const auto withMaster = w.con.rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3"));
-        w.actionClose_Master_List->trigger();
+        const auto withMaster = w.connection().rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3"));
+        child<QAction>(&w, QStringLiteral("actionClose_Master_List"))->trigger();
         QVERIFY(Settings::MASTER_LIST.isEmpty());
         QCOMPARE(levelOf(QStringLiteral("kitten")), 3);
         FileDialog::setNextFileName(master);
-        w.actionOpen_Master_List->trigger();
+        child<QAction>(&w, QStringLiteral("actionOpen_Master_List"))->trigger();
         QCOMPARE(levelOf(QStringLiteral("kitten")), 0);
-        QCOMPARE(w.con.rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3")).value(), withMaster.value());
+        QCOMPARE(w.connection().rows(QStringLiteral("SELECT * FROM level_lists ORDER BY 1, 2, 3")).value(),
+            withMaster.value());
     }
 
     void quittingIsANormalEnd()
@@ -471,7 +506,7 @@ private Q_SLOTS:
         openWindow();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTimer::singleShot(0, m_window->actionQuit, &QAction::trigger);
+        QTimer::singleShot(0, child<QAction>(m_window.get(), QStringLiteral("actionQuit")), &QAction::trigger);
         QCOMPARE(QApplication::exec(), 0);
     }
 };

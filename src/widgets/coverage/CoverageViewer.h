@@ -55,6 +55,7 @@ public:
     QString getLabel() const { return label; }
     // The word forms behind the row's share, with their token counts.
     const CoverageContent &getContent() const { return content; }
+    void setContent(const CoverageContent &entries) { content = entries; }
     void appendContent(const std::pair<QString, qint64> &entry) { content.append(entry); }
     void clearContent() { content.clear(); }
     // The colours of the four states: in/out of lists, enabled/disabled.

@@ -4,12 +4,15 @@
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 
+#include "WidgetFixture.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+using WidgetFixture::child;
 
 class TestCoverageViewer : public QObject
 {
@@ -40,8 +43,8 @@ private Q_SLOTS:
         CoverageViewer row(QStringLiteral("/lists/Level 1.txt"), 0);
         QSignalSpy changed(&row, &CoverageViewer::valueChanged);
         row.setValue(value);
-        QCOMPARE(row.progressBarCoverage->value(), bar);
-        QCOMPARE(row.progressBarLabel->text(), text);
+        QCOMPARE(child<QProgressBar>(&row, QStringLiteral("progressBarCoverage"))->value(), bar);
+        QCOMPARE(child<QLabel>(&row, QStringLiteral("progressBarLabel"))->text(), text);
         QCOMPARE(row.getValue(), readBack);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), bar);
@@ -50,14 +53,14 @@ private Q_SLOTS:
     void nameAndLayout()
     {
         CoverageViewer row(QStringLiteral("/lists/<i>1k.family.txt"), 0);
-        QCOMPARE(row.label, QStringLiteral("<i>1k.family"));
-        QCOMPARE(row.checkBoxText->text(), row.label);
-        QCOMPARE(row.checkBoxText->textFormat(), Qt::PlainText);
-        QCOMPARE(row.labelColor->width(), 15);
-        QVERIFY(!row.progressBarCoverage->isTextVisible());
-        QCOMPARE(row.labelColor->styleSheet(),
+        QCOMPARE(row.getLabel(), QStringLiteral("<i>1k.family"));
+        QCOMPARE(child<ElideLabel>(&row, QStringLiteral("checkBoxText"))->text(), row.getLabel());
+        QCOMPARE(child<ElideLabel>(&row, QStringLiteral("checkBoxText"))->textFormat(), Qt::PlainText);
+        QCOMPARE(child<MyColorLabel>(&row, QStringLiteral("labelColor"))->width(), 15);
+        QVERIFY(!child<QProgressBar>(&row, QStringLiteral("progressBarCoverage"))->isTextVisible());
+        QCOMPARE(child<MyColorLabel>(&row, QStringLiteral("labelColor"))->styleSheet(),
             QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: green"));
-        QCOMPARE(CoverageViewer(QStringLiteral("Total Coverage")).label, QStringLiteral("Total Coverage"));
+        QCOMPARE(CoverageViewer(QStringLiteral("Total Coverage")).getLabel(), QStringLiteral("Total Coverage"));
     }
 
     void stateColours()
@@ -70,18 +73,20 @@ private Q_SLOTS:
 
         // A picked colour belongs to the current state only.
         ColorDialog::setNextColor(QColor(QStringLiteral("#12AB34")));
-        QTest::mouseClick(row.labelColor, Qt::LeftButton);
+        QTest::mouseClick(child<MyColorLabel>(&row, QStringLiteral("labelColor")), Qt::LeftButton);
         QCOMPARE(row.get_color(), QStringLiteral("#12ab34"));
-        QVERIFY(row.progressBarCoverage->styleSheet().contains(QStringLiteral("background-color: #12ab34")));
+        QVERIFY(child<QProgressBar>(&row, QStringLiteral("progressBarCoverage"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("background-color: #12ab34")));
 
-        row.checkBox->click(); // untick
+        child<QCheckBox>(&row, QStringLiteral("checkBox"))->click(); // untick
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(row.get_current_state(), QStringLiteral("in_disabled"));
         QCOMPARE(row.get_color(), QStringLiteral("blue"));
         row.set_current_state_by_name(QStringLiteral("out_disabled"));
         QCOMPARE(row.get_color(), QStringLiteral("red"));
         row.set_current_state_by_name(QStringLiteral("in_disabled"));
-        row.checkBox->click(); // tick again
+        child<QCheckBox>(&row, QStringLiteral("checkBox"))->click(); // tick again
         QCOMPARE(row.get_color(), QStringLiteral("#12ab34"));
         QCOMPARE(colour.size(), 5);
 
@@ -94,14 +99,14 @@ private Q_SLOTS:
     void cancelledOrForbiddenColourPicking()
     {
         CoverageViewer row(QStringLiteral("/lists/one.txt"), 0);
-        QTest::mouseClick(row.labelColor, Qt::LeftButton); // cancelled dialog
+        QTest::mouseClick(child<MyColorLabel>(&row, QStringLiteral("labelColor")), Qt::LeftButton); // cancelled dialog
         QCOMPARE(row.get_color(), QStringLiteral("green"));
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().text, QStringLiteral("#ffffff"));
 
         CoverageViewer total(QStringLiteral("Total Coverage"), -1, false);
         ColorDialog::setNextColor(Qt::red);
-        QTest::mouseClick(total.labelColor, Qt::LeftButton);
+        QTest::mouseClick(child<MyColorLabel>(&total, QStringLiteral("labelColor")), Qt::LeftButton);
         QCOMPARE(Dialogs::requests().size(), 1); // no dialog opened
         QCOMPARE(total.get_color(), QStringLiteral("green"));
         ColorDialog::setNextColor(QColor()); // drop the unused answer
@@ -113,23 +118,23 @@ private Q_SLOTS:
         CoverageViewer row(QStringLiteral("/lists/one.txt"), 0);
         row.show();
         row.setEnabled(false);
-        QVERIFY(!row.checkBox->isEnabled());
+        QVERIFY(!child<QCheckBox>(&row, QStringLiteral("checkBox"))->isEnabled());
         QVERIFY(row.isEnabled());
-        QVERIFY(row.info_button->isEnabled());
-        row.info_button->click();
+        QVERIFY(child<QToolButton>(&row, QStringLiteral("info_button"))->isEnabled());
+        child<QToolButton>(&row, QStringLiteral("info_button"))->click();
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("warning"));
         QCOMPARE(Dialogs::requests().first().title, QStringLiteral("Warning"));
         QCOMPARE(Dialogs::requests().first().text, QStringLiteral("No data available."));
         row.show_info_button(false);
-        QVERIFY(row.info_button->isHidden());
+        QVERIFY(child<QToolButton>(&row, QStringLiteral("info_button"))->isHidden());
     }
 
     void contentDialog()
     {
         CoverageViewer total(QStringLiteral("Total Coverage"), -1, false);
-        total.content = { { QStringLiteral("cat"), 9 }, { QStringLiteral("the"), 10 }, { QStringLiteral("a"), 2 },
-            { QStringLiteral("sat"), 100 } };
+        total.setContent({ { QStringLiteral("cat"), 9 }, { QStringLiteral("the"), 10 }, { QStringLiteral("a"), 2 },
+            { QStringLiteral("sat"), 100 } });
         std::unique_ptr<CoverageContentDialog> dialog(total.show_list());
         QVERIFY(dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -138,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->size(), QSize(768, 432));
         QVERIFY(!(dialog->windowFlags() & Qt::WindowContextHelpButtonHint));
-        auto *table = dialog->table();
+        auto *table = child<TableWidgetCopyContents>(dialog.get(), QStringLiteral("tableWidget"));
         QCOMPARE(table->rowCount(), 4);
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Item"));
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Frequency"));
@@ -149,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toLongLong(), 100);
 
         CoverageViewer list(QStringLiteral("/lists/Level 1.txt"), 0);
-        list.content = { { QStringLiteral("cat"), 1 } };
+        list.setContent({ { QStringLiteral("cat"), 1 } });
         std::unique_ptr<CoverageContentDialog> second(list.show_list());
         second->setAttribute(Qt::WA_DeleteOnClose, false);
         QCOMPARE(second->windowTitle(), QStringLiteral("Coverage Results: Level 1.txt"));

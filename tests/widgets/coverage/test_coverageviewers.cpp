@@ -2,14 +2,18 @@
 #include "coverage/CoverageViewers.h"
 #include "shared/Dialogs.h"
 
+#include "WidgetFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+
+using WidgetFixture::child;
 
 namespace
 {
@@ -34,22 +38,26 @@ private Q_SLOTS:
         CoverageViewers panel;
         QCOMPARE(panel.get_ignore_list_id(), 0);
         QCOMPARE(panel.get_out_list_id(), 1);
-        QCOMPARE(panel.is_in, false);
+        QCOMPARE(panel.isIn(), false);
         QCOMPARE(panel.get_level_color_pairs(),
             (LevelColorPairs { { 0, QStringLiteral("green") }, { 1, QStringLiteral("orange") } }));
         // total, gap, gap, ignored, not in lists, stretch
-        auto *layout = panel.total_viewer->parentWidget()->layout();
+        auto *layout = child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->parentWidget()->layout();
         QCOMPARE(layout->count(), 6);
-        QCOMPARE(layout->itemAt(0)->widget(), panel.total_viewer);
+        QCOMPARE(layout->itemAt(0)->widget(), child<CoverageViewer>(&panel, QStringLiteral("total_viewer")));
         QCOMPARE(layout->itemAt(1)->spacerItem()->sizeHint().height(), 12);
         QCOMPARE(layout->itemAt(2)->spacerItem()->sizeHint().height(), 12);
-        QCOMPARE(layout->itemAt(3)->widget(), panel.ignore_viewer);
-        QCOMPARE(layout->itemAt(4)->widget(), panel.outlist_viewer);
-        QVERIFY(panel.ignore_viewer->isChecked());
-        QVERIFY(!panel.outlist_viewer->isChecked());
-        QVERIFY(!panel.outlist_viewer->checkBox->isEnabled());
-        QVERIFY(panel.total_viewer->checkBox->isHidden());
-        QCOMPARE(panel.neutral_color, QStringLiteral("black"));
+        QCOMPARE(layout->itemAt(3)->widget(), child<CoverageViewer>(&panel, QStringLiteral("ignore_viewer")));
+        QCOMPARE(layout->itemAt(4)->widget(), child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer")));
+        QVERIFY(child<CoverageViewer>(&panel, QStringLiteral("ignore_viewer"))->isChecked());
+        QVERIFY(!child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer"))->isChecked());
+        QVERIFY(!child<QCheckBox>(
+            child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer")), QStringLiteral("checkBox"))
+                     ->isEnabled());
+        QVERIFY(
+            child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("checkBox"))
+                ->isHidden());
+        QCOMPARE(panel.neutralColor(), QStringLiteral("black"));
     }
 
     void neutralColour()
@@ -71,9 +79,12 @@ private Q_SLOTS:
         panel.append_files(
             paths({ "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.Txt", "/l/y.docx", "/l/Z.TXT" }));
         QCOMPARE(panel.get_file_paths(), paths({ "/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT" }));
-        QCOMPARE(panel.reflist_viewers.size(), 4);
-        QCOMPARE(panel.reflist_viewers.at(2)->label, QStringLiteral("list10"));
-        QCOMPARE(panel.reflist_viewers.at(2)->id, 2);
+        QCOMPARE(
+            panel.findChildren<CoverageViewer *>(QRegularExpression(QStringLiteral("^reflist_viewer_\\d+$"))).size(),
+            4);
+        QCOMPARE(
+            child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_2"))->getLabel(), QStringLiteral("list10"));
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_2"))->getId(), 2);
         QCOMPARE(changed.size(), 1);
 
         panel.toggle_colors(true);
@@ -82,13 +93,17 @@ private Q_SLOTS:
                 QStringLiteral("#b266ff"), QStringLiteral("green"), QStringLiteral("black") }));
 
         // A picked colour and an unticked row are lost when the lists are rebuilt.
-        panel.reflist_viewers.at(0)->change_state_color(QStringLiteral("#123456"));
-        panel.reflist_viewers.at(1)->checkBox->click();
+        child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0"))
+            ->change_state_color(QStringLiteral("#123456"));
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1")), QStringLiteral("checkBox"))
+            ->click();
         panel.append_files(paths({ "/l/list9.txt" }));
         QCOMPARE(panel.get_file_paths().size(), 4);
-        QCOMPARE(panel.reflist_viewers.at(0)->get_color(), QStringLiteral("#ff6666"));
-        QVERIFY(panel.reflist_viewers.at(1)->isChecked());
-        QCOMPARE(panel.reflist_viewers.at(1)->get_color(), QStringLiteral("#b2ff66"));
+        QCOMPARE(
+            child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0"))->get_color(), QStringLiteral("#ff6666"));
+        QVERIFY(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1"))->isChecked());
+        QCOMPARE(
+            child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1"))->get_color(), QStringLiteral("#b2ff66"));
     }
 
     void coloursFollowTicksAndMode()
@@ -99,7 +114,8 @@ private Q_SLOTS:
         QSignalSpy clicked(&panel, &CoverageViewers::viewerClicked);
         panel.toggle_colors(true);
         QCOMPARE(colour.size(), 5);
-        panel.reflist_viewers.at(1)->checkBox->click();
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1")), QStringLiteral("checkBox"))
+            ->click();
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(panel.get_level_color_pairs().at(1).second, QStringLiteral("black"));
         panel.toggle_colors(false);
@@ -116,14 +132,16 @@ private Q_SLOTS:
         panel.close_files(); // every list ticked: nothing goes, still rebuilt
         QCOMPARE(panel.get_number_of_ref_lists(), 3);
         QCOMPARE(changed.size(), 1);
-        panel.reflist_viewers.at(0)->checkBox->click();
-        panel.reflist_viewers.at(2)->checkBox->click();
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0")), QStringLiteral("checkBox"))
+            ->click();
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_2")), QStringLiteral("checkBox"))
+            ->click();
         panel.close_files();
         QCOMPARE(panel.get_file_paths(), paths({ "/l/b.txt" }));
         panel.close_all_files();
         QCOMPARE(panel.get_number_of_ref_lists(), 0);
         QCOMPARE(changed.size(), 3);
-        QCOMPARE(panel.total_viewer->parentWidget()->layout()->count(), 6);
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->parentWidget()->layout()->count(), 6);
     }
 
     void valuesAndTotal()
@@ -131,20 +149,31 @@ private Q_SLOTS:
         CoverageViewers panel;
         panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         panel.add_values({ { 0, 100.0 / 3 }, { 1, 100.0 / 3 }, { 2, 100.0 / 3 }, { 7, 50.0 } });
-        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(99.99%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(99.99%)"));
         panel.add_values({ { 0, 10.0 }, { 1, 20.0 }, { 2, 30.0 }, { 3, 5.0 }, { 4, 35.0 } });
-        QCOMPARE(panel.total_viewer->getValue(), 65.0);
-        panel.ignore_viewer->checkBox->click(); // ignored share leaves the total
-        QCOMPARE(panel.total_viewer->getValue(), 60.0);
-        panel.reflist_viewers.at(0)->checkBox->click();
-        QCOMPARE(panel.total_viewer->getValue(), 50.0);
-        QCOMPARE(panel.outlist_viewer->getValue(), 35.0);
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->getValue(), 65.0);
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("ignore_viewer")), QStringLiteral("checkBox"))
+            ->click(); // ignored share leaves the total
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->getValue(), 60.0);
+        child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0")), QStringLiteral("checkBox"))
+            ->click();
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->getValue(), 50.0);
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer"))->getValue(), 35.0);
 
-        panel.outlist_viewer->content = { { QStringLiteral("zyx"), 2 } };
+        child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer"))->setContent({ { QStringLiteral("zyx"), 2 } });
         panel.reset_all();
-        QVERIFY(panel.outlist_viewer->content.isEmpty());
-        QCOMPARE(panel.outlist_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
-        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+        QVERIFY(child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer"))->getContent().isEmpty());
+        QCOMPARE(child<QLabel>(child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer")),
+                     QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(0.00%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(0.00%)"));
     }
 
     void setCoverageSharesOutTheStats()
@@ -158,26 +187,41 @@ private Q_SLOTS:
         // Levels: lists 0 and 1, ignored 2, not in lists 3.
         const CoverageStats stats { { { 0, 40.0 }, { 1, 10.0 }, { 2, 20.0 }, { 3, 30.0 } },
             { row(0, "cat", 3), row(0, "cats", 1), row(1, "dog", 1), row(2, "the", 2), row(3, "on", 3) } };
-        panel.ignore_viewer->content = { { QStringLiteral("stale"), 9 } };
+        child<CoverageViewer>(&panel, QStringLiteral("ignore_viewer"))->setContent({ { QStringLiteral("stale"), 9 } });
         panel.set_coverage(stats);
         QCOMPARE(coverageTypeCount(stats), 5);
         QCOMPARE(coverageTokenCount(stats), 10);
 
-        QCOMPARE(panel.reflist_viewers.at(0)->content,
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0"))->getContent(),
             (CoverageContent { { QStringLiteral("cat"), 3 }, { QStringLiteral("cats"), 1 } }));
-        QCOMPARE(panel.reflist_viewers.at(1)->content, (CoverageContent { { QStringLiteral("dog"), 1 } }));
-        QCOMPARE(panel.ignore_viewer->content, (CoverageContent { { QStringLiteral("the"), 2 } }));
-        QCOMPARE(panel.outlist_viewer->content, (CoverageContent { { QStringLiteral("on"), 3 } }));
-        QCOMPARE(panel.total_viewer->content.size(), 5);
-        QCOMPARE(panel.reflist_viewers.at(0)->progressBarLabel->text(), QStringLiteral("(40.00%)"));
-        QCOMPARE(panel.outlist_viewer->progressBarLabel->text(), QStringLiteral("(30.00%)"));
-        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(70.00%)"));
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1"))->getContent(),
+            (CoverageContent { { QStringLiteral("dog"), 1 } }));
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("ignore_viewer"))->getContent(),
+            (CoverageContent { { QStringLiteral("the"), 2 } }));
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer"))->getContent(),
+            (CoverageContent { { QStringLiteral("on"), 3 } }));
+        QCOMPARE(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->getContent().size(), 5);
+        QCOMPARE(child<QLabel>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0")),
+                     QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(40.00%)"));
+        QCOMPARE(child<QLabel>(child<CoverageViewer>(&panel, QStringLiteral("outlist_viewer")),
+                     QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(30.00%)"));
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(70.00%)"));
 
         // Empty stats clear every row.
         panel.set_coverage(CoverageStats {});
-        QVERIFY(panel.total_viewer->content.isEmpty());
-        QVERIFY(panel.reflist_viewers.at(0)->content.isEmpty());
-        QCOMPARE(panel.total_viewer->progressBarLabel->text(), QStringLiteral("(0.00%)"));
+        QVERIFY(child<CoverageViewer>(&panel, QStringLiteral("total_viewer"))->getContent().isEmpty());
+        QVERIFY(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0"))->getContent().isEmpty());
+        QCOMPARE(child<QLabel>(
+                     child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
+                     ->text(),
+            QStringLiteral("(0.00%)"));
     }
 
     void dropLists()

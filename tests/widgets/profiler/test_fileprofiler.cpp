@@ -15,6 +15,8 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
+using WidgetFixture::child;
+
 namespace
 {
 // Under "Non-List Words": lists neutral, ignored green, out of lists orange.
@@ -44,7 +46,7 @@ private:
     void profileFile(const QString &path)
     {
         m_view->add_file_to_profile(0, path);
-        QTRY_VERIFY(!m_view->profile_load_pending);
+        QTRY_VERIFY(!m_view->isProfilePending());
     }
 
 private Q_SLOTS:
@@ -72,8 +74,8 @@ private Q_SLOTS:
         QSignalSpy progress(m_view.get(), &FileProfiler::signalProgress);
         profileFile(path);
         QVERIFY(Dialogs::requests().isEmpty());
-        QCOMPARE(m_view->file_path, std::optional<QString>(path));
-        QCOMPARE(m_view->textEditor->labelTargetFile->text(), QStringLiteral("story.txt"));
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(path));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text(), QStringLiteral("story.txt"));
         // The panel is reset when the load starts, then given the worker's coverage:
         // 12 tokens, 2 at each list and at the ignore level, 6 out of the lists.
         QCOMPARE(reset.size(), 1);
@@ -86,14 +88,15 @@ private Q_SLOTS:
         QCOMPARE(progress.first().first().toInt(), -1);
         QCOMPARE(progress.last().first().toInt(), 100);
 
-        QTextDocument *doc = m_view->textEditor->textEdit->document();
+        QTextDocument *doc = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->document();
         QCOMPARE(doc->toPlainText(), QStringLiteral("The cat sat on a <b>mat</b> & Dogs ran.\nthe end"));
         QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("cat")), QColor(Qt::black));
         QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("Dogs")), QColor(Qt::black));
         QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("The")), QColor(QStringLiteral("green")));
         QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("on")), QColor(QStringLiteral("orange")));
         QCOMPARE(WidgetFixture::colourOf(doc, QStringLiteral("b")), QColor(QStringLiteral("orange")));
-        QCOMPARE(m_view->textEditor->textEdit->currentFont().pointSize(), m_view->textEditor->point_size);
+        QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->currentFont().pointSize(),
+            child<TextEditor>(m_view.get(), QStringLiteral("textEditor"))->pointSize());
     }
 
     void refusesASecondRunWhileOneIsPending()
@@ -106,9 +109,9 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().size(), 2);
         QCOMPARE(Dialogs::requests().at(0).text, QStringLiteral("Wait for the previous action to finish."));
         QCOMPARE(Dialogs::requests().at(0).title, QStringLiteral("Warning"));
-        QTRY_VERIFY(!m_view->profile_load_pending);
-        QCOMPARE(m_view->file_path, std::optional<QString>(first));
-        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("cat sat"));
+        QTRY_VERIFY(!m_view->isProfilePending());
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(first));
+        QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("cat sat"));
     }
 
     void unreadableFileChangesNothing()
@@ -124,32 +127,38 @@ private Q_SLOTS:
             QStringLiteral("The following file could not be read.\nSee the error report below."));
         QVERIFY(Dialogs::requests().first().detail.startsWith(missing + QLatin1Char('\n')));
         QCOMPARE(coverage.size(), 0);
-        QVERIFY(!m_view->profile_load_pending);
-        QCOMPARE(m_view->file_path, std::optional<QString>(good));
-        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dog"));
+        QVERIFY(!m_view->isProfilePending());
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(good));
+        QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dog"));
         // No current row: nothing at all.
         m_view->add_file_to_profile(-1, good);
-        QVERIFY(!m_view->profile_load_pending);
+        QVERIFY(!m_view->isProfilePending());
     }
 
     void inlineStartAndTokenLine()
     {
-        m_view->pushButtonStart->click();
-        QTRY_VERIFY(!m_view->profile_load_pending);
-        QCOMPARE(m_view->textEditor->labelTargetFile->text(), QStringLiteral("viewer_inline_data"));
+        child<QPushButton>(m_view.get(), QStringLiteral("pushButtonStart"))->click();
+        QTRY_VERIFY(!m_view->isProfilePending());
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text(),
+            QStringLiteral("viewer_inline_data"));
         m_view->show_text_file_stats(0, 0);
-        QCOMPARE(m_view->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (0 types, 0 tokens)"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFileTokens"))->text(),
+            QStringLiteral(" (0 types, 0 tokens)"));
         m_view->show_text_file_stats(1, 1);
-        QCOMPARE(m_view->textEditor->labelTargetFileTokens->text(), QStringLiteral(" (1 type, 1 token)"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFileTokens"))->text(),
+            QStringLiteral(" (1 type, 1 token)"));
 
-        m_view->textEditor->textEdit->setPlainText(QStringLiteral("dogs & cats"));
+        child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->setPlainText(QStringLiteral("dogs & cats"));
         m_view->create_file_profile();
-        QTRY_VERIFY(!m_view->profile_load_pending);
-        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
+        QTRY_VERIFY(!m_view->isProfilePending());
+        QCOMPARE(
+            child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dogs & cats"));
         m_view->clear_format();
-        QCOMPARE(WidgetFixture::colourOf(m_view->textEditor->textEdit->document(), QStringLiteral("dogs")),
-            m_view->textEditor->textEdit->palette().color(QPalette::Text));
-        QCOMPARE(m_view->textEditor->textEdit->toPlainText(), QStringLiteral("dogs & cats"));
+        QCOMPARE(WidgetFixture::colourOf(
+                     child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->document(), QStringLiteral("dogs")),
+            child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->palette().color(QPalette::Text));
+        QCOMPARE(
+            child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dogs & cats"));
     }
 
     void selectionStatistics()
@@ -158,32 +167,36 @@ private Q_SLOTS:
         for (int i = 0; i < 234; ++i)
             text += " zz";
         profileFile(writeText(QStringLiteral("long.txt"), text));
-        QTextEdit *edit = m_view->textEditor->textEdit;
+        QTextEdit *edit = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"));
 
         selectWord(edit, QStringLiteral("cat"));
-        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("cat"));
-        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("3 (1.25%)"));
-        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("1"));
-        QVERIFY(!m_view->pushButtonIgnore->isEnabled());
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelection"))->text(), QStringLiteral("cat"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionCount"))->text(),
+            QStringLiteral("3 (1.25%)"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionLevel"))->text(), QStringLiteral("1"));
+        QVERIFY(!child<QPushButton>(m_view.get(), QStringLiteral("pushButtonIgnore"))->isEnabled());
 
         // Leading spaces and a second word: the first word alone counts.
         QTextCursor cursor(edit->document());
         cursor.setPosition(16); // " the dog"
         cursor.setPosition(24, QTextCursor::KeepAnchor);
         edit->setTextCursor(cursor);
-        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("the"));
-        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("1 (0.42%)"));
-        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Ignored"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelection"))->text(), QStringLiteral("the"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionCount"))->text(),
+            QStringLiteral("1 (0.42%)"));
+        QCOMPARE(
+            child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionLevel"))->text(), QStringLiteral("Ignored"));
 
         selectWord(edit, QStringLiteral("dog"));
-        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionLevel"))->text(), QStringLiteral("2"));
         selectWord(edit, QStringLiteral("and"));
-        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Out of lists"));
-        QVERIFY(m_view->pushButtonIgnore->isEnabled());
-        m_view->pushButtonIgnore->click();
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionLevel"))->text(),
+            QStringLiteral("Out of lists"));
+        QVERIFY(child<QPushButton>(m_view.get(), QStringLiteral("pushButtonIgnore"))->isEnabled());
+        child<QPushButton>(m_view.get(), QStringLiteral("pushButtonIgnore"))->click();
         QVERIFY(Settings::IGNORE_LIST_EXTRAS.contains(QStringLiteral("and")));
         QVERIFY(Settings::IGNORE_LIST.contains(QStringLiteral("and")));
-        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 1);
+        QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->count(), 1);
         // Not profiled again: the text keeps its colour until the next profiling.
         QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("and")), QColor(QStringLiteral("orange")));
     }
@@ -196,11 +209,14 @@ private Q_SLOTS:
             QStringLiteral("\u039f\u0394\u039f\u03a3 \u03ba\u03b1\u03b9 \u03bf\u03b4\u03bf\u03c2 "
                            "\u039f\u0394\u039f\u03a3")
                 .toUtf8()));
-        QTextEdit *edit = m_view->textEditor->textEdit;
+        QTextEdit *edit = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"));
         selectWord(edit, QStringLiteral("\u039f\u0394\u039f\u03a3"));
-        QCOMPARE(m_view->labelTextSelection->text(), QStringLiteral("\u03bf\u03b4\u03bf\u03c2"));
-        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("3 (75.00%)"));
-        QCOMPARE(m_view->labelTextSelectionLevel->text(), QStringLiteral("Ignored"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelection"))->text(),
+            QStringLiteral("\u03bf\u03b4\u03bf\u03c2"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionCount"))->text(),
+            QStringLiteral("3 (75.00%)"));
+        QCOMPARE(
+            child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionLevel"))->text(), QStringLiteral("Ignored"));
         std::unique_ptr<QMenu> menu(m_view->build_context_menu());
         QVERIFY(menu);
         QCOMPARE(
@@ -223,15 +239,16 @@ private Q_SLOTS:
         QCOMPARE(profileWords.size(), 4);
         QCOMPARE(FileProfiler::convert_selection_to_list(text), profileWords);
 
-        QTextEdit *edit = m_view->textEditor->textEdit;
+        QTextEdit *edit = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"));
         selectWord(edit, QStringLiteral("na\u00efve"));
-        QCOMPARE(m_view->labelTextSelectionCount->text(), QStringLiteral("1 (20.00%)"));
+        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTextSelectionCount"))->text(),
+            QStringLiteral("1 (20.00%)"));
 
         // The empty search moves from word to word as the profile cuts them.
         edit->moveCursor(QTextCursor::Start);
         QStringList found;
         for (int i = 0; i < 5; ++i) {
-            m_view->textEditor->search_text_edit(QStringLiteral("forward"));
+            child<TextEditor>(m_view.get(), QStringLiteral("textEditor"))->search_text_edit(QStringLiteral("forward"));
             found << edit->textCursor().selectedText();
         }
         QCOMPARE(found,
@@ -242,7 +259,7 @@ private Q_SLOTS:
     void contextMenuEntries()
     {
         profileFile(writeText(QStringLiteral("menu.txt"), "cat the dog & zebra"));
-        QTextEdit *edit = m_view->textEditor->textEdit;
+        QTextEdit *edit = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"));
         const auto firstEntry = [this] {
             std::unique_ptr<QMenu> menu(m_view->build_context_menu());
             return menu ? menu->actions().first()->text() : QString();
@@ -270,11 +287,12 @@ private Q_SLOTS:
         QSignalSpy unused(m_view.get(), &FileProfiler::signalProgress);
         m_view->addPastedIgnoreWords(QStringLiteral("Zebra zebra ZEBRA, cats and THE Mat"));
         QCOMPARE(Settings::IGNORE_LIST_EXTRAS, (WordSet { QStringLiteral("zebra"), QStringLiteral("and") }));
-        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 2);
-        QCOMPARE(m_view->listWidgetIgnoreWords->item(0)->text(), QStringLiteral("and"));
+        QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->count(), 2);
+        QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->item(0)->text(),
+            QStringLiteral("and"));
 
-        m_view->listWidgetIgnoreWords->item(1)->setSelected(true);
-        m_view->pushButtonIgnoreClear->click();
+        child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->item(1)->setSelected(true);
+        child<QPushButton>(m_view.get(), QStringLiteral("pushButtonIgnoreClear"))->click();
         QCOMPARE(Settings::IGNORE_LIST_EXTRAS, WordSet { QStringLiteral("and") });
         QVERIFY(!Settings::IGNORE_LIST.contains(QStringLiteral("zebra")));
         QCOMPARE(unused.size(), 0);
@@ -286,10 +304,10 @@ private Q_SLOTS:
         Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zz") };
         m_view->sync_ignore_list_extras_view();
         m_view->clear_all();
-        QVERIFY(!m_view->file_path);
-        QVERIFY(m_view->textEditor->textEdit->toPlainText().isEmpty());
-        QVERIFY(m_view->textEditor->labelTargetFile->text().isEmpty());
-        QCOMPARE(m_view->listWidgetIgnoreWords->count(), 1);
+        QVERIFY(!m_view->currentFile());
+        QVERIFY(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText().isEmpty());
+        QVERIFY(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text().isEmpty());
+        QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->count(), 1);
     }
 
     void batchTaggingReportsUnreadableFiles()
@@ -300,7 +318,7 @@ private Q_SLOTS:
         m_view->add_files_to_profile({ a, missing, b });
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().detail.count(QLatin1Char('\n')), 1);
-        QCOMPARE(m_view->file_path, std::optional<QString>(b));
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(b));
         QCOMPARE(m_con->scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids")).value().toInt(), 2);
     }
 };

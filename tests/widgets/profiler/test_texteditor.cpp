@@ -3,6 +3,7 @@
 #include "profiler/Toolbar.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
 
+#include "WidgetFixture.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+
+using WidgetFixture::child;
 
 namespace
 {
@@ -43,7 +46,7 @@ private Q_SLOTS:
     void toolbarOrderAndIcons()
     {
         TextEditor editor;
-        auto *layout = editor.toolbar->layout();
+        auto *layout = child<Toolbar>(&editor, QStringLiteral("toolbar"))->layout();
         QCOMPARE(layout->count(), 13);
         QCOMPARE(layout->spacing(), 0);
         const QStringList names { QStringLiteral("toolButtonLoad"), QStringLiteral("toolButtonSave"),
@@ -61,47 +64,48 @@ private Q_SLOTS:
                 QVERIFY(button->toolTip().isEmpty());
             }
         }
-        QVERIFY(editor.toolbar->lineEditSearch->minimumWidth() >= 200);
-        QCOMPARE(editor.labelTargetFile->textFormat(), Qt::PlainText);
+        QVERIFY(child<QLineEdit>(&editor, QStringLiteral("lineEditSearch"))->minimumWidth() >= 200);
+        QCOMPARE(child<QLabel>(&editor, QStringLiteral("labelTargetFile"))->textFormat(), Qt::PlainText);
     }
 
     void undoAndRedoOneStep()
     {
         TextEditor editor;
-        typeStep(editor.textEdit, QStringLiteral("one"));
-        typeStep(editor.textEdit, QStringLiteral(" two"));
-        typeStep(editor.textEdit, QStringLiteral(" three"));
-        editor.toolbar->toolButtonUndo->click();
-        QCOMPARE(editor.textEdit->toPlainText(), QStringLiteral("one two"));
-        editor.toolbar->toolButtonUndo->click();
-        QCOMPARE(editor.textEdit->toPlainText(), QStringLiteral("one"));
-        editor.toolbar->toolButtonRedo->click();
-        QCOMPARE(editor.textEdit->toPlainText(), QStringLiteral("one two"));
+        typeStep(child<QTextEdit>(&editor, QStringLiteral("textEdit")), QStringLiteral("one"));
+        typeStep(child<QTextEdit>(&editor, QStringLiteral("textEdit")), QStringLiteral(" two"));
+        typeStep(child<QTextEdit>(&editor, QStringLiteral("textEdit")), QStringLiteral(" three"));
+        child<QToolButton>(&editor, QStringLiteral("toolButtonUndo"))->click();
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("one two"));
+        child<QToolButton>(&editor, QStringLiteral("toolButtonUndo"))->click();
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("one"));
+        child<QToolButton>(&editor, QStringLiteral("toolButtonRedo"))->click();
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("one two"));
     }
 
     void fontSizeKeepsSelectionAndStaysPositive()
     {
         TextEditor editor;
-        editor.textEdit->setPlainText(QStringLiteral("alpha beta gamma"));
-        QTextCursor cursor = editor.textEdit->textCursor();
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->setPlainText(QStringLiteral("alpha beta gamma"));
+        QTextCursor cursor = child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor();
         cursor.setPosition(10);
         cursor.setPosition(6, QTextCursor::KeepAnchor); // selected right to left
-        editor.textEdit->setTextCursor(cursor);
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->setTextCursor(cursor);
         editor.set_text_edit_font_size(14.7);
-        QCOMPARE(editor.point_size, 14);
-        QCOMPARE(editor.textEdit->font().pointSize(), 14);
-        QCOMPARE(editor.textEdit->document()->defaultFont().pointSize(), 14);
-        QCOMPARE(editor.textEdit->textCursor().anchor(), 10);
-        QCOMPARE(editor.textEdit->textCursor().position(), 6);
-        editor.toolbar->toolButtonFontInc->click();
-        QCOMPARE(editor.point_size, 15);
+        QCOMPARE(editor.pointSize(), 14);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->font().pointSize(), 14);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->document()->defaultFont().pointSize(), 14);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().anchor(), 10);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().position(), 6);
+        child<QToolButton>(&editor, QStringLiteral("toolButtonFontInc"))->click();
+        QCOMPARE(editor.pointSize(), 15);
 
         editor.set_text_edit_font_size(1);
-        editor.toolbar->toolButtonFontDec->click();
-        QCOMPARE(editor.point_size, 1);
+        child<QToolButton>(&editor, QStringLiteral("toolButtonFontDec"))->click();
+        QCOMPARE(editor.pointSize(), 1);
         editor.set_text_edit_font_size(-5);
-        QCOMPARE(editor.point_size, 1);
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("beta"));
+        QCOMPARE(editor.pointSize(), 1);
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(), QStringLiteral("beta"));
     }
 
     void searchWithEmptyFieldMovesByWord()
@@ -109,35 +113,44 @@ private Q_SLOTS:
         TextEditor editor;
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        editor.textEdit->setPlainText(QStringLiteral("one, two; three"));
-        placeCursor(editor.textEdit, 5); // after "one, "
-        QTest::keyClick(editor.textEdit, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("two"));
-        QTest::keyClick(editor.textEdit, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("three"));
-        QTest::keyClick(editor.textEdit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("two"));
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->setPlainText(QStringLiteral("one, two; three"));
+        placeCursor(child<QTextEdit>(&editor, QStringLiteral("textEdit")), 5); // after "one, "
+        QTest::keyClick(child<QTextEdit>(&editor, QStringLiteral("textEdit")), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(), QStringLiteral("two"));
+        QTest::keyClick(child<QTextEdit>(&editor, QStringLiteral("textEdit")), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(),
+            QStringLiteral("three"));
+        QTest::keyClick(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit")), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(), QStringLiteral("two"));
         // Halfway through a word, the next whole word is found.
-        placeCursor(editor.textEdit, 1);
-        QTest::keyClick(editor.textEdit, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("two"));
+        placeCursor(child<QTextEdit>(&editor, QStringLiteral("textEdit")), 1);
+        QTest::keyClick(child<QTextEdit>(&editor, QStringLiteral("textEdit")), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(), QStringLiteral("two"));
     }
 
     void searchTextWholeWordsNoWrap()
     {
         TextEditor editor;
-        editor.textEdit->setPlainText(QStringLiteral("Cat catalogue cat dog"));
-        editor.toolbar->lineEditSearch->setText(QStringLiteral("cat"));
-        placeCursor(editor.textEdit, 0);
-        editor.toolbar->toolButtonFind->click();
-        QCOMPARE(editor.textEdit->textCursor().selectionStart(), 0); // case ignored
-        QTest::keyClick(editor.toolbar->lineEditSearch, Qt::Key_Return);
-        QCOMPARE(editor.textEdit->textCursor().selectionStart(), 14); // not inside "catalogue"
-        editor.toolbar->toolButtonFindDown->click();
-        QCOMPARE(editor.textEdit->textCursor().selectionStart(), 14); // no wrap: unchanged
-        QCOMPARE(editor.textEdit->textCursor().selectedText(), QStringLiteral("cat"));
-        editor.toolbar->toolButtonFindUp->click();
-        QCOMPARE(editor.textEdit->textCursor().selectionStart(), 0);
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->setPlainText(QStringLiteral("Cat catalogue cat dog"));
+        child<QLineEdit>(&editor, QStringLiteral("lineEditSearch"))->setText(QStringLiteral("cat"));
+        placeCursor(child<QTextEdit>(&editor, QStringLiteral("textEdit")), 0);
+        child<QToolButton>(&editor, QStringLiteral("toolButtonFind"))->click();
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectionStart(), 0); // case ignored
+        QTest::keyClick(child<QLineEdit>(&editor, QStringLiteral("lineEditSearch")), Qt::Key_Return);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectionStart(),
+            14); // not inside "catalogue"
+        child<QToolButton>(&editor, QStringLiteral("toolButtonFindDown"))->click();
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectionStart(),
+            14); // no wrap: unchanged
+        QCOMPARE(
+            child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectedText(), QStringLiteral("cat"));
+        child<QToolButton>(&editor, QStringLiteral("toolButtonFindUp"))->click();
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->textCursor().selectionStart(), 0);
     }
 
     void signals()
@@ -147,16 +160,16 @@ private Q_SLOTS:
         QSignalSpy save(&editor, &TextEditor::signalSaveFile);
         QSignalSpy stats(&editor, &TextEditor::signalUpdateFileStats);
         QSignalSpy menu(&editor, &TextEditor::signalCreateContextMenu);
-        editor.toolbar->toolButtonLoad->click();
-        editor.toolbar->toolButtonSave->click();
-        editor.textEdit->setPlainText(QStringLiteral("word"));
-        editor.textEdit->selectAll();
-        Q_EMIT editor.textEdit->customContextMenuRequested(QPoint(3, 4));
+        child<QToolButton>(&editor, QStringLiteral("toolButtonLoad"))->click();
+        child<QToolButton>(&editor, QStringLiteral("toolButtonSave"))->click();
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->setPlainText(QStringLiteral("word"));
+        child<QTextEdit>(&editor, QStringLiteral("textEdit"))->selectAll();
+        Q_EMIT child<QTextEdit>(&editor, QStringLiteral("textEdit"))->customContextMenuRequested(QPoint(3, 4));
         QCOMPARE(open.size(), 1);
         QCOMPARE(save.size(), 1);
         QVERIFY(stats.size() >= 1);
         QCOMPARE(menu.size(), 1);
-        QCOMPARE(editor.textEdit->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(child<QTextEdit>(&editor, QStringLiteral("textEdit"))->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
     void copyAllListCopiesAndReportsPaste()

@@ -41,13 +41,15 @@ private Q_SLOTS:
             QCOMPARE(box.windowTitle(), QStringLiteral("Warning"));
             QCOMPARE(box.size(), QSize(576, 324));
             QVERIFY(box.isWindow());
-            QCOMPARE(box.messageLabel()->textFormat(), Qt::PlainText);
-            QCOMPARE(
-                box.messageLabel()->text(), QStringLiteral("<b>Two</b> files failed.\nSee the error report below."));
+            auto *message = box.findChild<QLabel *>(QStringLiteral("labelMessage"));
+            QVERIFY(message);
+            QCOMPARE(message->textFormat(), Qt::PlainText);
+            QCOMPARE(message->text(), QStringLiteral("<b>Two</b> files failed.\nSee the error report below."));
             // The text area is there even with nothing to show.
-            QVERIFY(box.scrollArea());
-            QVERIFY(box.scrollArea()->isReadOnly());
-            QCOMPARE(box.scrollArea()->toPlainText(), scrollText);
+            auto *scroll = box.findChild<QPlainTextEdit *>(QStringLiteral("textEditScroll"));
+            QVERIFY(scroll);
+            QVERIFY(scroll->isReadOnly());
+            QCOMPARE(scroll->toPlainText(), scrollText);
             auto *buttons = box.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QVERIFY(buttons);
             QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok);

@@ -4,6 +4,7 @@
 #include "store/StoreConnection.h"
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,4 +24,14 @@ void buildTables(StoreConnection &con, const LevelColorPairs &pairs);
 std::unique_ptr<StoreConnection> openStore();
 // The colour of the first whole-word occurrence of a word in a document.
 QColor colourOf(QTextDocument *document, const QString &word);
+
+// The descendant of a widget with the object name; a missing child stops the
+// test run with its name, so that no test goes on with a null pointer.
+template <typename T> T *child(const QObject *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("No child \"%s\" of type %s", qPrintable(name), T::staticMetaObject.className());
+    return found;
+}
 } // namespace WidgetFixture
