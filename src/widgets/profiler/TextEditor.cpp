@@ -50,21 +50,17 @@ TextEditor::TextEditor(QWidget *parent)
     point_size = appSize < 1 ? 10 : appSize;
     apply_app_font_to_editor(point_size);
 
-    connect(toolbar->toolButtonLoad, &QToolButton::clicked, this, &TextEditor::signalOpenFile);
-    connect(toolbar->toolButtonSave, &QToolButton::clicked, this, &TextEditor::signalSaveFile);
-    connect(toolbar->toolButtonCut, &QToolButton::clicked, textEdit, &QTextEdit::cut);
-    connect(toolbar->toolButtonCopy, &QToolButton::clicked, textEdit, &QTextEdit::copy);
-    connect(toolbar->toolButtonPaste, &QToolButton::clicked, textEdit, &QTextEdit::paste);
-    connect(toolbar->toolButtonUndo, &QToolButton::clicked, textEdit, &QTextEdit::undo);
-    connect(toolbar->toolButtonRedo, &QToolButton::clicked, textEdit, &QTextEdit::redo);
-    connect(toolbar->toolButtonFontDec, &QToolButton::clicked, this, [this] { change_text_edit_font_size(-1); });
-    connect(toolbar->toolButtonFontInc, &QToolButton::clicked, this, [this] { change_text_edit_font_size(1); });
+    connect(toolbar, &Toolbar::openRequested, this, &TextEditor::signalOpenFile);
+    connect(toolbar, &Toolbar::saveRequested, this, &TextEditor::signalSaveFile);
+    connect(toolbar, &Toolbar::cutRequested, textEdit, &QTextEdit::cut);
+    connect(toolbar, &Toolbar::copyRequested, textEdit, &QTextEdit::copy);
+    connect(toolbar, &Toolbar::pasteRequested, textEdit, &QTextEdit::paste);
+    connect(toolbar, &Toolbar::undoRequested, textEdit, &QTextEdit::undo);
+    connect(toolbar, &Toolbar::redoRequested, textEdit, &QTextEdit::redo);
+    connect(toolbar, &Toolbar::fontSizeStepRequested, this, &TextEditor::change_text_edit_font_size);
+    connect(toolbar, &Toolbar::searchRequested, this, &TextEditor::search_text_edit);
     const auto forward = [this] { search_text_edit(QStringLiteral("forward")); };
     const auto backward = [this] { search_text_edit(QStringLiteral("backward")); };
-    connect(toolbar->toolButtonFind, &QToolButton::clicked, this, forward);
-    connect(toolbar->lineEditSearch, &QLineEdit::returnPressed, this, forward);
-    connect(toolbar->toolButtonFindUp, &QToolButton::clicked, this, backward);
-    connect(toolbar->toolButtonFindDown, &QToolButton::clicked, this, forward);
 
     auto *findNext = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     findNext->setContext(Qt::WidgetWithChildrenShortcut);
@@ -123,7 +119,7 @@ void TextEditor::search_text_edit(const QString &direction)
     if (direction == QStringLiteral("backward"))
         flags |= QTextDocument::FindBackward;
     textEdit->setFocus();
-    const QString pattern = toolbar->lineEditSearch->text();
+    const QString pattern = toolbar->searchText();
     if (pattern.isEmpty())
         textEdit->find(Tokenizer::expression(Settings::TOKEN_DEFINITION), flags);
     else

@@ -58,6 +58,27 @@ Toolbar::Toolbar(QWidget *parent)
 
     toolButtonFindUp = addButton(QStringLiteral("toolButtonFindUp"), icons.at(10));
     toolButtonFindDown = addButton(QStringLiteral("toolButtonFindDown"), icons.at(11));
+
+    connect(toolButtonLoad, &QToolButton::clicked, this, &Toolbar::openRequested);
+    connect(toolButtonSave, &QToolButton::clicked, this, &Toolbar::saveRequested);
+    connect(toolButtonCut, &QToolButton::clicked, this, &Toolbar::cutRequested);
+    connect(toolButtonCopy, &QToolButton::clicked, this, &Toolbar::copyRequested);
+    connect(toolButtonPaste, &QToolButton::clicked, this, &Toolbar::pasteRequested);
+    connect(toolButtonUndo, &QToolButton::clicked, this, &Toolbar::undoRequested);
+    connect(toolButtonRedo, &QToolButton::clicked, this, &Toolbar::redoRequested);
+    connect(toolButtonFontDec, &QToolButton::clicked, this, [this] { Q_EMIT fontSizeStepRequested(-1); });
+    connect(toolButtonFontInc, &QToolButton::clicked, this, [this] { Q_EMIT fontSizeStepRequested(1); });
+    const auto forward = [this] { Q_EMIT searchRequested(QStringLiteral("forward")); };
+    connect(toolButtonFind, &QToolButton::clicked, this, forward);
+    connect(lineEditSearch, &QLineEdit::returnPressed, this, forward);
+    connect(
+        toolButtonFindUp, &QToolButton::clicked, this, [this] { Q_EMIT searchRequested(QStringLiteral("backward")); });
+    connect(toolButtonFindDown, &QToolButton::clicked, this, forward);
+}
+
+QString Toolbar::searchText() const
+{
+    return lineEditSearch->text();
 }
 
 QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile)

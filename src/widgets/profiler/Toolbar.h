@@ -15,10 +15,23 @@ public:
     // The icon files of the buttons, in toolbar order.
     static QStringList iconFiles();
 
-private:
-    // The editor pane binds the buttons to its text edit.
-    friend class TextEditor;
+    // The text of the search field.
+    QString searchText() const;
 
+Q_SIGNALS:
+    void openRequested();
+    void saveRequested();
+    void cutRequested();
+    void copyRequested();
+    void pasteRequested();
+    void undoRequested();
+    void redoRequested();
+    // -1 for smaller, +1 for larger.
+    void fontSizeStepRequested(int step);
+    // "forward" or "backward".
+    void searchRequested(const QString &direction);
+
+private:
     QToolButton *toolButtonLoad = nullptr;
     QToolButton *toolButtonSave = nullptr;
     QToolButton *toolButtonCut = nullptr;
