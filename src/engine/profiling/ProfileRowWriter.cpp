@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringEncoder>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,11 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         statement.bindInt(base + 7, row.level);
         statement.bindText(base + 8, row.following);
     };
+    // The end of the last kept row's piece in text, and the kept pieces once a
+    // row has been skipped.
+    qsizetype textEnd = 0;
+    bool gathering = false;
+    QString gathered;
     const auto appendEntry = [&](const PendingRow &row) {
         if (!taggedText)
             return;
@@ -303,10 +309,23 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         entry += levelTags->post;
         appendEscaped(entry, row.piece.token_ws);
         const qsizetype tokenLength = row.piece.token.size();
-        taggedText->append(TaggedTextRow { .entry = std::move(entry),
-            .text = text,
-            .begin = row.begin,
-            .end = row.begin + tokenLength + row.piece.token_ws.size(),
+        if (tokenLength > TaggedText::maxTokenLength)
+            throw std::length_error("A token of more than 2147483647 characters cannot be shown in the tagged text.");
+        // While the kept rows follow each other in the text they point into it;
+        // after a skipped row the kept pieces are gathered into a text of their own.
+        qsizetype begin = row.begin;
+        if (!gathering && begin != textEnd) {
+            gathering = true;
+            gathered = QStringView(text).left(textEnd).toString();
+        }
+        if (gathering) {
+            begin = gathered.size();
+            gathered += row.piece.token;
+            gathered += row.piece.token_ws;
+        }
+        textEnd = row.begin + tokenLength + row.piece.token_ws.size();
+        taggedText->rows.append(TaggedTextRow { .entry = std::move(entry),
+            .begin = begin,
             .token_length = static_cast<qint32>(tokenLength),
             .level = static_cast<qint32>(row.level) });
     };
@@ -367,5 +386,13 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             flush();
     });
     flush();
+    if (taggedText) {
+        if (gathering)
+            taggedText->text = std::move(gathered);
+        else if (textEnd == text.size())
+            taggedText->text = text;
+        else
+            taggedText->text = text.left(textEnd);
+    }
     return true;
 }

@@ -124,7 +124,7 @@ private Q_SLOTS:
         const auto rows = GetFileProfile::tagged_text(*store.connection, 5);
         QVERIFY(rows.ok());
         QStringList entries;
-        for (const TaggedTextRow &row : *rows)
+        for (const TaggedTextRow &row : rows->rows)
             entries.append(row.entry);
         QCOMPARE(entries,
             (QStringList { QStringLiteral("\""), QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
