@@ -134,7 +134,8 @@ void appendEscaped(QString &out, QStringView text)
 }
 
 struct ListMatch {
-    QVariant pos;
+    bool hasPos = false;
+    QByteArray pos; // as bound: the column's value as text, in UTF-8
     QByteArray headword;
     qint64 level = 0;
 };
@@ -234,7 +235,10 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             const SQLite::Column type = lists.getColumn(0);
             const SQLite::Column headword = lists.getColumn(2);
             ListMatch match;
-            match.pos = StoreConnection::columnValue(lists.getColumn(1));
+            const QVariant pos = StoreConnection::columnValue(lists.getColumn(1));
+            match.hasPos = !pos.isNull();
+            if (match.hasPos)
+                match.pos = pos.toString().toUtf8();
             match.headword = QByteArray(headword.getText(), headword.getBytes());
             match.level = lists.getColumn(3).getInt64();
             QByteArray key;
@@ -256,7 +260,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     struct PendingRow {
         TokenPiece piece;
-        QByteArray token, lower, following, pos;
+        QByteArray token, lower, following;
         const ListMatch *match = nullptr;
         qint64 offset = 0;
         qint64 level = 0;
@@ -276,10 +280,10 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             statement.bindNull(base + 3);
             statement.bindText(base + 4, row.lower);
         } else {
-            if (row.match->pos.isNull())
-                statement.bindNull(base + 3);
+            if (row.match->hasPos)
+                statement.bindText(base + 3, row.match->pos);
             else
-                statement.bindText(base + 3, row.pos);
+                statement.bindNull(base + 3);
             statement.bindText(base + 4, row.match->headword);
         }
         if (idIsText)
@@ -377,8 +381,6 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         if (match != matches.constEnd()) {
             row.match = &match.value();
             row.level = match->level;
-            if (!match->pos.isNull())
-                row.pos = match->pos.toString().toUtf8();
         }
         if (row.offset == 0)
             row.level = -1;
