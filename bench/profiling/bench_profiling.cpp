@@ -138,8 +138,8 @@ int main(int argc, char *argv[])
             const double cpuB = threadCpuSeconds() - cpuBefore;
             if (!tagged.ok())
                 qFatal("profiling failed: %s", qPrintable(tagged.error()));
-            if (tagged->size() != counted + 1)
-                qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->size()),
+            if (tagged->rows.size() != counted + 1)
+                qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->rows.size()),
                     static_cast<long long>(counted));
             const double rateB = static_cast<double>(counted) / secondsB;
             std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10.3f %10ld\n", static_cast<long long>(counted),

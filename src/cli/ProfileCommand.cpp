@@ -126,7 +126,7 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
         return ExitFailure;
     }
     QString html;
-    for (const TaggedTextRow &row : profile->taggedText)
+    for (const TaggedTextRow &row : profile->taggedText.rows)
         html += row.entry;
     const QDir folder(outDir);
     const QList<QPair<QString, QString>> files {

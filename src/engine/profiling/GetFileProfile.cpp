@@ -25,10 +25,8 @@ Result<TaggedText> GetFileProfile::tagged_text(StoreConnection &connection, cons
     try {
         SQLite::Statement query(connection.db(), get_select_sql().toStdString());
         StoreConnection::bind(query, 1, fileId);
-        TaggedText rows;
-        // The plain text of the rows is gathered as they come and shared by all
-        // of them once complete.
-        QString text;
+        TaggedText tagged;
+        // The plain text is gathered from the rows' pieces as they come.
         const auto utf8
             = [](const SQLite::Column &column) { return QString::fromUtf8(column.getText(), column.getBytes()); };
         while (query.executeStep()) {
@@ -36,17 +34,17 @@ Result<TaggedText> GetFileProfile::tagged_text(StoreConnection &connection, cons
             row.entry = utf8(query.getColumn(0));
             row.level = query.getColumn(1).getInt();
             const QString token = utf8(query.getColumn(2));
-            row.begin = text.size();
+            if (token.size() > TaggedText::maxTokenLength)
+                return Result<TaggedText>::failure(
+                    QStringLiteral("A token of more than 2147483647 characters cannot be shown in the tagged text."));
+            row.begin = tagged.text.size();
             row.token_length = static_cast<qint32>(token.size());
-            text += token;
-            text += utf8(query.getColumn(3));
-            row.end = text.size();
-            rows.append(std::move(row));
+            tagged.text += token;
+            tagged.text += utf8(query.getColumn(3));
+            tagged.rows.append(std::move(row));
         }
-        text.squeeze();
-        for (TaggedTextRow &row : rows)
-            row.text = text;
-        return rows;
+        tagged.text.squeeze();
+        return tagged;
     } catch (const std::exception &e) {
         return Result<TaggedText>::failure(storeErrorText(e));
     }

@@ -8,6 +8,7 @@ LoadFileProfile::LoadFileProfile(QObject *parent)
     : Notifier(parent)
 {
     qRegisterMetaType<TextProfile>();
+    qRegisterMetaType<TaggedText>();
 }
 
 void LoadFileProfile::setup(const QString &path, const QString &text, bool clearInline)

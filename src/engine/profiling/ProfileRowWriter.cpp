@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringEncoder>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ void appendEscaped(QString &out, QStringView text)
 }
 
 struct ListMatch {
-    QVariant pos;
+    bool hasPos = false;
+    QByteArray pos; // as bound: the column's value as text, in UTF-8
     QByteArray headword;
     qint64 level = 0;
 };
@@ -233,7 +235,10 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             const SQLite::Column type = lists.getColumn(0);
             const SQLite::Column headword = lists.getColumn(2);
             ListMatch match;
-            match.pos = StoreConnection::columnValue(lists.getColumn(1));
+            const QVariant pos = StoreConnection::columnValue(lists.getColumn(1));
+            match.hasPos = !pos.isNull();
+            if (match.hasPos)
+                match.pos = pos.toString().toUtf8();
             match.headword = QByteArray(headword.getText(), headword.getBytes());
             match.level = lists.getColumn(3).getInt64();
             QByteArray key;
@@ -255,7 +260,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     struct PendingRow {
         TokenPiece piece;
-        QByteArray token, lower, following, pos;
+        QByteArray token, lower, following;
         const ListMatch *match = nullptr;
         qint64 offset = 0;
         qint64 level = 0;
@@ -275,10 +280,10 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             statement.bindNull(base + 3);
             statement.bindText(base + 4, row.lower);
         } else {
-            if (row.match->pos.isNull())
-                statement.bindNull(base + 3);
+            if (row.match->hasPos)
+                statement.bindText(base + 3, row.match->pos);
             else
-                statement.bindText(base + 3, row.pos);
+                statement.bindNull(base + 3);
             statement.bindText(base + 4, row.match->headword);
         }
         if (idIsText)
@@ -289,6 +294,11 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         statement.bindInt(base + 7, row.level);
         statement.bindText(base + 8, row.following);
     };
+    // The end of the last kept row's piece in text, and the kept pieces once a
+    // row has been skipped.
+    qsizetype textEnd = 0;
+    bool gathering = false;
+    QString gathered;
     const auto appendEntry = [&](const PendingRow &row) {
         if (!taggedText)
             return;
@@ -303,10 +313,23 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         entry += levelTags->post;
         appendEscaped(entry, row.piece.token_ws);
         const qsizetype tokenLength = row.piece.token.size();
-        taggedText->append(TaggedTextRow { .entry = std::move(entry),
-            .text = text,
-            .begin = row.begin,
-            .end = row.begin + tokenLength + row.piece.token_ws.size(),
+        if (tokenLength > TaggedText::maxTokenLength)
+            throw std::length_error("A token of more than 2147483647 characters cannot be shown in the tagged text.");
+        // While the kept rows follow each other in the text they point into it;
+        // after a skipped row the kept pieces are gathered into a text of their own.
+        qsizetype begin = row.begin;
+        if (!gathering && begin != textEnd) {
+            gathering = true;
+            gathered = QStringView(text).left(textEnd).toString();
+        }
+        if (gathering) {
+            begin = gathered.size();
+            gathered += row.piece.token;
+            gathered += row.piece.token_ws;
+        }
+        textEnd = row.begin + tokenLength + row.piece.token_ws.size();
+        taggedText->rows.append(TaggedTextRow { .entry = std::move(entry),
+            .begin = begin,
             .token_length = static_cast<qint32>(tokenLength),
             .level = static_cast<qint32>(row.level) });
     };
@@ -358,8 +381,6 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         if (match != matches.constEnd()) {
             row.match = &match.value();
             row.level = match->level;
-            if (!match->pos.isNull())
-                row.pos = match->pos.toString().toUtf8();
         }
         if (row.offset == 0)
             row.level = -1;
@@ -367,5 +388,13 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             flush();
     });
     flush();
+    if (taggedText) {
+        if (gathering)
+            taggedText->text = std::move(gathered);
+        else if (textEnd == text.size())
+            taggedText->text = text;
+        else
+            taggedText->text = text.left(textEnd);
+    }
     return true;
 }

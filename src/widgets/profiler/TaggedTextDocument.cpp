@@ -14,10 +14,10 @@ LevelColours levelColours(const LevelColorPairs &pairs)
     return colours;
 }
 
-QString markup(const TaggedText &rows, const QFont &font, const QColor &textColour)
+QString markup(const TaggedText &tagged, const QFont &font, const QColor &textColour)
 {
     QString joined;
-    for (const TaggedTextRow &row : rows)
+    for (const TaggedTextRow &row : tagged.rows)
         joined += row.entry;
     QString family = font.family();
     family.replace(QLatin1Char('\''), QStringLiteral("\\'"));
@@ -26,7 +26,7 @@ QString markup(const TaggedText &rows, const QFont &font, const QColor &textColo
         + joined + QStringLiteral("</span>");
 }
 
-void build(QTextDocument *document, const TaggedText &rows, const LevelColours &colours, const QFont &font,
+void build(QTextDocument *document, const TaggedText &tagged, const LevelColours &colours, const QFont &font,
     const QColor &textColour)
 {
     QTextCharFormat plain;
@@ -66,9 +66,9 @@ void build(QTextDocument *document, const TaggedText &rows, const LevelColours &
         }
         run += text;
     };
-    for (const TaggedTextRow &row : rows) {
-        append(row.token(), formatOf(row.level));
-        append(row.token_ws(), plain);
+    for (qsizetype i = 0; i < tagged.rows.size(); ++i) {
+        append(tagged.token(i), formatOf(tagged.rows.at(i).level));
+        append(tagged.token_ws(i), plain);
     }
     cursor.insertText(run, runFormat);
     cursor.endEditBlock();

@@ -21,12 +21,12 @@ LevelColours levelColours(const LevelColorPairs &pairs);
 
 // The whole text as one markup string: a span in the editor's font and text
 // colour around the joined entries of the rows.
-QString markup(const TaggedText &rows, const QFont &font, const QColor &textColour);
+QString markup(const TaggedText &tagged, const QFont &font, const QColor &textColour);
 
 // Fills the document with the content the markup gives, from the rows' levels
 // and pieces of text: the plain text, every token in its level's colour and
 // the rest in the text colour, all in the font. The undo history is left out.
-void build(QTextDocument *document, const TaggedText &rows, const LevelColours &colours, const QFont &font,
+void build(QTextDocument *document, const TaggedText &tagged, const LevelColours &colours, const QFont &font,
     const QColor &textColour);
 
 } // namespace TaggedTextDocument

@@ -53,9 +53,9 @@ private:
             events.append(QStringLiteral("profile"));
             coverage = profile.coverage;
         });
-        connect(worker, &LoadFileProfile::signalResults, this, [this](const TaggedText &rows) {
+        connect(worker, &LoadFileProfile::signalResults, this, [this](const TaggedText &tagged) {
             events.append(QStringLiteral("results"));
-            for (const TaggedTextRow &row : rows)
+            for (const TaggedTextRow &row : tagged.rows)
                 markup += row.entry;
         });
         connect(worker, &Notifier::signalWarning, this, [this](const QString &text) {

@@ -23,28 +23,30 @@ class TestProfileRoutes : public QObject
         return result;
     }
 
-    static QStringList entries(const TaggedText &rows)
+    static QStringList entries(const TaggedText &tagged)
     {
         QStringList result;
-        for (const TaggedTextRow &row : rows)
+        for (const TaggedTextRow &row : tagged.rows)
             result.append(row.entry);
         return result;
     }
 
     // The rows as values: level, token and the text after it.
-    static QStringList pieces(const TaggedText &rows)
+    static QStringList pieces(const TaggedText &tagged)
     {
         QStringList result;
-        for (const TaggedTextRow &row : rows)
-            result.append(QStringLiteral("%1|%2|%3").arg(row.level).arg(row.token(), row.token_ws()));
+        for (qsizetype i = 0; i < tagged.rows.size(); ++i)
+            result.append(
+                QStringLiteral("%1|%2|%3").arg(tagged.rows.at(i).level).arg(tagged.token(i), tagged.token_ws(i)));
         return result;
     }
 
-    static QString plainText(const TaggedText &rows)
+    // The rows' pieces joined; they must give the tagged text's own text back.
+    static QString plainText(const TaggedText &tagged)
     {
         QString text;
-        for (const TaggedTextRow &row : rows)
-            text += row.token() + row.token_ws();
+        for (qsizetype i = 0; i < tagged.rows.size(); ++i)
+            text += tagged.token(i) + tagged.token_ws(i);
         return text;
     }
 
@@ -147,9 +149,11 @@ private Q_SLOTS:
             rowsByRoute[r] = storedRows(*store.connection);
             entriesByRoute[r] = entries(*tagged);
             piecesByRoute[r] = pieces(*tagged);
-            // Every row of the text has a colour, so the rows give the text back.
+            // The rows cover their own text, and when every row of the text has a
+            // colour (and is stored) they give the profiled text back.
+            QCOMPARE(plainText(*tagged), tagged->text);
             if (change.isEmpty())
-                QCOMPARE(plainText(*tagged), text);
+                QCOMPARE(tagged->text, text);
             if (change.startsWith(QStringLiteral("refuse "))) {
                 const QString refused = QLatin1Char('\'') + change.mid(7) + QLatin1Char('\'');
                 QVERIFY(rowsByRoute[r].filter(refused).isEmpty());
@@ -158,6 +162,7 @@ private Q_SLOTS:
             if (!change.startsWith(QStringLiteral("double "))) {
                 const TaggedText readBack = GetFileProfile::tagged_text(*store.connection, 42).value();
                 QCOMPARE(entries(readBack), entriesByRoute[r]);
+                QCOMPARE(readBack.text, tagged->text);
                 QCOMPARE(pieces(readBack), piecesByRoute[r]);
             }
         }

@@ -68,8 +68,9 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value(QStringLiteral("token_ws")).toString(), text);
         const auto tagged = GetFileProfile::tagged_text(*store.connection, 1);
-        QCOMPARE(tagged->size(), 1);
-        QCOMPARE(tagged->first().entry, text);
+        QCOMPARE(tagged->rows.size(), 1);
+        QCOMPARE(tagged->rows.first().entry, text);
+        QCOMPARE(tagged->token_ws(0), text);
     }
 
     void tagging_data()
@@ -124,7 +125,7 @@ private Q_SLOTS:
         const auto rows = GetFileProfile::tagged_text(*store.connection, 5);
         QVERIFY(rows.ok());
         QStringList entries;
-        for (const TaggedTextRow &row : *rows)
+        for (const TaggedTextRow &row : rows->rows)
             entries.append(row.entry);
         QCOMPARE(entries,
             (QStringList { QStringLiteral("\""), QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
