@@ -34,6 +34,8 @@
 #include <cstdio>
 #include <random>
 
+using namespace tallymere;
+
 namespace
 {
 // Processor time of this thread, user and system, in seconds: steadier than the

@@ -57,6 +57,8 @@
 #include <random>
 #include <vector>
 
+using namespace tallymere;
+
 extern char **environ;
 
 namespace

@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <random>
 
+using namespace tallymere;
+
 namespace
 {
 

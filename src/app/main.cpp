@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace tallymere;
+
 int main(int argc, char *argv[])
 {
     Settings::reset_to_defaults();

@@ -9,6 +9,9 @@
 #include "config/GetBaseNames.h"
 #include "config/Version.h"
 
+namespace tallymere
+{
+
 QList<const CliCommand *> Cli::commands()
 {
     static const ProfileCommand profile;
@@ -62,3 +65,5 @@ int Cli::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     err << QStringLiteral("tallymere-cli: unknown command or option '%1'\n\n").arg(first) << usage();
     return ExitUsage;
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 #include <QList>
 
+namespace tallymere
+{
+
 class Cli
 {
 public:
@@ -15,3 +18,5 @@ public:
 
     static QString usage();
 };
+
+} // namespace tallymere

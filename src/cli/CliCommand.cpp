@@ -1,5 +1,8 @@
 #include "CliCommand.h"
 
+namespace tallymere
+{
+
 namespace
 {
 // The argument as the user wrote it for an option name the parser did not know.
@@ -60,3 +63,5 @@ int CliCommand::run(const QStringList &arguments, QTextStream &out, QTextStream 
         return usageError(err, QStringLiteral("unknown argument '%1'").arg(parser.positionalArguments().first()));
     return execute(parser, out, err);
 }
+
+} // namespace tallymere

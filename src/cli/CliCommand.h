@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace tallymere
+{
+
 // Exit statuses of the command line tool.
 enum CliExit { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
@@ -34,3 +37,5 @@ protected:
     QString prefix() const;
     int usageError(QTextStream &err, const QString &text) const;
 };
+
+} // namespace tallymere

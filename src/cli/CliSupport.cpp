@@ -20,6 +20,9 @@
 #define TALLYMERE_FILENO fileno
 #endif
 
+namespace tallymere
+{
+
 namespace CliSupport
 {
 
@@ -102,3 +105,5 @@ Status writeText(const QString &path, const QString &text)
 }
 
 } // namespace CliSupport
+
+} // namespace tallymere

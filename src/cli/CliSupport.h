@@ -12,6 +12,9 @@
 
 #include <memory>
 
+namespace tallymere
+{
+
 // What the subcommands that build a store share.
 namespace CliSupport
 {
@@ -44,3 +47,5 @@ std::unique_ptr<StoreConnection> openBuiltStore(
 Status writeText(const QString &path, const QString &text);
 
 } // namespace CliSupport
+
+} // namespace tallymere

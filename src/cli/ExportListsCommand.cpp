@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+namespace tallymere
+{
+
 QString ExportListsCommand::summary() const
 {
     return QStringLiteral("Write every level list to its own file, as rows or trees.");
@@ -79,3 +82,5 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
     }
     return ExitOk;
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 
+namespace tallymere
+{
+
 // tallymere-cli export-lists: writes every loaded list, the ignore words
 // included, to its own file in rows or trees.
 class ExportListsCommand : public CliCommand
@@ -15,3 +18,5 @@ protected:
     void addOptions(QCommandLineParser &parser) const override;
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
 };
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include "config/Settings.h"
 #include "core/PathOrder.h"
 
+namespace tallymere
+{
+
 namespace
 {
 QCommandLineOption valued(const QString &name, const QString &valueName)
@@ -102,3 +105,5 @@ QString ListOptions::helpText()
                           "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
                           "                           default a temporary store is used and removed.\n");
 }
+
+} // namespace tallymere

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The option sets shared by the subcommands that load level lists:
 // --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
 // --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE.
@@ -51,3 +54,5 @@ struct ListOptions {
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ListOptions::Sets)
+
+} // namespace tallymere

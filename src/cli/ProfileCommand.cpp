@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 QString coverageText(const QMap<int, double> &coverage)
@@ -143,3 +146,5 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     }
     return ExitOk;
 }
+
+} // namespace tallymere

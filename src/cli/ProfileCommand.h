@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 
+namespace tallymere
+{
+
 // tallymere-cli profile: profiles one text as the file profiler does and writes
 // tagged.html, coverage.tsv and words.tsv into the output folder.
 class ProfileCommand : public CliCommand
@@ -16,3 +19,5 @@ protected:
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
     bool takesPositionalArguments() const override { return true; }
 };
+
+} // namespace tallymere

@@ -12,6 +12,9 @@
 
 #include <QDir>
 
+namespace tallymere
+{
+
 namespace
 {
 
@@ -150,3 +153,5 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     }
     return report.allTextsProfiled() && written ? ExitOk : ExitFailure;
 }
+
+} // namespace tallymere

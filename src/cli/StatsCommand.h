@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 
+namespace tallymere
+{
+
 // tallymere-cli stats: profiles every text of the target list into the store
 // and builds the six statistics tables, as "Update Statistics" does; writes the
 // tables as tab-separated files, as a workbook, or the coverage table to
@@ -18,3 +21,5 @@ protected:
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
     bool takesPositionalArguments() const override { return true; }
 };
+
+} // namespace tallymere

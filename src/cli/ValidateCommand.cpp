@@ -7,6 +7,9 @@
 #include "formats/TableFormats.h"
 #include "validation/ListValidator.h"
 
+namespace tallymere
+{
+
 QString ValidateCommand::summary() const
 {
     return QStringLiteral("Check the level lists for word forms in more than one list.");
@@ -75,3 +78,5 @@ int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out,
     }
     return result.readErrors.isEmpty() ? ExitOk : ExitFailure;
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 
+namespace tallymere
+{
+
 // tallymere-cli validate: finds the word forms that stand in more than one
 // level list.
 class ValidateCommand : public CliCommand
@@ -15,3 +18,5 @@ protected:
     void addOptions(QCommandLineParser &parser) const override;
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
 };
+
+} // namespace tallymere

@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestProfileCommand : public QObject
 {
     Q_OBJECT

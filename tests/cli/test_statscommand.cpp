@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 // tallymere-cli stats, validate and export-lists.
 class TestStatsCommand : public QObject
 {

@@ -19,6 +19,8 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
+using namespace tallymere;
+
 using WidgetFixture::child;
 
 // The real window on a real (virtual) display: a teacher's first journey,

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace tallymere;
+
 namespace TestSupport
 {
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace tallymere;
+
 namespace TestSupport
 {
 // A file of the project's test data.

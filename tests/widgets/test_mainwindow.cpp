@@ -30,6 +30,8 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
+using namespace tallymere;
+
 using WidgetFixture::child;
 
 namespace

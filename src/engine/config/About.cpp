@@ -1,5 +1,8 @@
 #include "config/About.h"
 
+namespace tallymere
+{
+
 QList<ConfigField> About::fields()
 {
     const QString prefix = QStringLiteral("About.");
@@ -7,3 +10,5 @@ QList<ConfigField> About::fields()
     TALLYMERE_ABOUT_VALUES(TALLYMERE_CONFIG_FIELD)
     return fields;
 }
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
     X(QString, APP_NAME, QStringLiteral("Tallymere"))                                                                  \
     X(QString, DESCRIPTION, QStringLiteral("This application generates a lexical profile of target texts."))
 
+namespace tallymere
+{
+
 // The application's identity; never changed by the program.
 class About
 {
@@ -16,3 +19,5 @@ public:
 
     static QList<ConfigField> fields();
 };
+
+} // namespace tallymere

@@ -5,7 +5,12 @@
 #include "config/Updates.h"
 #include "config/Version.h"
 
+namespace tallymere
+{
+
 QList<ConfigField> allConfigFields()
 {
     return About::fields() + Version::fields() + Updates::fields() + Settings::fields();
 }
+
+} // namespace tallymere

@@ -9,6 +9,9 @@
 
 #include <variant>
 
+namespace tallymere
+{
+
 using WordSet = QSet<QString>;
 using TextMap = QMap<QString, QString>;
 using LevelColorPair = QPair<int, QString>;
@@ -39,3 +42,5 @@ QList<ConfigField> allConfigFields();
 #define TALLYMERE_CONFIG_DECLARE(Type, Name, Default) static inline Type Name = Default;
 #define TALLYMERE_CONFIG_FIELD(Type, Name, Default)                                                                    \
     fields.append(ConfigField { prefix + QStringLiteral(#Name), &Name });
+
+} // namespace tallymere

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace tallymere
+{
+
 namespace
 {
 
@@ -166,3 +169,5 @@ QString GetBaseNames::get_writable_path(const QString &relative) const
         copyFileKeepingTimes(source, target);
     return target;
 }
+
+} // namespace tallymere

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The path resolver: the read-only resource folder that ships with the
 // application, the per-user support folder, and the writable path of every file
 // the application writes. Paths use "/" as the separator on every system.
@@ -48,3 +51,5 @@ private:
 
     Environment m_env;
 };
+
+} // namespace tallymere

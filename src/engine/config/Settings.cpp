@@ -2,6 +2,9 @@
 
 #include "config/GetBaseNames.h"
 
+namespace tallymere
+{
+
 QString Settings::defaultListSet()
 {
     return QStringLiteral("lists/ref_lists/gsl_and_awl_1.0.0");
@@ -29,3 +32,5 @@ QList<ConfigField> Settings::fields()
     TALLYMERE_SETTINGS_VALUES(TALLYMERE_CONFIG_FIELD)
     return fields;
 }
+
+} // namespace tallymere

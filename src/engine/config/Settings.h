@@ -26,6 +26,9 @@
 
 #define TALLYMERE_SETTINGS_DECLARE(Type, Name, Default) static inline Type Name {};
 
+namespace tallymere
+{
+
 // The profiling and file settings. Every value starts empty; the program calls
 // reset_to_defaults once at start, before any other code reads them.
 class Settings
@@ -42,3 +45,5 @@ public:
     static QString defaultListSet();
     static QStringList defaultLevelLists();
 };
+
+} // namespace tallymere

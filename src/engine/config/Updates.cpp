@@ -1,5 +1,8 @@
 #include "config/Updates.h"
 
+namespace tallymere
+{
+
 QList<ConfigField> Updates::fields()
 {
     const QString prefix = QStringLiteral("Updates.");
@@ -7,3 +10,5 @@ QList<ConfigField> Updates::fields()
     TALLYMERE_UPDATES_VALUES(TALLYMERE_CONFIG_FIELD)
     return fields;
 }
+
+} // namespace tallymere

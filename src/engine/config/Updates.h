@@ -7,6 +7,9 @@
     X(QString, lastCheckDate, QString())                                                                               \
     X(QString, skippedVersion, QString())
 
+namespace tallymere
+{
+
 // Preferences of the update check.
 class Updates
 {
@@ -15,3 +18,5 @@ public:
 
     static QList<ConfigField> fields();
 };
+
+} // namespace tallymere

@@ -1,5 +1,8 @@
 #include "config/Version.h"
 
+namespace tallymere
+{
+
 namespace
 {
 // Platform key, display name, architecture label, extension, sub-folder.
@@ -52,3 +55,5 @@ QList<ConfigField> Version::fields()
     TALLYMERE_VERSION_VALUES(TALLYMERE_CONFIG_FIELD)
     return fields;
 }
+
+} // namespace tallymere

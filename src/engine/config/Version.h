@@ -21,6 +21,9 @@
     X(TextMap, PLATFORM_EXTENSIONS, Version::defaultExtensions())                                                      \
     X(TextMap, PLATFORM_SUBDIRS, Version::defaultSubdirs())
 
+namespace tallymere
+{
+
 // Release constants; never changed by the program.
 class Version
 {
@@ -34,3 +37,5 @@ public:
 
     static QList<ConfigField> fields();
 };
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 // Surrogates (U+D800 to U+DFFF) stand for code points above U+FFFF, so they
@@ -29,3 +32,5 @@ int compareCodePoints(QStringView a, QStringView b)
         return 0;
     return a.size() < b.size() ? -1 : 1;
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 bool isDigit(QChar c)
@@ -71,3 +74,5 @@ QStringList natural_sort(const QStringList &values)
     std::stable_sort(sorted.begin(), sorted.end(), naturalLess);
     return sorted;
 }
+
+} // namespace tallymere

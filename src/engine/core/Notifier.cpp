@@ -1,5 +1,8 @@
 #include "core/Notifier.h"
 
+namespace tallymere
+{
+
 Notifier::Notifier(QObject *parent)
     : QObject(parent)
 {
@@ -22,3 +25,5 @@ void Notifier::endOperation()
     emitTimeTaken();
     Q_EMIT signalFinished();
 }
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace tallymere
+{
+
 // The notifications shared by the table builders and managers: an integer
 // percentage, a warning text, the time taken and the end of an operation.
 class Notifier : public QObject
@@ -32,3 +35,5 @@ protected:
 private:
     QElapsedTimer m_clock;
 };
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 QString pathExtension(const QString &path)
 {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -63,3 +66,5 @@ QStringList orderLevelListPaths(const QStringList &paths)
 {
     return orderPaths(pathsWithExtension(paths, levelListExtensions()));
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+namespace tallymere
+{
+
 // How every list of paths is filtered and ordered: the target file list, the
 // reference lists of the coverage panel, the folder walks of the window and the
 // command line tool all go through these, so they agree on every set of paths.
@@ -30,3 +33,5 @@ QStringList levelListExtensions();
 // filtered by their extensions, then ordered by orderPaths.
 QStringList orderTargetPaths(const QStringList &paths);
 QStringList orderLevelListPaths(const QStringList &paths);
+
+} // namespace tallymere

@@ -1,5 +1,8 @@
 #include "core/Platform.h"
 
+namespace tallymere
+{
+
 Platform currentPlatform()
 {
 #if defined(Q_OS_WIN)
@@ -27,3 +30,5 @@ QString platformName(Platform platform)
     }
     return QStringLiteral("Other");
 }
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+namespace tallymere
+{
+
 // The outcome of an engine operation that can fail: a value, or the error text
 // to show the user. No exception leaves the engine; failures travel as these.
 template <typename T> class Result
@@ -59,3 +62,5 @@ private:
 };
 
 using Status = Result<void>;
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include "documents/PdfReader.h"
 #include "documents/PlainTextReader.h"
 
+namespace tallymere
+{
+
 DocumentContent get_content(const QString &path)
 {
     if (path.isEmpty())
@@ -19,3 +22,5 @@ DocumentContent get_content(const QString &path)
         return readDocx(path);
     return {};
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+namespace tallymere
+{
+
 // The text of a document and the error text of its reading, empty on success.
 // A caller treats a non-empty error text as a failed reading and does not use the text.
 struct DocumentContent {
@@ -13,3 +16,5 @@ struct DocumentContent {
 // Any other file, and the empty path, read as an empty text without an error.
 // Never fails and never throws: every problem comes back as the error text.
 DocumentContent get_content(const QString &path);
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+namespace tallymere
+{
+
 namespace
 {
 const QLatin1String TransitionalMain("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
@@ -189,3 +192,5 @@ Result<QString> DocxBodyText::extract(const QByteArray &documentXml, const QStri
 {
     return BodyParser(documentXml, partName).run();
 }
+
+} // namespace tallymere

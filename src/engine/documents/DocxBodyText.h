@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tallymere
+{
+
 // The text of a DOCX main document part: the paragraphs that stand directly in
 // the body, in order, joined by line feeds. Paragraphs in tables, headers,
 // footers and text boxes are not the body's own and are left out. A paragraph's
@@ -18,3 +21,5 @@ public:
     // type is refused, since entity declarations are a way to attack a reader.
     static Result<QString> extract(const QByteArray &documentXml, const QString &partName);
 };
+
+} // namespace tallymere

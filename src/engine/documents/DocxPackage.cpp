@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace tallymere
+{
+
 namespace
 {
 QString sizeText(qint64 bytes)
@@ -101,3 +104,5 @@ Result<QString> DocxPackage::mainDocumentPartName()
         return Result<QString>::failure(relationships.error());
     return DocxRelationships::mainDocumentPartName(*relationships);
 }
+
+} // namespace tallymere

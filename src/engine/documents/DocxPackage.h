@@ -9,6 +9,9 @@
 
 class QuaZip;
 
+namespace tallymere
+{
+
 // A DOCX file opened as a ZIP package, read part by part with bounds that keep a
 // hostile package (a ZIP bomb, a flood of entries) from taking unbounded memory
 // or time. Failures come back as the reader's message, without any prefix.
@@ -42,3 +45,5 @@ private:
     QString m_path;
     std::unique_ptr<QuaZip> m_zip;
 };
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include "documents/DocxBodyText.h"
 #include "documents/DocxPackage.h"
 
+namespace tallymere
+{
+
 namespace
 {
 DocumentContent failure(const QString &message)
@@ -27,3 +30,5 @@ DocumentContent readDocx(const QString &path)
         return failure(text.error());
     return { *text, QString() };
 }
+
+} // namespace tallymere

@@ -2,7 +2,12 @@
 
 #include "documents/DocumentReader.h"
 
+namespace tallymere
+{
+
 // The paragraphs of a DOCX document's body joined by line feeds (see
 // DocxBodyText). On any failure, including a package refused as unsafe, the
 // text is empty and the error text is "Exception: " and the reader's message.
 DocumentContent readDocx(const QString &path);
+
+} // namespace tallymere

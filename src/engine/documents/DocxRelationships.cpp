@@ -3,6 +3,9 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+namespace tallymere
+{
+
 namespace
 {
 const QLatin1String RelationshipsNamespace("http://schemas.openxmlformats.org/package/2006/relationships");
@@ -51,3 +54,5 @@ Result<QString> DocxRelationships::mainDocumentPartName(const QByteArray &relati
     return Result<QString>::failure(
         QStringLiteral("the file is not a DOCX document: its package relationships name no main document"));
 }
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tallymere
+{
+
 // The package relationships of a DOCX file ("_rels/.rels").
 class DocxRelationships
 {
@@ -14,3 +17,5 @@ public:
     // against the package root: "word/document.xml" for most documents.
     static Result<QString> mainDocumentPartName(const QByteArray &relationshipsXml);
 };
+
+} // namespace tallymere

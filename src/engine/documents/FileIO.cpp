@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+namespace tallymere
+{
+
 QStringList FileIO::walkFilePaths(const QString &folder)
 {
     QStringList files;
@@ -29,3 +32,5 @@ QStringList FileIO::walkFilePaths(const QString &folder)
     }
     return files;
 }
+
+} // namespace tallymere

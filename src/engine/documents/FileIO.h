@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 class FileIO
 {
 public:
@@ -10,3 +13,5 @@ public:
     // with its path below it; a folder's own files come before those of its sub-folders.
     static QStringList walkFilePaths(const QString &folder);
 };
+
+} // namespace tallymere

@@ -1,5 +1,8 @@
 #include "documents/PdfExtractionReport.h"
 
+namespace tallymere
+{
+
 QString PdfExtractionReport::pageEntry(
     int pageNumber, const QString &kind, const QString &message, const QString &trace)
 {
@@ -46,3 +49,5 @@ QString PdfExtractionReport::errorText() const
                                  "PDF or PDF/A and retry.");
     return lines.join(QLatin1Char('\n'));
 }
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 // The error text of a PDF reading, gathered while the pages are read. Kept
 // apart from the reading so that its shape can be checked without a PDF that
 // fails in a given way. Only the entries it shows are kept, so that a document
@@ -33,3 +36,5 @@ private:
     int m_pagesReached = 0;
     int m_pagesSucceeded = 0;
 };
+
+} // namespace tallymere

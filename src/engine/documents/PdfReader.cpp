@@ -9,6 +9,9 @@
 
 #include <mutex>
 
+namespace tallymere
+{
+
 namespace
 {
 
@@ -115,3 +118,5 @@ DocumentContent readPdf(const QString &path)
     }
     return { text, report.errorText() };
 }
+
+} // namespace tallymere

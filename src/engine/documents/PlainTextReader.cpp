@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace tallymere
+{
+
 namespace
 {
 // The offset of the first byte that is not part of valid UTF-8, or -1.
@@ -93,3 +96,5 @@ DocumentContent readPlainText(const QString &path)
     }
     return content;
 }
+
+} // namespace tallymere

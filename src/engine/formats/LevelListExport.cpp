@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QSaveFile>
 
+namespace tallymere
+{
+
 std::optional<LevelListLayout> levelListLayout(const QString &name)
 {
     if (name == QLatin1String("rows"))
@@ -69,3 +72,5 @@ Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &fi
     }
     return {};
 }
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 // The lines of one exported level list file.
 struct LevelListFile {
     qint64 listId = 0;
@@ -39,3 +42,5 @@ Result<QList<LevelListFile>> readLevelListFiles(StoreConnection &connection, Lev
 // gives the system's message.
 Status writeLevelListFiles(
     const QString &folder, const QList<LevelListFile> &files, Platform platform = currentPlatform());
+
+} // namespace tallymere

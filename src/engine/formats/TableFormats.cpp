@@ -12,6 +12,9 @@
 #include <cmath>
 #include <memory>
 
+namespace tallymere
+{
+
 RowSource rowsSource(const TextRows &rows)
 {
     auto index = std::make_shared<qsizetype>(0);
@@ -157,3 +160,5 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
     }
     return {};
 }
+
+} // namespace tallymere

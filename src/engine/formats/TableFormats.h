@@ -9,6 +9,9 @@
 
 #include <functional>
 
+namespace tallymere
+{
+
 // A table as rows of cell texts, the header row first.
 using TextRows = QList<QStringList>;
 
@@ -56,3 +59,5 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets);
 // the program named by the environment variable TALLYMERE_XLSX_WRITER instead
 // when it is set.
 QString findWorkbookWriter(const QString &appDir, const QString &installBinDir, Platform platform = currentPlatform());
+
+} // namespace tallymere

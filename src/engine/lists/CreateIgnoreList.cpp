@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+namespace tallymere
+{
+
 CreateIgnoreList::CreateIgnoreList(QObject *parent)
     : QObject(parent)
 {
@@ -41,3 +44,5 @@ void CreateIgnoreList::add_extra_ignore_words()
     for (const QString &word : std::as_const(Settings::IGNORE_LIST_EXTRAS))
         Settings::IGNORE_LIST.insert(word);
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+namespace tallymere
+{
+
 // Composes the ignore word set IGNORE_LIST from the ignore list file at
 // IGNORE_LIST_PATH and the extra ignore words IGNORE_LIST_EXTRAS.
 class CreateIgnoreList : public QObject
@@ -27,3 +30,5 @@ public:
     // Adds every word of IGNORE_LIST_EXTRAS, unchanged.
     void add_extra_ignore_words();
 };
+
+} // namespace tallymere

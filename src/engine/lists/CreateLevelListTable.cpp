@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 // A map from word form to headword that keeps the place of each form's first entry.
@@ -236,3 +239,5 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
     }
     return std::optional<Rows>(result);
 }
+
+} // namespace tallymere

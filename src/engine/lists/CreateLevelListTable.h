@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The level list table level_lists: one row per word form of every loaded list,
 // the ignore word set stored last as the list n.
 class CreateLevelListTable : public Notifier
@@ -41,3 +44,5 @@ public:
 private:
     StoreConnection &m_connection;
 };
+
+} // namespace tallymere

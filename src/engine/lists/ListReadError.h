@@ -4,6 +4,9 @@
 #include <QMetaType>
 #include <QString>
 
+namespace tallymere
+{
+
 // A list file that could not be read: its path and the reader's error text.
 // The engine reports these; the window shows them in the scrolling warning box
 // and the command line tool prints them to standard error.
@@ -19,4 +22,6 @@ struct ListReadError {
 
 using ListReadErrors = QList<ListReadError>;
 
-Q_DECLARE_METATYPE(ListReadError)
+} // namespace tallymere
+
+Q_DECLARE_METATYPE(tallymere::ListReadError)

@@ -1,5 +1,8 @@
 #include "lists/ListText.h"
 
+namespace tallymere
+{
+
 bool isListWhitespace(QChar c)
 {
     const char16_t u = c.unicode();
@@ -22,3 +25,5 @@ QStringView trimmedBoth(QStringView text)
         ++start;
     return text.mid(start);
 }
+
+} // namespace tallymere

@@ -6,6 +6,9 @@
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
+namespace tallymere
+{
+
 namespace
 {
 bool levelColors(StoreConnection &connection, BaseTablesReport &report)
@@ -92,3 +95,5 @@ BaseTablesReport rebuild_level_colors(StoreConnection &connection)
 }
 
 } // namespace BaseTables
+
+} // namespace tallymere

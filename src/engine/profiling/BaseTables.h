@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace tallymere
+{
+
 // What a rebuild of the base tables met: the ignore list file and the level or
 // master lists that could not be read (the rebuild goes on without them), and
 // the store error that stopped it, if any. Each front end shows these its own way.
@@ -41,3 +44,5 @@ BaseTablesReport rebuild_ignore_set();
 BaseTablesReport rebuild_level_colors(StoreConnection &connection);
 
 } // namespace BaseTables
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 #include <QMap>
 
+namespace tallymere
+{
+
 // The coverage of one text: the share of its tokens at each level (count of the
 // level's tokens / token total * 100, unrounded) and its word forms, one row per
 // level and word with the columns level, token and token_count.
@@ -26,3 +29,5 @@ inline qint64 coverageTokenCount(const CoverageStats &stats)
         total += row.value(QStringLiteral("token_count")).toLongLong();
     return total;
 }
+
+} // namespace tallymere

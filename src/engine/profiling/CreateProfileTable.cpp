@@ -8,6 +8,9 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+namespace tallymere
+{
+
 namespace
 {
 // The word column of the per-text queries.
@@ -250,3 +253,5 @@ Result<std::optional<int>> CreateProfileTable::get_item_level(const QString &wor
         return std::optional<int>();
     return std::optional<int>(level->toInt());
 }
+
+} // namespace tallymere

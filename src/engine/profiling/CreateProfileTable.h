@@ -12,6 +12,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The figures of one selected word in one text.
 struct ItemStats {
     qint64 token_total = 0;
@@ -76,3 +79,5 @@ private:
     StoreConnection &m_connection;
     Route m_route = Route::InMemory;
 };
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
+namespace tallymere
+{
+
 DBManager::DBManager(StoreConnection &connection, QObject *parent)
     : Notifier(parent)
     , m_connection(connection)
@@ -53,3 +56,5 @@ Result<FileId> DBManager::get_user_file_id(const QString &path)
 {
     return FileHashTableManager(m_connection).find_or_add_file_id(path);
 }
+
+} // namespace tallymere

@@ -11,6 +11,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The operations the file profiler view reaches on the interface thread, each
 // run by a manager made on the main connection for the call.
 class DBManager : public Notifier
@@ -34,3 +37,5 @@ public:
 private:
     StoreConnection &m_connection;
 };
+
+} // namespace tallymere

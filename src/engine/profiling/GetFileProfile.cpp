@@ -2,6 +2,9 @@
 
 #include <SQLiteCpp/Statement.h>
 
+namespace tallymere
+{
+
 namespace
 {
 // "&", "<" and ">" of a column written as character references, in SQL.
@@ -49,3 +52,5 @@ Result<TaggedText> GetFileProfile::tagged_text(StoreConnection &connection, cons
         return Result<TaggedText>::failure(storeErrorText(e));
     }
 }
+
+} // namespace tallymere

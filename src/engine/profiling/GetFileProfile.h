@@ -7,6 +7,9 @@
 
 #include <QString>
 
+namespace tallymere
+{
+
 // The tagged-text query: one row per profile row of a text, in file_offset
 // order, with the field entry (the level's opening tag, the token, the closing
 // tag and the text after the token, with "&", "<" and ">" written as character
@@ -20,3 +23,5 @@ public:
     // Runs the query for one file id.
     static Result<TaggedText> tagged_text(StoreConnection &connection, const FileId &fileId);
 };
+
+} // namespace tallymere

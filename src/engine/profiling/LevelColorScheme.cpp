@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace tallymere
+{
+
 QString ViewerColors::color(bool isIn, bool enabled) const
 {
     if (isIn)
@@ -96,3 +99,5 @@ LevelColorPairs LevelColorScheme::levelColorPairs(
     pairs.append({ listCount + 1, outListRowColors(neutral).color(isIn, true) });
     return pairs;
 }
+
+} // namespace tallymere

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 // The four colours of one coverage row, one per state: the highlight mode
 // ("in" for "List Words", "out" for "Non-List Words") and the row's enabled flag.
 struct ViewerColors {
@@ -41,3 +44,5 @@ public:
     static LevelColorPairs levelColorPairs(
         int listCount, bool isIn, const QString &neutral, const QList<bool> &ticked = {}, bool ignoredTicked = true);
 };
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 
+namespace tallymere
+{
+
 LoadFileProfile::LoadFileProfile(QObject *parent)
     : Notifier(parent)
 {
@@ -41,3 +44,5 @@ void LoadFileProfile::start()
     Q_EMIT signalProgress(100);
     Q_EMIT signalFinished();
 }
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace tallymere
+{
+
 // Profiles one text on a worker thread with a connection of its own (see
 // profile_text) and gives back its tagged-text rows and its coverage. One object
 // serves one run: make it, call setup, move it to a new thread, run start from
@@ -35,3 +38,5 @@ private:
     QString m_storePath;
     ProfileRequest m_request;
 };
+
+} // namespace tallymere

@@ -15,6 +15,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+namespace tallymere
+{
+
 namespace
 {
 // A prepared statement of the raw interface, for the insert loop, where binding
@@ -398,3 +401,5 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     }
     return true;
 }
+
+} // namespace tallymere

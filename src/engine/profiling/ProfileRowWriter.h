@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+namespace tallymere
+{
+
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
@@ -43,3 +46,5 @@ public:
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
         const Tokenizer &tokenizer, TaggedText *taggedText);
 };
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 #include "profiling/DBManager.h"
 #include "store/FileHashTableManager.h"
 
+namespace tallymere
+{
+
 namespace
 {
 // Removes the inline text when asked and gives the id of the request's path.
@@ -67,3 +70,5 @@ Result<FileId> tag_text(StoreConnection &connection, const ProfileRequest &reque
         return Result<FileId>::failure(tagged.error());
     return id;
 }
+
+} // namespace tallymere

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+namespace tallymere
+{
+
 // What one profiling of a text needs, copied when the run begins so that a run
 // never reads the settings while the interface thread may change them.
 struct ProfileRequest {
@@ -36,7 +39,12 @@ struct TextProfile {
     CoverageStats coverage;
 };
 
-Q_DECLARE_METATYPE(TextProfile)
+} // namespace tallymere
+
+Q_DECLARE_METATYPE(tallymere::TextProfile)
+
+namespace tallymere
+{
 
 // Profiles one text under its path on the connection: removes the inline text
 // when asked, finds or registers the path's id, stores and tags the text's
@@ -48,3 +56,5 @@ Result<TextProfile> profile_text(const QString &storePath, const ProfileRequest 
 // The first steps of profile_text only (inline text, id, tagging), for a batch
 // that reads nothing back; gives the text's id.
 Result<FileId> tag_text(StoreConnection &connection, const ProfileRequest &request);
+
+} // namespace tallymere

@@ -7,6 +7,9 @@
 
 #include <limits>
 
+namespace tallymere
+{
+
 // One row of the tagged text of a profile, as markup and as values.
 //
 // entry is the markup: the level's opening tag, the token, the closing tag and
@@ -21,8 +24,13 @@ struct TaggedTextRow {
     qint32 level = 0;
 };
 
+} // namespace tallymere
+
 // A row moves as its bytes, so that a growing list reallocates in place.
-Q_DECLARE_TYPEINFO(TaggedTextRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tallymere::TaggedTextRow, Q_RELOCATABLE_TYPE);
+
+namespace tallymere
+{
 
 // The tagged text of a profile: one row per profile row, in file_offset order,
 // and the plain text the rows cut into pieces. The rows cover the text without
@@ -50,4 +58,6 @@ struct TaggedText {
     }
 };
 
-Q_DECLARE_METATYPE(TaggedText)
+} // namespace tallymere
+
+Q_DECLARE_METATYPE(tallymere::TaggedText)

@@ -12,6 +12,9 @@
 #include <array>
 #include <vector>
 
+namespace tallymere
+{
+
 namespace
 {
 
@@ -199,3 +202,5 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         writePercentages(db, readCounts(db, before));
     });
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "statistics/StatsBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_coverage: tokens, types and headwords of every level over all
 // profiled texts, with percentages and cumulative percentages, then TOTAL.
 class CreateStatsCoverage : public StatsBuilder
@@ -18,3 +21,5 @@ public:
 private:
     void writeLevelRowsInOnePass(SQLite::Database &db);
 };
+
+} // namespace tallymere

@@ -1,5 +1,8 @@
 #include "statistics/CreateStatsHeadwords.h"
 
+namespace tallymere
+{
+
 namespace
 {
 const FrequencyTableBuilder::Shape kHeadwords {
@@ -22,3 +25,5 @@ CreateStatsHeadwords::CreateStatsHeadwords(StoreConnection &connection, QObject 
     : FrequencyTableBuilder(connection, kHeadwords, parent)
 {
 }
+
+} // namespace tallymere

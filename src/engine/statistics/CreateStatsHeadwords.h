@@ -2,6 +2,9 @@
 
 #include "statistics/FrequencyTableBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_headwords: one row per headword, most frequent first, with its
 // lowest level, frequency, range and per-text counts.
 class CreateStatsHeadwords : public FrequencyTableBuilder
@@ -14,3 +17,5 @@ public:
     Status create_input_headwords_table() { return createTable(); }
     Status populate_input_headwords_table() { return populateTable(); }
 };
+
+} // namespace tallymere

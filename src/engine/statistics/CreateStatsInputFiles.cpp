@@ -7,6 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tallymere
+{
+
 namespace
 {
 std::uint64_t pairKey(int a, int b)
@@ -132,3 +135,5 @@ Status CreateStatsInputFiles::populate_input_file_stats_table()
         total.exec();
     });
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "statistics/StatsBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_input_files: tokens, types and headwords of every profiled text,
 // in the order of their paths, closed by a TOTAL row.
 class CreateStatsInputFiles : public StatsBuilder
@@ -20,3 +23,5 @@ public:
 private:
     void writeFileRowsInOnePass(SQLite::Database &db);
 };
+
+} // namespace tallymere

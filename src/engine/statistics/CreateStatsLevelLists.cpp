@@ -1,5 +1,8 @@
 #include "statistics/CreateStatsLevelLists.h"
 
+namespace tallymere
+{
+
 Status CreateStatsLevelLists::start()
 {
     beginOperation();
@@ -33,3 +36,5 @@ Status CreateStatsLevelLists::populate_level_list_stats_table()
         total.exec();
     });
 }
+
+} // namespace tallymere

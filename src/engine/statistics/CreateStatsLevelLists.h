@@ -2,6 +2,9 @@
 
 #include "statistics/StatsBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_level_lists: word forms, tagged forms and families of every
 // loaded list, the ignore list included, closed by a TOTAL row.
 class CreateStatsLevelLists : public StatsBuilder
@@ -14,3 +17,5 @@ public:
     Status create_level_list_stats_table();
     Status populate_level_list_stats_table();
 };
+
+} // namespace tallymere

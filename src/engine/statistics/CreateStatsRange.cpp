@@ -6,6 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tallymere
+{
+
 // The range rows counted in one pass: each type's number of distinct texts
 // and its smallest headword, grouped by range.
 void CreateStatsRange::writeRangeRowsInOnePass(SQLite::Database &db)
@@ -84,3 +87,5 @@ Status CreateStatsRange::populate_range_stats_table()
         total.exec();
     });
 }
+
+} // namespace tallymere

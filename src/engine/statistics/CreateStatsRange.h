@@ -2,6 +2,9 @@
 
 #include "statistics/StatsBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_range: for every range (number of texts a type occurs in) the
 // number of types with exactly that range and of their headwords, then TOTAL.
 class CreateStatsRange : public StatsBuilder
@@ -17,3 +20,5 @@ public:
 private:
     void writeRangeRowsInOnePass(SQLite::Database &db);
 };
+
+} // namespace tallymere

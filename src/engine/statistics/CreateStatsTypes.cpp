@@ -1,5 +1,8 @@
 #include "statistics/CreateStatsTypes.h"
 
+namespace tallymere
+{
+
 namespace
 {
 // Equal frequencies come in code-point order of the type (the store's binary
@@ -25,3 +28,5 @@ CreateStatsTypes::CreateStatsTypes(StoreConnection &connection, QObject *parent)
     : FrequencyTableBuilder(connection, kTypes, parent)
 {
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "statistics/FrequencyTableBuilder.h"
 
+namespace tallymere
+{
+
 // Table stats_types: one row per type (lower-cased token form), most frequent
 // first, with its headword, lowest level, frequency, range and per-text counts.
 class CreateStatsTypes : public FrequencyTableBuilder
@@ -14,3 +17,5 @@ public:
     Status create_input_types_table() { return createTable(); }
     Status populate_input_types_table() { return populateTable(); }
 };
+
+} // namespace tallymere

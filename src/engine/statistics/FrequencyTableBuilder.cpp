@@ -9,6 +9,9 @@
 
 #include <string>
 
+namespace tallymere
+{
+
 namespace
 {
 std::string text(const QString &value)
@@ -269,3 +272,5 @@ Status FrequencyTableBuilder::populateTable()
     }
     return first;
 }
+
+} // namespace tallymere

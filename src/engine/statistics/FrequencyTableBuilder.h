@@ -2,6 +2,9 @@
 
 #include "statistics/StatsBuilder.h"
 
+namespace tallymere
+{
+
 // The common work of the type and headword tables: one row per item with its
 // lowest level, frequency, range and one frequency column per registered text,
 // counted through a scratch table of per-text counts.
@@ -43,3 +46,5 @@ private:
 
     Shape m_shape;
 };
+
+} // namespace tallymere

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+namespace tallymere
+{
+
 int ProfileScan::Pool::intern(std::string_view text)
 {
     const auto found = m_ids.find(text);
@@ -212,3 +215,5 @@ void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool
     else
         statement.bind(index, pool.text(id));
 }
+
+} // namespace tallymere

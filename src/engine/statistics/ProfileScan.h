@@ -3,8 +3,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-struct sqlite3_stmt;
-
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +11,11 @@ struct sqlite3_stmt;
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+struct sqlite3_stmt;
+
+namespace tallymere
+{
 
 // One pass over the counted rows of profile (file_offset above 0), with every
 // text value interned to a small number and equal rows gathered with their
@@ -84,3 +87,5 @@ private:
 
 // Binds a text of a pool, or null for kNull.
 void bindPooled(SQLite::Statement &statement, int index, const ProfileScan::Pool &pool, int id);
+
+} // namespace tallymere

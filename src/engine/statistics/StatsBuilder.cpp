@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+namespace tallymere
+{
+
 StatsBuilder::StatsBuilder(StoreConnection &connection, QObject *parent)
     : Notifier(parent)
     , m_connection(connection)
@@ -50,3 +53,5 @@ qint64 StatsBuilder::lastRowId(SQLite::Database &db, const char *table)
     query.executeStep();
     return query.getColumn(0).getInt64();
 }
+
+} // namespace tallymere

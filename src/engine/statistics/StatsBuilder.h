@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+namespace tallymere
+{
+
 // What the six statistics builders share: the connection they were given
 // (never closed by them), the steps that each run in one transaction, and the
 // warning that a store error becomes.
@@ -52,3 +55,5 @@ private:
     std::shared_ptr<ProfileScan> m_sharedScan;
     Route m_route = Route::OnePass;
 };
+
+} // namespace tallymere

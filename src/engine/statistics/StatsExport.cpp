@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+namespace tallymere
+{
+
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder)
 {
     ListReadErrors failures;
@@ -43,3 +46,5 @@ Status export_stats_workbook(StoreConnection &connection, const QString &path)
     }
     return {};
 }
+
+} // namespace tallymere

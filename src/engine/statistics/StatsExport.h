@@ -6,6 +6,9 @@
 
 #include <QString>
 
+namespace tallymere
+{
+
 // Writes each of the six statistics tables of the store into the folder (which
 // must exist) as NAME.tsv, e.g. stats_coverage.tsv: the header labels first
 // (row_id included), then the rows in row_id order. A table that cannot be
@@ -15,3 +18,5 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
 // Writes the six tables as one workbook, a sheet per table titled with its tab
 // label, without the row_id column.
 Status export_stats_workbook(StoreConnection &connection, const QString &path);
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include "text/CellText.h"
 
+namespace tallymere
+{
+
 const QList<StatsTableInfo> &statsTables()
 {
     static const QList<StatsTableInfo> tables {
@@ -87,3 +90,5 @@ Result<TextRows> readStatsTable(StoreConnection &connection, const QString &tabl
         return Result<TextRows>::failure(cursor.value()->error());
     return rows;
 }
+
+} // namespace tallymere

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace tallymere
+{
+
 // One statistics table as the viewer and the exports know it.
 struct StatsTableInfo {
     QString table; // stats_coverage
@@ -44,3 +47,5 @@ private:
 
 // A whole statistics table as cell texts, header first.
 Result<TextRows> readStatsTable(StoreConnection &connection, const QString &table);
+
+} // namespace tallymere

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+namespace tallymere
+{
+
 void StatsUpdateObserver::profiling(qsizetype, qsizetype, const QString &) { }
 void StatsUpdateObserver::unreadable(const QString &, const QString &) { }
 void StatsUpdateObserver::profiled(qsizetype) { }
@@ -95,3 +98,5 @@ QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver 
     }
     return results;
 }
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 // Follows an update of the statistics as it runs; every call is made on the
 // thread that runs the update. The default does nothing.
 class StatsUpdateObserver
@@ -49,3 +52,5 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
 
 // Only the six builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
+
+} // namespace tallymere

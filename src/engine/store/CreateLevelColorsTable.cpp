@@ -4,6 +4,9 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+namespace tallymere
+{
+
 CreateLevelColorsTable::CreateLevelColorsTable(StoreConnection &connection, QObject *parent)
     : Notifier(parent)
     , m_connection(connection)
@@ -86,3 +89,5 @@ Result<std::optional<int>> CreateLevelColorsTable::get_out_list_id()
         return std::optional<int>();
     return std::optional<int>(value->toInt());
 }
+
+} // namespace tallymere

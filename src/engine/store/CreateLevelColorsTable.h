@@ -7,6 +7,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The level colour table level_colors: the opening and closing highlight tag of every level.
 class CreateLevelColorsTable : public Notifier
 {
@@ -30,3 +33,5 @@ private:
 
     StoreConnection &m_connection;
 };
+
+} // namespace tallymere

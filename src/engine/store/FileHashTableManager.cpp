@@ -4,6 +4,9 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+namespace tallymere
+{
+
 namespace
 {
 const char *const kCreate
@@ -128,3 +131,5 @@ Result<FileId> FileHashTableManager::find_or_add_file_id(const QString &path)
         return *id;
     return add_value_to_db(path);
 }
+
+} // namespace tallymere

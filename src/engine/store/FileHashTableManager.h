@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // The file registry: table file_ids, one row per registered text.
 class FileHashTableManager : public Notifier
 {
@@ -37,3 +40,5 @@ public:
 private:
     StoreConnection &m_connection;
 };
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+namespace tallymere
+{
+
 namespace
 {
 struct Registry {
@@ -70,3 +73,5 @@ QString registeredFileName(const QString &path)
         return name.left(dot);
     return name;
 }
+
+} // namespace tallymere

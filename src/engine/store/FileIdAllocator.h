@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace tallymere
+{
+
 // A registered text's id: a whole number derived from its path, or the text
 // "viewer_inline_data" for the editor's own text.
 using FileId = QVariant;
@@ -28,3 +31,5 @@ public:
 
 // The name a path is registered under: its last component without its last extension.
 QString registeredFileName(const QString &path);
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+namespace tallymere
+{
+
 QString storeErrorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -142,3 +145,5 @@ Result<QVariant> StoreConnection::scalar(const QString &sql, const QVariantList 
         return Result<QVariant>::failure(storeErrorText(e));
     }
 }
+
+} // namespace tallymere

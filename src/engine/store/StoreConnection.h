@@ -13,6 +13,9 @@
 
 #include <memory>
 
+namespace tallymere
+{
+
 // A result row: result column name, as the statement names it, to value.
 using Row = QVariantMap;
 using Rows = QList<Row>;
@@ -53,3 +56,5 @@ private:
 
 // The message of a store error, as the store gives it.
 QString storeErrorText(const std::exception &error);
+
+} // namespace tallymere

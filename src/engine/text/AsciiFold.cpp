@@ -1,5 +1,8 @@
 #include "text/AsciiFold.h"
 
+namespace tallymere
+{
+
 namespace AsciiFold
 {
 
@@ -21,3 +24,5 @@ void foldInto(const QByteArray &text, QByteArray &key)
 }
 
 } // namespace AsciiFold
+
+} // namespace tallymere

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace tallymere
+{
+
 // The key of a text as the store's NOCASE collation compares it: the 26 ASCII
 // capitals folded to lower case, every other byte kept, so UTF-8 texts fold
 // without being decoded.
@@ -22,3 +25,5 @@ std::string folded(std::string_view text);
 void foldInto(const QByteArray &text, QByteArray &key);
 
 } // namespace AsciiFold
+
+} // namespace tallymere

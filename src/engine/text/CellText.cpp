@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+namespace tallymere
+{
+
 QString CellText::formatReal(double value)
 {
     if (std::isnan(value))
@@ -33,3 +36,5 @@ QString CellText::formatValue(const QVariant &value)
         return value.toString();
     }
 }
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace tallymere
+{
+
 // The text of a table cell, the same for copying a selection and for every
 // export of the tables.
 class CellText
@@ -17,3 +20,5 @@ public:
     // unchanged, bytes read as UTF-8, null (or no value) as the empty text.
     static QString formatValue(const QVariant &value);
 };
+
+} // namespace tallymere

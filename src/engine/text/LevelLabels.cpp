@@ -1,5 +1,8 @@
 #include "text/LevelLabels.h"
 
+namespace tallymere
+{
+
 namespace LevelLabels
 {
 
@@ -44,3 +47,5 @@ QString contextMenuEntry(const QString &item, std::optional<int> level, int outL
 }
 
 } // namespace LevelLabels
+
+} // namespace tallymere

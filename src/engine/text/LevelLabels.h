@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // How a level is named to the user. With n level lists, levels 0 to n-1 are
 // the lists (shown counted from 1), n the ignore list and n+1, the largest level
 // of the colour table, out of the lists; a word without a level is out of the
@@ -28,3 +31,5 @@ QString selectionLabel(std::optional<int> level, int outLevel);
 QString contextMenuEntry(const QString &item, std::optional<int> level, int outLevel);
 
 } // namespace LevelLabels
+
+} // namespace tallymere

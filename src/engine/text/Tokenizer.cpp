@@ -1,5 +1,8 @@
 #include "text/Tokenizer.h"
 
+namespace tallymere
+{
+
 Tokenizer::Tokenizer(QRegularExpression expression)
     : m_expression(std::move(expression))
 {
@@ -42,3 +45,5 @@ QList<TokenPiece> Tokenizer::pieces(const QString &text) const
     forEachPiece(text, [&rows](const TokenPiece &piece) { rows.append(piece); });
     return rows;
 }
+
+} // namespace tallymere

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringView>
 
+namespace tallymere
+{
+
 // Where one token lies in a text, in UTF-16 code units.
 struct TokenSpan {
     qsizetype start = 0;
@@ -68,3 +71,5 @@ private:
     explicit Tokenizer(QRegularExpression expression);
     QRegularExpression m_expression;
 };
+
+} // namespace tallymere

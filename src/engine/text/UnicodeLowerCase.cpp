@@ -2,6 +2,9 @@
 
 #include <QChar>
 
+namespace tallymere
+{
+
 namespace
 {
 constexpr char32_t kCapitalSigma = 0x03A3;
@@ -132,3 +135,5 @@ QString UnicodeLowerCase::lower(const QString &text)
     result += QStringView(text).mid(segmentStart).toString().toLower();
     return result;
 }
+
+} // namespace tallymere

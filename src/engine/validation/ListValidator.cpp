@@ -13,6 +13,9 @@
 #include <map>
 #include <set>
 
+namespace tallymere
+{
+
 ListValidator::ListValidator(QObject *parent)
     : QObject(parent)
 {
@@ -133,3 +136,5 @@ ValidationResult ListValidator::validate_level_lists(const QStringList &paths)
     }
     return result;
 }
+
+} // namespace tallymere

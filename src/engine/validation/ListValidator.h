@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tallymere
+{
+
 // A list file's families: headword to the sorted distinct forms of its line,
 // the headword included, in the order the headwords first appear.
 using HeadwordMap = QList<QPair<QString, QStringList>>;
@@ -53,3 +56,5 @@ public:
     // Families from a text in the row layout.
     static HeadwordMap headword_map_from_text(const QString &text, bool ignoreCase);
 };
+
+} // namespace tallymere

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+namespace tallymere
+{
+
 CoverageContentDialog::CoverageContentDialog(const QString &level_list, QWidget *parent)
     : QDialog(parent)
 {
@@ -36,3 +39,5 @@ void CoverageContentDialog::addRows(const QList<QVariantList> &rows)
 {
     m_table->addDictTuples(rows);
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QVariant>
 
+namespace tallymere
+{
+
 class TableWidgetCopyContents;
 
 // The word forms of one coverage row with their counts, most frequent first.
@@ -19,3 +22,5 @@ public:
 private:
     TableWidgetCopyContents *m_table = nullptr;
 };
+
+} // namespace tallymere

@@ -16,6 +16,9 @@
 
 #include <cmath>
 
+namespace tallymere
+{
+
 CoverageViewer::CoverageViewer(const QString &path, int level, bool allowColorChange, QWidget *parent)
     : QWidget(parent)
     , id(level)
@@ -206,3 +209,5 @@ void CoverageViewer::hideCheckBox()
 {
     checkBox->hide();
 }
+
+} // namespace tallymere

@@ -11,6 +11,10 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QToolButton;
+
+namespace tallymere
+{
+
 class ElideLabel;
 class MyColorLabel;
 class CoverageContentDialog;
@@ -88,3 +92,5 @@ private:
     QProgressBar *progressBarCoverage = nullptr;
     QToolButton *info_button = nullptr;
 };
+
+} // namespace tallymere

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 void setColours(CoverageViewer *row, const ViewerColors &colours)
@@ -291,3 +294,5 @@ void CoverageViewers::dropEvent(QDropEvent *event)
     append_files(paths);
     event->acceptProposedAction();
 }
+
+} // namespace tallymere

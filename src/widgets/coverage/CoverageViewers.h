@@ -7,8 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class CoverageViewer;
 class QVBoxLayout;
+
+namespace tallymere
+{
+
+class CoverageViewer;
 
 // The coverage panel: a total row, one row per level list in level order, an
 // ignored row and a not-in-lists row. It owns the ordered list of level-list
@@ -75,3 +79,5 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QStringList m_validExtensions;
 };
+
+} // namespace tallymere

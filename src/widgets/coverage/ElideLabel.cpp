@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QTextDocument>
 
+namespace tallymere
+{
+
 namespace
 {
 // A tool tip shows a name as written, even one that looks like markup.
@@ -66,3 +69,5 @@ void MyColorLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     selectColor();
 }
+
+} // namespace tallymere

@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+namespace tallymere
+{
+
 // A name label that shortens its text with an ellipsis at the right end to fit
 // its width; the full text is its tool tip only while it does not fit.
 class ElideLabel : public QLabel
@@ -42,3 +45,5 @@ protected:
 private:
     bool m_allowColorChange;
 };
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tallymere
+{
+
 namespace
 {
 QFileDialog::Options dialogOptions(QFileDialog::Options extra = {})
@@ -131,3 +134,5 @@ QString FileIOGUI::save_file(QWidget *parent, const QString &caption, const QStr
     }
     return chosen;
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 
 class QWidget;
 
+namespace tallymere
+{
+
 // The file dialogs of the application: filters built from a list of
 // extensions, and the folders last used for opening and for saving.
 class FileIOGUI
@@ -28,3 +31,5 @@ public:
     // The filter text of an extension, or empty for an unknown one.
     static QString filterFor(const QString &extension);
 };
+
+} // namespace tallymere

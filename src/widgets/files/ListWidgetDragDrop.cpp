@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent)
     : QListWidget(parent)
 {
@@ -151,3 +154,5 @@ void ListWidgetDragDrop::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     setCurrentRow(paths.isEmpty() ? -1 : get_id_for_file_name(paths.first()));
 }
+
+} // namespace tallymere

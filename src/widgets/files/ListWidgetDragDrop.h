@@ -5,6 +5,9 @@
 
 class QMenu;
 
+namespace tallymere
+{
+
 // The list of target files: full paths in natural order, each row showing its
 // file name. Files are added by the owner's commands and by drops, filtered by
 // extension; additions and removals are reported by signals.
@@ -48,3 +51,5 @@ private:
     QStringList m_fileNames;
     QStringList m_validExtensions;
 };
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+namespace tallymere
+{
+
 namespace ApplicationFont
 {
 
@@ -46,3 +49,5 @@ void _build_application_font(QApplication &app, Platform platform)
 }
 
 } // namespace ApplicationFont
+
+} // namespace tallymere

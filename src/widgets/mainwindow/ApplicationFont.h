@@ -7,6 +7,9 @@
 
 class QApplication;
 
+namespace tallymere
+{
+
 namespace ApplicationFont
 {
 constexpr double DEFAULT_APP_POINT_SIZE = 10.0;
@@ -21,3 +24,5 @@ QFont choose(const QFont &start, const QString &resolvedFamily, double resolvedP
 // Chooses the application font for the running system and makes it the application's.
 void _build_application_font(QApplication &app, Platform platform);
 } // namespace ApplicationFont
+
+} // namespace tallymere

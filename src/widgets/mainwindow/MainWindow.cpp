@@ -20,6 +20,9 @@
 #include <QScreen>
 #include <QTabWidget>
 
+namespace tallymere
+{
+
 Result<std::unique_ptr<StoreConnection>> MainWindow::open_store()
 {
     Settings::DB_PATH = GetBaseNames().get_writable_path(QStringLiteral("database.db"));
@@ -150,3 +153,5 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
     QCoreApplication::quit();
 }
+
+} // namespace tallymere

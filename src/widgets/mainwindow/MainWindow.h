@@ -8,6 +8,9 @@
 
 #include <QRect>
 
+namespace tallymere
+{
+
 // The application window: opens nothing itself but fills the views from the
 // configuration, builds the store's base tables and binds every action and
 // view signal to its command.
@@ -86,3 +89,5 @@ private:
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);
 };
+
+} // namespace tallymere

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 QStringList orderedPaths(const QFileInfoList &entries)
@@ -175,3 +178,5 @@ void MainWindow::load_inbuilt_reference_lists()
     clear_results_views();
     show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
 }
+
+} // namespace tallymere

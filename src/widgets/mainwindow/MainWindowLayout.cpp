@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace tallymere
+{
+
 namespace
 {
 QHBoxLayout *headerRow(QWidget *parent, const QString &title, QLabel *&count, QPushButton *&clear,
@@ -240,3 +243,5 @@ void MainWindowLayout::buildMenus()
              actionView_Help, actionView_License, actionView_Version_History, actionCheck_For_Updates, actionAbout })
         later->setEnabled(false);
 }
+
+} // namespace tallymere

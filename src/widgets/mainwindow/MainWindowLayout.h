@@ -6,9 +6,6 @@
 
 #include <memory>
 
-class CoverageViewers;
-class FileProfiler;
-class ListWidgetDragDrop;
 class QAction;
 class QButtonGroup;
 class QFrame;
@@ -17,6 +14,13 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace tallymere
+{
+
+class CoverageViewers;
+class FileProfiler;
+class ListWidgetDragDrop;
 class WebGripSplitter;
 
 // The widgets, menus and actions of the main window, built over the store
@@ -91,3 +95,5 @@ private:
 
     std::unique_ptr<StoreConnection> m_connection;
 };
+
+} // namespace tallymere

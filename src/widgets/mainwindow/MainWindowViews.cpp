@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+namespace tallymere
+{
+
 void MainWindow::clear_results_views()
 {
     listWidgetTarCorpus->setCurrentRow(-1);
@@ -118,3 +121,5 @@ void MainWindow::edit_select_all()
     if (tabWidget->currentIndex() == 0)
         fileProfiler->select_all();
 }
+
+} // namespace tallymere

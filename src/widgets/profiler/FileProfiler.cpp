@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace tallymere
+{
+
 namespace
 {
 QString readErrorMessage()
@@ -307,3 +310,5 @@ void FileProfiler::setPaneSizes(const QList<int> &sizes)
 {
     splitter->setSizes(sizes);
 }
+
+} // namespace tallymere

@@ -8,11 +8,15 @@
 
 #include <optional>
 
-class LoadFileProfile;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QThread;
+
+namespace tallymere
+{
+
+class LoadFileProfile;
 class TextEditor;
 class WebGripSplitter;
 class WidgetListWidgetCopyAll;
@@ -96,3 +100,5 @@ private:
     QPointer<QThread> m_thread;
     QPointer<LoadFileProfile> m_worker;
 };
+
+} // namespace tallymere

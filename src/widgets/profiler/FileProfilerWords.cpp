@@ -23,6 +23,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 namespace
 {
 // The first word of a selection: leading whitespace dropped, cut at the next
@@ -188,3 +191,5 @@ void FileProfiler::addPastedIgnoreWords(const QString &text)
     sync_ignore_list_extras_view();
     rebuildIgnoreWords();
 }
+
+} // namespace tallymere

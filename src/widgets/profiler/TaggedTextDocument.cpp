@@ -3,6 +3,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace tallymere
+{
+
 namespace TaggedTextDocument
 {
 
@@ -76,3 +79,5 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
 }
 
 } // namespace TaggedTextDocument
+
+} // namespace tallymere

@@ -9,6 +9,9 @@
 
 class QTextDocument;
 
+namespace tallymere
+{
+
 // The coloured text of a profile from its tagged-text rows.
 namespace TaggedTextDocument
 {
@@ -30,3 +33,5 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
     const QColor &textColour);
 
 } // namespace TaggedTextDocument
+
+} // namespace tallymere

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tallymere
+{
+
 TextEditor::TextEditor(QWidget *parent)
     : QWidget(parent)
 {
@@ -125,3 +128,5 @@ void TextEditor::search_text_edit(const QString &direction)
     else
         textEdit->find(pattern, flags);
 }
+
+} // namespace tallymere

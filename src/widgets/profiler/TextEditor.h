@@ -7,6 +7,10 @@
 
 class QLabel;
 class QTextEdit;
+
+namespace tallymere
+{
+
 class Toolbar;
 
 // The editor pane of the file profiler: the toolbar, a header line with the
@@ -44,3 +48,5 @@ private:
     QTextEdit *textEdit = nullptr;
     int point_size = 10;
 };
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace tallymere
+{
+
 namespace
 {
 // The "icons" file search prefix, registered once before the first toolbar.
@@ -90,3 +93,5 @@ QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile)
     layout()->addWidget(button);
     return button;
 }
+
+} // namespace tallymere

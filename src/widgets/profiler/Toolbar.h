@@ -5,6 +5,9 @@
 class QLineEdit;
 class QToolButton;
 
+namespace tallymere
+{
+
 // The icon bar above the editor: file, clipboard, undo, font size and search commands.
 class Toolbar : public QWidget
 {
@@ -48,3 +51,5 @@ private:
 
     QToolButton *addButton(const QString &name, const QString &iconFile);
 };
+
+} // namespace tallymere

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+namespace tallymere
+{
+
 WidgetListWidgetCopyAll::WidgetListWidgetCopyAll(QWidget *parent)
     : QListWidget(parent)
 {
@@ -32,3 +35,5 @@ void WidgetListWidgetCopyAll::keyPressEvent(QKeyEvent *event)
         QListWidget::keyPressEvent(event);
     }
 }
+
+} // namespace tallymere

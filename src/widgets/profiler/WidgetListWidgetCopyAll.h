@@ -2,6 +2,9 @@
 
 #include <QListWidget>
 
+namespace tallymere
+{
+
 // A list that copies its selected entries as lines and reports paste requests.
 class WidgetListWidgetCopyAll : public QListWidget
 {
@@ -15,3 +18,5 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+} // namespace tallymere

@@ -12,6 +12,9 @@
 #include <climits>
 #include <optional>
 
+namespace tallymere
+{
+
 namespace CopyableTables
 {
 
@@ -188,3 +191,5 @@ void TableWidgetCopyContents::onCellDoubleClicked(int row, int column)
     if (data.typeId() == QMetaType::QString)
         Q_EMIT doubleClickAction(row, column, data.toString());
 }
+
+} // namespace tallymere

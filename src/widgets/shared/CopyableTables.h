@@ -6,6 +6,9 @@
 #include <QTableWidget>
 #include <QVariant>
 
+namespace tallymere
+{
+
 namespace CopyableTables
 {
 // Tab-separated text of a selection block: the header line, then one line per
@@ -55,3 +58,5 @@ protected:
 private:
     void onCellDoubleClicked(int row, int column);
 };
+
+} // namespace tallymere

@@ -3,6 +3,9 @@
 #include <QColorDialog>
 #include <QInputDialog>
 
+namespace tallymere
+{
+
 namespace
 {
 bool g_answerMode = false;
@@ -187,3 +190,5 @@ void InputDialog::setNextItem(const QString &item)
 {
     g_nextItem = item;
 }
+
+} // namespace tallymere

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tallymere
+{
+
 // Thin wrappers around the modal dialogs of the interface. In answer mode (used
 // by the tests) no dialog opens: each request is recorded and answered with the
 // answer given in advance, or with the cancel/default answer when none was given.
@@ -90,3 +93,5 @@ public:
     static QColor getColor(const QColor &initial, QWidget *parent, const QString &title = QString());
     static void setNextColor(const QColor &color);
 };
+
+} // namespace tallymere

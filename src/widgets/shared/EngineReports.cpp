@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+namespace tallymere
+{
+
 namespace EngineReports
 {
 
@@ -37,3 +40,5 @@ bool showBaseTablesReport(QWidget *parent, const BaseTablesReport &report)
 }
 
 } // namespace EngineReports
+
+} // namespace tallymere

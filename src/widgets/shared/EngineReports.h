@@ -3,9 +3,12 @@
 #include "core/Result.h"
 #include "lists/ListReadError.h"
 
-struct BaseTablesReport;
-
 class QWidget;
+
+namespace tallymere
+{
+
+struct BaseTablesReport;
 
 // How the window shows what the engine reports.
 namespace EngineReports
@@ -19,3 +22,5 @@ bool checkStatus(QWidget *parent, const Status &status);
 // master lists), then its store error in a warning box; true when no store error stopped it.
 bool showBaseTablesReport(QWidget *parent, const BaseTablesReport &report);
 } // namespace EngineReports
+
+} // namespace tallymere

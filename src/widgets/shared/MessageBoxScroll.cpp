@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
+namespace tallymere
+{
+
 namespace
 {
 std::function<void(MessageBoxScroll &)> &inspector()
@@ -72,3 +75,5 @@ void MessageBoxScroll::setInspector(std::function<void(MessageBoxScroll &)> hook
 {
     inspector() = std::move(hook);
 }
+
+} // namespace tallymere

@@ -7,6 +7,9 @@
 class QLabel;
 class QPlainTextEdit;
 
+namespace tallymere
+{
+
 // A warning dialog with a short message and a long, scrollable detail text.
 // Constructing it runs it modally; the constructor returns once it is closed.
 class MessageBoxScroll : public QDialog
@@ -28,3 +31,5 @@ private:
     QPlainTextEdit *m_scroll = nullptr;
     int m_result = QDialog::Rejected;
 };
+
+} // namespace tallymere

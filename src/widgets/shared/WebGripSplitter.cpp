@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+namespace tallymere
+{
+
 WebGripSplitterHandle::WebGripSplitterHandle(Qt::Orientation orientation, QSplitter *parent)
     : QSplitterHandle(orientation, parent)
 {
@@ -65,3 +68,5 @@ QSplitterHandle *WebGripSplitter::createHandle()
 {
     return new WebGripSplitterHandle(orientation(), this);
 }
+
+} // namespace tallymere

@@ -4,6 +4,9 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+namespace tallymere
+{
+
 // A splitter handle that draws a visible grip of two short parallel lines.
 class WebGripSplitterHandle : public QSplitterHandle
 {
@@ -35,3 +38,5 @@ public:
 protected:
     QSplitterHandle *createHandle() override;
 };
+
+} // namespace tallymere

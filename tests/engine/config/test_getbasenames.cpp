@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestGetBaseNames : public QObject
 {
     Q_OBJECT

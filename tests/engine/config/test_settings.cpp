@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace tallymere;
+
 class TestSettings : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace tallymere;
+
 class TestOrdering : public QObject
 {
     Q_OBJECT

@@ -13,6 +13,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 using Entries = QList<QPair<QString, QByteArray>>;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace tallymere;
+
 class TestPdfExtractionReport : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 // A small, well-formed PDF with one page per text (an empty text gives a page

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestPlainText : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 QString readAll(const QString &path)

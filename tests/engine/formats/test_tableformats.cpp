@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 QStringList texts(std::initializer_list<const char *> values)

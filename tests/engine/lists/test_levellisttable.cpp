@@ -8,6 +8,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestLevelListTable : public QObject
 {
     Q_OBJECT

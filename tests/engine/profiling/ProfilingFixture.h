@@ -13,6 +13,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 // A store on a temporary file with level lists written from the given texts,
 // the base tables built in the start-up order.
 struct ProfilingStore {

@@ -2,6 +2,8 @@
 
 #include "ProfilingFixture.h"
 
+using namespace tallymere;
+
 // The rebuilds of the base tables: what each one rebuilds, in which order,
 // and what it reports.
 class TestBaseTables : public QObject

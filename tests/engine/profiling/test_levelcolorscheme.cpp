@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace tallymere;
+
 class TestLevelColorScheme : public QObject
 {
     Q_OBJECT

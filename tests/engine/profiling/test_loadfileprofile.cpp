@@ -10,6 +10,8 @@
 
 #include "ProfilingFixture.h"
 
+using namespace tallymere;
+
 // The worker as the file profiler runs it: made, set up, moved to a new thread,
 // started by the thread and ended on signalFinished.
 class WorkerRun : public QObject

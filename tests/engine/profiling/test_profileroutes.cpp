@@ -5,6 +5,8 @@
 
 #include "ProfilingFixture.h"
 
+using namespace tallymere;
+
 // The in-memory route must store the same rows and give the same tagged text as
 // the set-wise statements, byte for byte.
 class TestProfileRoutes : public QObject

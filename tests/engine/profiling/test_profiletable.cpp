@@ -6,6 +6,8 @@
 
 #include "ProfilingFixture.h"
 
+using namespace tallymere;
+
 class TestProfileTable : public QObject
 {
     Q_OBJECT

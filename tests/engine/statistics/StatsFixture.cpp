@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace tallymere;
+
 StatsFixture::StatsFixture(int listCount)
     : m_listCount(listCount)
 {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace tallymere;
+
 // A small store filled directly: the registry and the colour table through
 // their managers, level_lists and profile with the same columns as the
 // application's own tables, and texts tagged as the profiler tags them.

@@ -6,6 +6,8 @@
 
 #include "StatsFixture.h"
 
+using namespace tallymere;
+
 namespace
 {
 const QString kSelect = QStringLiteral(

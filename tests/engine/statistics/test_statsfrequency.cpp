@@ -6,6 +6,8 @@
 
 #include "StatsFixture.h"
 
+using namespace tallymere;
+
 // The type and headword frequency tables.
 class TestStatsFrequency : public QObject
 {

@@ -13,6 +13,8 @@
 
 #include "StatsFixture.h"
 
+using namespace tallymere;
+
 // The one-pass route of every builder gives the same tables as the grouped
 // queries, on a store holding the awkward cases.
 class TestStatsRoutes : public QObject

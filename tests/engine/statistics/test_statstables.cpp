@@ -7,6 +7,8 @@
 
 #include "StatsFixture.h"
 
+using namespace tallymere;
+
 // The input file, level list and range tables.
 class TestStatsTables : public QObject
 {

@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 // Writes down what the update tells its observer, in order.

@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestFileHashTableManager : public QObject
 {
     Q_OBJECT

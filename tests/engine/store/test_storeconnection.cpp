@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 class TestStoreConnection : public QObject
 {
     Q_OBJECT

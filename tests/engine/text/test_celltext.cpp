@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace tallymere;
+
 class TestCellText : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace tallymere;
+
 // Lower-casing and tokenising, the two text rules every profile row rests on.
 class TestTextRules : public QObject
 {

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 QString row(const DuplicateRow &r)

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace tallymere;
+
 using WidgetFixture::child;
 
 class TestCoverageViewer : public QObject

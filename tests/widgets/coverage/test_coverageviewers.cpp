@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace tallymere;
+
 using WidgetFixture::child;
 
 namespace

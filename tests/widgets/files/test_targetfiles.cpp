@@ -16,6 +16,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 QStringList rowTexts(const QListWidget &list)

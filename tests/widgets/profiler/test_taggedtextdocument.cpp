@@ -8,6 +8,8 @@
 
 #include "WidgetFixture.h"
 
+using namespace tallymere;
+
 Q_DECLARE_METATYPE(CreateProfileTable::Route)
 
 namespace

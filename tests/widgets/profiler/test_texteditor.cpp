@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+using namespace tallymere;
+
 using WidgetFixture::child;
 
 namespace

@@ -14,6 +14,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace
 {
 QString clipboardText()

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace tallymere;
+
 class TestSharedWidgets : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 
+using namespace tallymere;
+
 namespace WidgetFixture
 {
 

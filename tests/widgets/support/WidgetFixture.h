@@ -12,6 +12,8 @@
 
 class QTextDocument;
 
+using namespace tallymere;
+
 namespace WidgetFixture
 {
 // Two level lists, an ignore list and a master-free configuration written into
