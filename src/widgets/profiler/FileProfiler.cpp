@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,8 +142,8 @@ void FileProfiler::show_warning(const QString &message)
 void FileProfiler::set_file(const QString &path)
 {
     file_path = path;
-    textEditor->labelTargetFile->setText(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    textEditor->textEdit->setFocus();
+    textEditor->set_file_label(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    textEditor->focus_text();
 }
 
 void FileProfiler::add_file_to_profile(int file_id, const QString &path)
@@ -178,7 +177,7 @@ void FileProfiler::create_file_profile(
     const bool inlineMode = !file_contents.has_value();
     QString contents;
     if (inlineMode) {
-        contents = textEditor->textEdit->toPlainText();
+        contents = textEditor->plain_text();
         set_file(FileIdAllocator::inlinePath());
     } else {
         contents = *file_contents;
@@ -225,19 +224,8 @@ void FileProfiler::show_profile(const TextProfile &profile)
     const TaggedText &rows = profile.taggedText;
     Q_EMIT signalShowCoverage(profile.coverage);
 
-    QTextEdit *edit = textEditor->textEdit;
-    const int position = edit->textCursor().position();
-    QFont font = QApplication::font();
-    font.setPointSize(std::max(1, textEditor->point_size));
-    const QColor textColour = edit->palette().color(QPalette::Text);
     // The colours are those the level colour table was built from.
-    TaggedTextDocument::build(
-        edit->document(), rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), font, textColour);
-    textEditor->set_text_edit_font_size(textEditor->point_size);
-    QTextCursor cursor = edit->textCursor();
-    // A remembered position beyond the new text goes to its end.
-    cursor.setPosition(std::min(position, edit->document()->characterCount() - 1));
-    edit->setTextCursor(cursor);
+    textEditor->show_tagged_text(rows, TaggedTextDocument::levelColours(Settings::level_color_pairs));
     Q_EMIT signalProgress(100);
 }
 
@@ -266,17 +254,13 @@ void FileProfiler::show_text_file_stats(int type_count, qint64 total_token_count
 {
     const QString types = type_count == 1 ? QStringLiteral("type") : QStringLiteral("types");
     const QString tokens = total_token_count == 1 ? QStringLiteral("token") : QStringLiteral("tokens");
-    textEditor->labelTargetFileTokens->setText(
+    textEditor->set_counts_label(
         QStringLiteral(" (%1 %2, %3 %4)").arg(type_count).arg(types).arg(total_token_count).arg(tokens));
 }
 
 void FileProfiler::clear_format()
 {
-    QTextEdit *edit = textEditor->textEdit;
-    const QString text = edit->toPlainText();
-    edit->setTextColor(edit->palette().color(QPalette::Text));
-    edit->setPlainText(text);
-    textEditor->set_text_edit_font_size(textEditor->point_size);
+    textEditor->clear_format();
 }
 
 void FileProfiler::clear_all()
@@ -285,25 +269,23 @@ void FileProfiler::clear_all()
     labelTextSelection->clear();
     labelTextSelectionCount->clear();
     labelTextSelectionLevel->clear();
-    textEditor->textEdit->clear();
-    textEditor->labelTargetFile->clear();
-    textEditor->labelTargetFileTokens->clear();
+    textEditor->clear_all();
     pushButtonIgnore->setEnabled(false);
 }
 
 QString FileProfiler::text() const
 {
-    return textEditor->textEdit->toPlainText();
+    return textEditor->plain_text();
 }
 
 void FileProfiler::copy()
 {
-    textEditor->textEdit->copy();
+    textEditor->copy();
 }
 
 void FileProfiler::select_all()
 {
-    textEditor->textEdit->selectAll();
+    textEditor->select_all();
 }
 
 void FileProfiler::setPaneSizes(const QList<int> &sizes)

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -44,10 +43,9 @@ QString firstWordOf(const QString &selection)
 
 void FileProfiler::update_file_stats()
 {
-    QTextEdit *edit = textEditor->textEdit;
-    if (edit->document()->isEmpty())
+    if (textEditor->is_empty())
         return;
-    QString word = firstWordOf(edit->textCursor().selectedText());
+    QString word = firstWordOf(textEditor->selected_text());
     if (word.isEmpty())
         return;
     if (Settings::IGNORE_CASE)
@@ -81,8 +79,7 @@ void FileProfiler::update_file_stats()
 
 QMenu *FileProfiler::build_context_menu()
 {
-    QTextEdit *edit = textEditor->textEdit;
-    QString item = edit->textCursor().selectedText();
+    QString item = textEditor->selected_text();
     if (Settings::IGNORE_CASE)
         item = UnicodeLowerCase::lower(item);
 
@@ -107,15 +104,7 @@ QMenu *FileProfiler::build_context_menu()
             menu->addAction(entry);
         menu->addSeparator();
     }
-    menu->addAction(QStringLiteral("Undo"), edit, &QTextEdit::undo);
-    menu->addAction(QStringLiteral("Redo"), edit, &QTextEdit::redo);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Cut"), edit, &QTextEdit::cut);
-    menu->addAction(QStringLiteral("Copy"), edit, &QTextEdit::copy);
-    menu->addAction(QStringLiteral("Paste"), edit, &QTextEdit::paste);
-    menu->addAction(QStringLiteral("Delete"), edit, &QTextEdit::cut);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Select All"), edit, &QTextEdit::selectAll);
+    textEditor->add_edit_actions(menu);
     return menu;
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
@@ -127,6 +128,87 @@ void TextEditor::search_text_edit(const QString &direction)
         textEdit->find(Tokenizer::expression(Settings::TOKEN_DEFINITION), flags);
     else
         textEdit->find(pattern, flags);
+}
+
+void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+{
+    const int position = textEdit->textCursor().position();
+    QFont font = QApplication::font();
+    font.setPointSize(std::max(1, point_size));
+    const QColor textColour = textEdit->palette().color(QPalette::Text);
+    TaggedTextDocument::build(textEdit->document(), tagged, colours, font, textColour);
+    set_text_edit_font_size(point_size);
+    QTextCursor cursor = textEdit->textCursor();
+    cursor.setPosition(std::min(position, textEdit->document()->characterCount() - 1));
+    textEdit->setTextCursor(cursor);
+}
+
+void TextEditor::clear_format()
+{
+    const QString text = textEdit->toPlainText();
+    textEdit->setTextColor(textEdit->palette().color(QPalette::Text));
+    textEdit->setPlainText(text);
+    set_text_edit_font_size(point_size);
+}
+
+void TextEditor::clear_all()
+{
+    textEdit->clear();
+    labelTargetFile->clear();
+    labelTargetFileTokens->clear();
+}
+
+void TextEditor::set_file_label(const QString &name)
+{
+    labelTargetFile->setText(name);
+}
+
+void TextEditor::set_counts_label(const QString &counts)
+{
+    labelTargetFileTokens->setText(counts);
+}
+
+void TextEditor::focus_text()
+{
+    textEdit->setFocus();
+}
+
+QString TextEditor::plain_text() const
+{
+    return textEdit->toPlainText();
+}
+
+QString TextEditor::selected_text() const
+{
+    return textEdit->textCursor().selectedText();
+}
+
+bool TextEditor::is_empty() const
+{
+    return textEdit->document()->isEmpty();
+}
+
+void TextEditor::copy()
+{
+    textEdit->copy();
+}
+
+void TextEditor::select_all()
+{
+    textEdit->selectAll();
+}
+
+void TextEditor::add_edit_actions(QMenu *menu)
+{
+    menu->addAction(QStringLiteral("Undo"), textEdit, &QTextEdit::undo);
+    menu->addAction(QStringLiteral("Redo"), textEdit, &QTextEdit::redo);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cut"), textEdit, &QTextEdit::cut);
+    menu->addAction(QStringLiteral("Copy"), textEdit, &QTextEdit::copy);
+    menu->addAction(QStringLiteral("Paste"), textEdit, &QTextEdit::paste);
+    menu->addAction(QStringLiteral("Delete"), textEdit, &QTextEdit::cut);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Select All"), textEdit, &QTextEdit::selectAll);
 }
 
 } // namespace tallymere

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "profiler/TaggedTextDocument.h"
+
 #include <QFont>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QTextEdit;
 
 namespace tallymere
@@ -31,6 +34,25 @@ public:
     QFont build_editor_font(std::optional<double> size = std::nullopt) const;
     void apply_app_font_to_editor(std::optional<double> size = std::nullopt);
 
+    // The text shown, coloured by level; the cursor keeps its position (or goes
+    // to the end of a shorter text).
+    void show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours);
+    // The same text in the text colour.
+    void clear_format();
+    // Empties the text and the header line.
+    void clear_all();
+    void set_file_label(const QString &name);
+    void set_counts_label(const QString &counts);
+    void focus_text();
+    QString plain_text() const;
+    QString selected_text() const;
+    bool is_empty() const;
+    void copy();
+    void select_all();
+    // Adds the text edit's own commands (undo, redo, cut, copy, paste, delete,
+    // select all) to a context menu.
+    void add_edit_actions(QMenu *menu);
+
 Q_SIGNALS:
     void signalOpenFile();
     void signalSaveFile();
@@ -38,10 +60,6 @@ Q_SIGNALS:
     void signalUpdateFileStats();
 
 private:
-    // The file profiler is this pane's owner: it writes the coloured text and
-    // the header line.
-    friend class FileProfiler;
-
     Toolbar *toolbar = nullptr;
     QLabel *labelTargetFile = nullptr;
     QLabel *labelTargetFileTokens = nullptr;
