@@ -146,13 +146,13 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
         const QVariant id = files.at(k).value(QStringLiteral("file_id"));
         std::string key;
         if (id.isNull())
-            key = "n";
+            key.push_back('n');
         else if (id.typeId() == QMetaType::QString)
-            key = "t" + id.toString().toStdString();
+            key = std::string("t").append(id.toString().toStdString());
         else if (id.typeId() == QMetaType::Double)
             continue; // no text is stored under a real id
         else
-            key = "i" + std::to_string(id.toLongLong());
+            key = std::string("i").append(std::to_string(id.toLongLong()));
         fileOf[static_cast<std::size_t>(k)] = scan.files.find(key);
     }
     std::string sql = std::string("INSERT INTO ") + m_shape.table + " (" + m_shape.tableItem

@@ -33,7 +33,7 @@ std::string ProfileScan::fileKey(const SQLite::Column &column)
 {
     switch (column.getType()) {
     case SQLITE_INTEGER:
-        return "i" + std::to_string(column.getInt64());
+        return std::string("i").append(std::to_string(column.getInt64()));
     case SQLITE_NULL:
         return "n";
     case SQLITE_FLOAT: {
@@ -42,8 +42,8 @@ std::string ProfileScan::fileKey(const SQLite::Column &column)
         return text;
     }
     default:
-        return "t"
-            + std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+        return std::string("t").append(
+            std::string(static_cast<const char *>(column.getBlob()), static_cast<std::size_t>(column.getBytes())));
     }
 }
 
@@ -61,7 +61,7 @@ std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
-        return "i" + std::to_string(sqlite3_column_int64(statement, column));
+        return std::string("i").append(std::to_string(sqlite3_column_int64(statement, column)));
     case SQLITE_NULL:
         return "n";
     case SQLITE_FLOAT: {
@@ -70,7 +70,7 @@ std::string ProfileScan::fileKey(sqlite3_stmt *statement, int column)
         return text;
     }
     default:
-        return "t" + std::string(textOf(statement, column));
+        return std::string("t").append(std::string(textOf(statement, column)));
     }
 }
 
@@ -161,7 +161,7 @@ void ProfileScan::read(SQLite::Database &db)
         if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER) {
             const std::int64_t number = sqlite3_column_int64(statement, 2);
             if (lastFile == kNull || !lastFileIsNumber || number != lastFileNumber) {
-                lastFile = files.intern("i" + std::to_string(number));
+                lastFile = files.intern(std::string("i").append(std::to_string(number)));
                 lastFileIsNumber = true;
                 lastFileNumber = number;
             }
