@@ -14,15 +14,6 @@ std::string folded(std::string_view text)
     return out;
 }
 
-void foldInto(const QByteArray &text, QByteArray &key)
-{
-    key.resize(text.size());
-    char *data = key.data();
-    const char *from = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        data[i] = foldedByte(from[i]);
-}
-
 } // namespace AsciiFold
 
 } // namespace tallymere

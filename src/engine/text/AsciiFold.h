@@ -21,8 +21,16 @@ constexpr char foldedByte(char c)
 
 std::string folded(std::string_view text);
 
-// Writes the folded bytes into key, reusing its buffer.
-void foldInto(const QByteArray &text, QByteArray &key);
+// Writes the folded bytes into key, reusing its buffer. Inline: it runs once
+// for every token of a profiled text.
+inline void foldInto(const QByteArray &text, QByteArray &key)
+{
+    key.resize(text.size());
+    char *data = key.data();
+    const char *from = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        data[i] = foldedByte(from[i]);
+}
 
 } // namespace AsciiFold
 
