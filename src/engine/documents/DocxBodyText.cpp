@@ -176,9 +176,9 @@ private:
                                "the file is refused as unsafe")
                     .arg(m_partName));
         if (m_xml.hasError())
-            return Result<QString>::failure(QStringLiteral("%1 is not well-formed XML: %2 (line %3)")
-                                                .arg(m_partName, m_xml.errorString())
-                                                .arg(m_xml.lineNumber()));
+            return Result<QString>::failure(
+                QStringLiteral("%1 is not well-formed XML: %2 (line %3)")
+                    .arg(m_partName, m_xml.errorString(), QString::number(m_xml.lineNumber())));
         return Result<QString>::failure(QStringLiteral("%1 holds no document").arg(m_partName));
     }
 

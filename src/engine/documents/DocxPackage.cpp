@@ -66,7 +66,7 @@ Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
     QuaZipFile part(m_zip.get());
     if (!part.open(QIODevice::ReadOnly))
         return Result<QByteArray>::failure(
-            QStringLiteral("the part %1 cannot be read (ZIP error %2)").arg(name).arg(part.getZipError()));
+            QStringLiteral("the part %1 cannot be read (ZIP error %2)").arg(name, QString::number(part.getZipError())));
     QByteArray bytes;
     constexpr qint64 ChunkSize = 64 * 1024;
     while (true) {
@@ -76,7 +76,7 @@ Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
         const qint64 got = part.read(bytes.data() + before, bytes.size() - before);
         if (got < 0)
             return Result<QByteArray>::failure(
-                QStringLiteral("the part %1 is damaged (ZIP error %2)").arg(name).arg(part.getZipError()));
+                QStringLiteral("the part %1 is damaged (ZIP error %2)").arg(name, QString::number(part.getZipError())));
         bytes.resize(before + qsizetype(got));
         if (bytes.size() > maxSize)
             return Result<QByteArray>::failure(tooLarge);
@@ -87,8 +87,7 @@ Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
     if (part.getZipError() != UNZ_OK)
         return Result<QByteArray>::failure(
             QStringLiteral("the part %1 is damaged: its checksum does not match (ZIP error %2)")
-                .arg(name)
-                .arg(part.getZipError()));
+                .arg(name, QString::number(part.getZipError())));
     return bytes;
 }
 

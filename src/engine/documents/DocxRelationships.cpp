@@ -49,8 +49,7 @@ Result<QString> DocxRelationships::mainDocumentPartName(const QByteArray &relati
     }
     if (xml.hasError())
         return Result<QString>::failure(QStringLiteral("_rels/.rels is not well-formed XML: %1 (line %2)")
-                                            .arg(xml.errorString())
-                                            .arg(xml.lineNumber()));
+                                            .arg(xml.errorString(), QString::number(xml.lineNumber())));
     return Result<QString>::failure(
         QStringLiteral("the file is not a DOCX document: its package relationships name no main document"));
 }

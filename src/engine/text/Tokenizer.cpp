@@ -18,7 +18,8 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
     QRegularExpression expression = Tokenizer::expression(definition);
     if (!expression.isValid()) {
         return Result<Tokenizer>::failure(
-            QStringLiteral("%1 at offset %2").arg(expression.errorString()).arg(expression.patternErrorOffset()));
+            QStringLiteral("%1 at offset %2")
+                .arg(expression.errorString(), QString::number(expression.patternErrorOffset())));
     }
     expression.optimize();
     return Tokenizer(std::move(expression));

@@ -110,7 +110,7 @@ ValidationResult ListValidator::validate_level_lists(const QStringList &paths)
         if (!error.isEmpty())
             result.readErrors.append({ paths.at(i), error });
         for (const auto &[headword, forms] : map) {
-            const QString label = QStringLiteral("%1 [L%2]").arg(headword).arg(i + 1);
+            const QString label = QStringLiteral("%1 [L%2]").arg(headword, QString::number(i + 1));
             for (const QString &form : forms) {
                 auto found = sets.find(form);
                 if (found == sets.end()) {

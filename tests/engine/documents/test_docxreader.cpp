@@ -319,6 +319,36 @@ private Q_SLOTS:
         QVERIFY2(content.error.contains(message), qPrintable(content.error));
     }
 
+    // Part names come from the file: a "%1" in one is quoted as it is, not filled with the line or error number.
+    void partNamesWithPlaceholders_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cut xml") << QStringLiteral("cut xml")
+                                 << QStringLiteral("word/x%1.xml is not well-formed XML: ");
+        QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("the part word/x%1.xml is damaged");
+    }
+
+    void partNamesWithPlaceholders()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("percent.docx"));
+        const QByteArray paragraph = "<w:p><w:r><w:t>words</w:t></w:r></w:p>";
+        if (kind == QLatin1String("cut xml"))
+            writeDocx(path, wordDocument(TransitionalMain, paragraph).chopped(30), TransitionalOfficeDocument,
+                "word/x%251.xml", QStringLiteral("word/x%1.xml"));
+        else
+            damageMainPart(writeDocx(path, wordDocument(TransitionalMain, paragraph.repeated(200)),
+                               TransitionalOfficeDocument, "word/x%251.xml", QStringLiteral("word/x%1.xml")),
+                "word/x%1.xml");
+        const DocumentContent content = get_content(path);
+        QVERIFY2(content.error.contains(message), qPrintable(content.error));
+        QVERIFY2(content.error.contains(QRegularExpression(QStringLiteral("\\((line|ZIP error) -?\\d+\\)"))),
+            qPrintable(content.error));
+    }
+
     // A ZIP bomb: a main part that inflates far beyond any real document from a few kilobytes.
     void inflatedSizeIsBounded()
     {
@@ -369,14 +399,14 @@ private Q_SLOTS:
 
 private:
     // Overwrites the middle of the main part's compressed data, as a damaged disk or transfer would.
-    static void damageMainPart(const QString &path)
+    static void damageMainPart(const QString &path, const QByteArray &partName = "word/document.xml")
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
-        const qsizetype header = bytes.indexOf("word/document.xml");
+        const qsizetype header = bytes.indexOf(partName);
         QVERIFY(header > 0);
-        const qsizetype data = header + qsizetype(qstrlen("word/document.xml"));
+        const qsizetype data = header + partName.size();
         for (qsizetype at = data + 20; at < data + 40; ++at)
             bytes[at] = char(0xA5);
         file.seek(0);

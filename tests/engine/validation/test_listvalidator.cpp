@@ -70,6 +70,16 @@ private Q_SLOTS:
         QCOMPARE(row(rows.first()), QStringLiteral("1|Go|Go [L2], apple [L3]|2, 3"));
     }
 
+    // Headwords are inserted into the labels as they are: a "%N" in one must not take another's place.
+    void placeholdersInHeadwordsStayLiteral()
+    {
+        const QString first = list("pct1.txt", "%2\tshared\n");
+        const QString second = list("pct2.txt", "x%1y\tshared\n");
+        const auto rows = ListValidator().validate_level_lists({ first, second }).rows;
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(row(rows.first()), QStringLiteral("1|shared|%2 [L1], x%1y [L2]|1, 2"));
+    }
+
     void unreadableFileIsReported()
     {
         const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
