@@ -32,6 +32,9 @@ QString ExportListsCommand::usage() const
                "Loads the lists as the application does and writes each one, the ignore words\n"
                "included (as ignore_list.txt), to NAME.txt in DIR (created when absent), replacing\n"
                "a file of that name. Families come in code-point order of their headwords.\n"
+               "Two lists that would be written to the same NAME.txt (a level list named\n"
+               "ignore_list.txt among them, when there are ignore words) are refused, and\n"
+               "nothing is written.\n"
                "  rows   one line per family: the headword, a tab, then its forms joined by tabs\n"
                "  trees  the headword on a line; with two or more forms, each form on a line\n"
                "         after a tab\n\n"
@@ -40,7 +43,8 @@ QString ExportListsCommand::usage() const
         + QStringLiteral("  --format rows|trees      The layout of the files (required).\n"
                          "  --out DIR                The folder to write into (required).\n"
                          "  -h, --help               Show this help and exit.\n\n"
-                         "Exit status: 0 on success, 1 when a file cannot be written, 2 on a usage error.\n");
+                         "Exit status: 0 on success, 1 when a file cannot be written or two lists share a\n"
+                         "file name, 2 on a usage error.\n");
 }
 
 int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
@@ -71,6 +75,10 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
         err << QStringLiteral("tallymere-cli export-lists: no list is loaded and there are no ignore words; "
                               "nothing was written\n");
         return ExitOk;
+    }
+    if (const Status names = checkLevelListFileNames(files.value()); !names.ok()) {
+        err << QStringLiteral("tallymere-cli export-lists: ") << names.error() << '\n';
+        return ExitFailure;
     }
     if (!QDir().mkpath(outDir)) {
         err << QStringLiteral("tallymere-cli export-lists: cannot create the folder '%1'\n").arg(outDir);

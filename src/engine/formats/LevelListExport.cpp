@@ -4,6 +4,7 @@
 #include "lists/CreateLevelListTable.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSaveFile>
 
 namespace tallymere
@@ -25,7 +26,7 @@ QList<LevelListFile> levelListFiles(const Rows &groups, LevelListLayout layout)
         const qint64 listId = group.value(QStringLiteral("list_id")).toLongLong();
         const QString listName = group.value(QStringLiteral("list_name")).toString();
         if (files.isEmpty() || files.last().listId != listId || files.last().listName != listName)
-            files.append({ listId, listName, {} });
+            files.append({ listId, listName, {}, group.value(QStringLiteral("list_path")).toString() });
         const QString headword = group.value(QStringLiteral("headword")).toString();
         const QString members = group.value(QStringLiteral("members")).toString();
         QStringList &lines = files.last().lines;
@@ -53,8 +54,43 @@ Result<QList<LevelListFile>> readLevelListFiles(StoreConnection &connection, Lev
     return levelListFiles(*groups.value(), layout);
 }
 
+namespace
+{
+QString listDescription(const LevelListFile &list)
+{
+    if (list.listPath.isEmpty())
+        return QStringLiteral("'%1'").arg(list.listName);
+    if (list.listPath == QLatin1String("ignore_list"))
+        return QStringLiteral("the ignore words");
+    return QStringLiteral("'%1'").arg(list.listPath);
+}
+
+} // namespace
+
+Status checkLevelListFileNames(const QList<LevelListFile> &files, Platform platform)
+{
+    const bool foldCase = platform == Platform::Windows || platform == Platform::MacOS;
+    QHash<QString, qsizetype> seen;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString fileName = files.at(i).listName + QStringLiteral(".txt");
+        const QString key = foldCase ? fileName.toCaseFolded() : fileName;
+        const auto found = seen.constFind(key);
+        if (found == seen.constEnd()) {
+            seen.insert(key, i);
+            continue;
+        }
+        const LevelListFile &first = files.at(*found);
+        return Status::failure(QStringLiteral("the lists %1 and %2 would both be written to %3; "
+                                              "nothing was written (rename one of the list files)")
+                                   .arg(listDescription(first), listDescription(files.at(i)), fileName));
+    }
+    return {};
+}
+
 Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &files, Platform platform)
 {
+    if (Status clash = checkLevelListFileNames(files, platform); !clash.ok())
+        return clash;
     const QString end = lineEnd(platform);
     const QDir dir(folder);
     for (const LevelListFile &list : files) {

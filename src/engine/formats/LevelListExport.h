@@ -16,6 +16,7 @@ struct LevelListFile {
     qint64 listId = 0;
     QString listName; // the file is written as listName + ".txt"
     QStringList lines;
+    QString listPath; // the list file read; "ignore_list" for the ignore words
 };
 
 // The two layouts of the level list export.
@@ -36,10 +37,16 @@ QList<LevelListFile> levelListFiles(const Rows &groups, LevelListLayout layout);
 // rows give no files.
 Result<QList<LevelListFile>> readLevelListFiles(StoreConnection &connection, LevelListLayout layout);
 
+// Fails, naming both lists, when two of them would be written to the same file
+// name: compared as they are on Linux and other systems, without case on
+// Windows and macOS, whose file names ignore it.
+Status checkLevelListFileNames(const QList<LevelListFile> &files, Platform platform = currentPlatform());
+
 // Writes each file into the folder (which must exist), replacing a file of the
 // same name: UTF-8 without a byte-order mark, the lines joined by the
 // platform's line end with one after the last. The error names the file and
-// gives the system's message.
+// gives the system's message. Lists that checkLevelListFileNames refuses are
+// refused before anything is written.
 Status writeLevelListFiles(
     const QString &folder, const QList<LevelListFile> &files, Platform platform = currentPlatform());
 

@@ -200,7 +200,7 @@ Result<QStringList> CreateLevelListTable::get_level_list_types()
 Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
 {
     const auto rows = m_connection.rows(
-        QStringLiteral("SELECT type, headword, list_id, list_name FROM level_lists ORDER BY rowid"));
+        QStringLiteral("SELECT type, headword, list_id, list_name, list_path FROM level_lists ORDER BY rowid"));
     if (!rows.ok())
         return Result<std::optional<Rows>>::failure(rows.error());
     if (rows->isEmpty())
@@ -209,6 +209,7 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
     struct Group {
         qint64 listId;
         QString listName;
+        QString listPath;
         QString headword;
         QStringList members;
     };
@@ -221,7 +222,8 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
         auto known = index.constFind(key);
         if (known == index.constEnd()) {
             known = index.insert(key, groups.size());
-            groups.append({ listId, row.value(QStringLiteral("list_name")).toString(), headword, {} });
+            groups.append({ listId, row.value(QStringLiteral("list_name")).toString(),
+                row.value(QStringLiteral("list_path")).toString(), headword, {} });
         }
         groups[*known].members.append(row.value(QStringLiteral("type")).toString());
     }
@@ -233,9 +235,10 @@ Result<std::optional<Rows>> CreateLevelListTable::get_level_list_groups()
     Rows result;
     result.reserve(groups.size());
     for (const Group &group : std::as_const(groups)) {
-        result.append(Row { { QStringLiteral("list_id"), group.listId },
-            { QStringLiteral("list_name"), group.listName }, { QStringLiteral("headword"), group.headword },
-            { QStringLiteral("members"), group.members.join(QLatin1Char('\t')) } });
+        result.append(
+            Row { { QStringLiteral("list_id"), group.listId }, { QStringLiteral("list_name"), group.listName },
+                { QStringLiteral("list_path"), group.listPath }, { QStringLiteral("headword"), group.headword },
+                { QStringLiteral("members"), group.members.join(QLatin1Char('\t')) } });
     }
     return std::optional<Rows>(result);
 }

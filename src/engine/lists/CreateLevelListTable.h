@@ -36,7 +36,7 @@ public:
     // The type of every row, ignore list included, in table order.
     Result<QStringList> get_level_list_types();
 
-    // One row per family (list_id, list_name, headword, members joined by tabs),
+    // One row per family (list_id, list_name, list_path, headword, members joined by tabs),
     // in ascending list_id and then headword code point order; absent when the
     // table is empty.
     Result<std::optional<Rows>> get_level_list_groups();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,48 @@ private Q_SLOTS:
             QString(second).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     }
 
+    // Two lists that would be written to one file: nothing is written, and the message names both.
+    void clashingNamesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same name") << QStringList { QStringLiteral("/a/core.txt"), QStringLiteral("/b/extra.txt"),
+            QStringLiteral("/b/core.txt") }
+                                   << int(Platform::Linux)
+                                   << QStringLiteral("the lists '/a/core.txt' and '/b/core.txt' would both be "
+                                                     "written to core.txt");
+        QTest::newRow("named like the ignore list")
+            << QStringList { QStringLiteral("/a/ignore_list.txt"), QStringLiteral("ignore_list") }
+            << int(Platform::Linux)
+            << QStringLiteral("the lists '/a/ignore_list.txt' and the ignore words would both be written to "
+                              "ignore_list.txt");
+        QTest::newRow("case differs where names ignore it")
+            << QStringList { QStringLiteral("/a/Core.txt"), QStringLiteral("/b/core.txt") } << int(Platform::Windows)
+            << QStringLiteral("the lists '/a/Core.txt' and '/b/core.txt' would both be written to core.txt");
+    }
+
+    void clashingNamesAreRefused()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(int, platform);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QList<LevelListFile> files;
+        for (const QString &path : std::as_const(paths))
+            files.append({ files.size(), QFileInfo(path).completeBaseName(), { QStringLiteral("go") }, path });
+        const QString kept = files.last().listName + QStringLiteral(".txt");
+        TestSupport::writeFile(dir.path(), kept, "kept\n");
+        const Status status = writeLevelListFiles(dir.path(), files, Platform(platform));
+        QVERIFY(!status.ok());
+        QCOMPARE(status.error(), message + QStringLiteral("; nothing was written (rename one of the list files)"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { kept });
+        QCOMPARE(readAll(dir.filePath(kept)), QStringLiteral("kept\n"));
+        // Names that differ only in case are two files where the system tells them apart.
+        if (Platform(platform) == Platform::Windows)
+            QVERIFY(checkLevelListFileNames(files, Platform::Linux).ok());
+    }
+
     void emptyTableAndErrors()
     {
         QTemporaryDir dir;
@@ -108,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(none->isEmpty());
         QVERIFY(!levelListLayout(QStringLiteral("Rows")));
 
-        const Status status = writeLevelListFiles(
-            dir.filePath(QStringLiteral("missing")), { { 0, QStringLiteral("one"), { QStringLiteral("go") } } });
+        const Status status = writeLevelListFiles(dir.filePath(QStringLiteral("missing")),
+            { { 0, QStringLiteral("one"), { QStringLiteral("go") }, QStringLiteral("/lists/one.txt") } });
         QVERIFY(!status.ok());
         QVERIFY(status.error().contains(QStringLiteral("one.txt")));
     }
