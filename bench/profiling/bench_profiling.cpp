@@ -62,7 +62,7 @@ qsizetype baseline(const QString &text, const QHash<QString, int> &levels, int o
     const Result<Tokenizer> tokenizer = Tokenizer::create(Settings::TOKEN_DEFINITION);
     QHash<int, qsizetype> counts;
     qsizetype tokens = 0;
-    for (const TokenSpan &span : tokenizer->tokens(text)) {
+    for (const TokenSpan &span : tokenizer->tokens(text).value()) {
         const QString lower = UnicodeLowerCase::lower(text.mid(span.start, span.length));
         ++counts[levels.value(lower, outOfList)];
         ++tokens;

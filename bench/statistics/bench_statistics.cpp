@@ -99,7 +99,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
         const DocumentContent content = get_content(paths.at(static_cast<qsizetype>(f)));
         QSet<QString> fileTypes;
         QSet<QString> fileHeadwords;
-        for (const TokenSpan &span : tokenizer->tokens(content.text)) {
+        for (const TokenSpan &span : tokenizer->tokens(content.text).value()) {
             const QString lower = UnicodeLowerCase::lower(content.text.mid(span.start, span.length));
             const Tag tag = tags.value(lower, Tag { outOfList, lower });
             LevelCounts &level = levels[tag.level];

@@ -59,6 +59,8 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
                              : QStringLiteral("--format takes rows or trees, not '%1'").arg(format));
     if (outDir.isEmpty())
         return usageError(err, QStringLiteral("--out DIR is required"));
+    if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
+        return usageError(err, fault);
 
     CliSupport::applyListOptions(name(), lists, false, err);
     QTemporaryDir storeDir;

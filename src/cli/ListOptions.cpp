@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "core/PathOrder.h"
+#include "text/Tokenizer.h"
 
 namespace tallymere
 {
@@ -76,6 +77,14 @@ QStringList ListOptions::droppedLists() const
             dropped.append(path);
     }
     return dropped;
+}
+
+QString ListOptions::tokenDefinitionError() const
+{
+    if (!tokenDefinition)
+        return {};
+    const Result<Tokenizer> tokenizer = Tokenizer::create(*tokenDefinition);
+    return tokenizer.ok() ? QString() : QStringLiteral("--token-definition: ") + tokenizer.error();
 }
 
 void ListOptions::applyToSettings() const

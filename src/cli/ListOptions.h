@@ -45,6 +45,10 @@ struct ListOptions {
     // The --list paths left out by levelLists (wrong extension); duplicates are not listed.
     QStringList droppedLists() const;
 
+    // The usage error of a --token-definition the expression engine rejects
+    // ("--token-definition: <fault> at offset N"); empty when it is valid or not given.
+    QString tokenDefinitionError() const;
+
     // Sets LEVEL_LISTS, MASTER_LIST, IGNORE_LIST_PATH, IGNORE_LIST_EXTRAS,
     // IGNORE_CASE and TOKEN_DEFINITION from the options.
     void applyToSettings() const;

@@ -94,6 +94,8 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     if (parser.positionalArguments().size() != 1)
         return usageError(err, QStringLiteral("exactly one TEXT is required"));
     const QString textPath = parser.positionalArguments().first();
+    if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
+        return usageError(err, fault);
 
     CliSupport::applyListOptions(name(), lists, listHighlight, err);
 

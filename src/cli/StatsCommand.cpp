@@ -108,6 +108,8 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     const QString outDir = parser.value(QStringLiteral("out"));
     const QString xlsx = parser.value(QStringLiteral("xlsx"));
     const QStringList texts = parser.positionalArguments();
+    if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
+        return usageError(err, fault);
 
     CliSupport::applyListOptions(name(), lists, false, err);
     const QStringList targets = orderTargetPaths(texts);

@@ -156,7 +156,10 @@ private Q_SLOTS:
                                       << int(ExitFailure) << QStringLiteral("/no/such/text.txt");
         QTest::newRow("invalid token definition") << QStringList { QStringLiteral("--token-definition"),
             QStringLiteral("(a"), out, dir, QStringLiteral("@TEXT@") }
-                                                  << int(ExitFailure) << QStringLiteral("at offset 2");
+                                                  << int(ExitUsage) << QStringLiteral("--token-definition: ");
+        QTest::newRow("token definition too costly") << QStringList {
+            QStringLiteral("--token-definition"), QStringLiteral("(?:a+)+b|\\p{L}+"), out, dir, QStringLiteral("@RUN@")
+        } << int(ExitFailure) << QStringLiteral("the token definition is too costly at offset 0");
         QTest::newRow("text not UTF-8") << QStringList { out, dir, QStringLiteral("@BAD@") } << int(ExitFailure)
                                         << QStringLiteral("0xff");
     }
@@ -170,6 +173,8 @@ private Q_SLOTS:
         const QString bad = write(QStringLiteral("f/bad.txt"), "go \xff\n");
         arguments.replaceInStrings(QStringLiteral("@TEXT@"), text);
         arguments.replaceInStrings(QStringLiteral("@BAD@"), bad);
+        const QString run40 = write(QStringLiteral("f/run.txt"), QByteArray(40, 'a') + "!\n");
+        arguments.replaceInStrings(QStringLiteral("@RUN@"), run40);
         arguments.prepend(QStringLiteral("profile"));
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), status);

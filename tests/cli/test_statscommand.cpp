@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,35 @@ private Q_SLOTS:
         QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one }, &out, &err), int(ExitOk));
         QCOMPARE(out, QStringLiteral("All level lists are correct.\n"));
         QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--bogus") }, &out, &err), int(ExitUsage));
+    }
+
+    // An invalid --token-definition is one usage error before any text is read
+    // or any file written.
+    void invalidTokenDefinition_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("stats") << QStringList { QStringLiteral("stats"), QStringLiteral("--out"),
+            QStringLiteral("@OUT@"), QStringLiteral("@TEXT@"), QStringLiteral("@TEXT@") };
+        QTest::newRow("stats to standard output") << QStringList { QStringLiteral("stats"), QStringLiteral("@TEXT@") };
+        QTest::newRow("export-lists") << QStringList { QStringLiteral("export-lists"), QStringLiteral("--format=rows"),
+            QStringLiteral("--out"), QStringLiteral("@OUT@") };
+    }
+
+    void invalidTokenDefinition()
+    {
+        QFETCH(QStringList, arguments);
+        const QString text = write(QStringLiteral("t/one.txt"), "the dog\n");
+        const QString folder = path(QStringLiteral("t/out"));
+        arguments.replaceInStrings(QStringLiteral("@TEXT@"), text);
+        arguments.replaceInStrings(QStringLiteral("@OUT@"), folder);
+        arguments << QStringLiteral("--token-definition") << QStringLiteral("[a");
+        QString out, err;
+        QCOMPARE(run(arguments, &out, &err), int(ExitUsage));
+        QVERIFY(out.isEmpty());
+        QCOMPARE(err.count(QStringLiteral("--token-definition: ")), 1);
+        QVERIFY2(err.contains(QStringLiteral("at offset 2")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("cannot read")), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void exportLists()

@@ -152,6 +152,17 @@ struct LevelTags {
 };
 } // namespace
 
+namespace
+{
+// A text the tokenizer gave up on is not stored in part: the error undoes the
+// caller's transaction like a store error.
+void throwIfFailed(const Status &tokenized)
+{
+    if (!tokenized.ok())
+        throw std::runtime_error(tokenized.error().toStdString());
+}
+} // namespace
+
 const char *ProfileRowWriter::tagStatement()
 {
     // The window keeps, among the level_lists rows that are equal under NOCASE,
@@ -176,7 +187,7 @@ void ProfileRowWriter::insertRows(
     Utf8Writer writer;
     QByteArray token, lower, following;
     qsizetype offset = 0;
-    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
+    const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
         writer.encode(piece.token, token);
         writer.encodeLower(piece.token, lower);
         writer.encode(piece.token_ws, following);
@@ -188,6 +199,7 @@ void ProfileRowWriter::insertRows(
         checkRowStep(db, insert.step(), &stored);
         ++offset;
     });
+    throwIfFailed(tokenized);
 }
 
 void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId)
@@ -367,7 +379,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     QByteArray key;
     qsizetype offset = 0;
     qsizetype position = 0;
-    tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
+    const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
         PendingRow &row = pending[pendingCount++];
         row.piece = piece;
         row.offset = offset++;
@@ -390,6 +402,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         if (pendingCount == kBatchRows)
             flush();
     });
+    throwIfFailed(tokenized);
     flush();
     if (taggedText) {
         if (gathering)

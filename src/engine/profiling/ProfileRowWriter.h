@@ -12,7 +12,8 @@ namespace tallymere
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
-// and throws the store's errors.
+// and throws the store's errors and the tokenizer's (a definition too costly
+// for the text), so that the caller's transaction keeps none of the text's rows.
 //
 // Two routes give the same rows. The set-wise route inserts the rows through one
 // prepared insert and tags them with two UPDATE statements. The in-memory route

@@ -25,25 +25,56 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
     return Tokenizer(std::move(expression));
 }
 
-QList<TokenSpan> Tokenizer::tokens(const QString &text) const
+Status Tokenizer::checkEnd(const QString &text, SearchEnd end) const
+{
+    const auto tooCostly = [](qsizetype offset) {
+        return Status::failure(QStringLiteral("the token definition is too costly at offset %1").arg(offset));
+    };
+    if (!end.afterEmpty) {
+        if (end.position <= text.size() && !m_expression.match(text, end.position).isValid())
+            return tooCostly(end.position);
+        return {};
+    }
+    // After an empty match the iterator first looks for a longer match at the
+    // same place, then searches on from the next character.
+    if (!m_expression
+             .match(text, end.position, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+             .isValid())
+        return tooCostly(end.position);
+    qsizetype next = end.position + 1;
+    if (next < text.size() && text.at(end.position).isHighSurrogate() && text.at(next).isLowSurrogate())
+        ++next;
+    if (next <= text.size() && !m_expression.match(text, next).isValid())
+        return tooCostly(next);
+    return {};
+}
+
+Result<QList<TokenSpan>> Tokenizer::tokens(const QString &text) const
 {
     QList<TokenSpan> spans;
     // The iterator moves on by one character (never inside a surrogate pair)
     // after an empty match, so the search cannot stall; empty matches are dropped.
     auto it = m_expression.globalMatch(text);
+    SearchEnd end;
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const qsizetype length = match.capturedLength(0);
+        end = SearchEnd { match.capturedStart(0) + length, length == 0 };
         if (length > 0)
             spans.append(TokenSpan { match.capturedStart(0), length });
     }
+    const Status finished = checkEnd(text, end);
+    if (!finished.ok())
+        return Result<QList<TokenSpan>>::failure(finished.error());
     return spans;
 }
 
-QList<TokenPiece> Tokenizer::pieces(const QString &text) const
+Result<QList<TokenPiece>> Tokenizer::pieces(const QString &text) const
 {
     QList<TokenPiece> rows;
-    forEachPiece(text, [&rows](const TokenPiece &piece) { rows.append(piece); });
+    const Status finished = forEachPiece(text, [&rows](const TokenPiece &piece) { rows.append(piece); });
+    if (!finished.ok())
+        return Result<QList<TokenPiece>>::failure(finished.error());
     return rows;
 }
 

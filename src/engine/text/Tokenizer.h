@@ -40,35 +40,56 @@ public:
     // For searches that take an expression (the editor's word search).
     static QRegularExpression expression(const QString &definition);
 
-    QList<TokenSpan> tokens(const QString &text) const;
+    // The tokens of a text. A search that the expression engine gives up (its
+    // match or depth limit, reached by a definition that backtracks badly) fails
+    // the whole text with "the token definition is too costly at offset N", N
+    // being where that search began, in UTF-16 code units.
+    Result<QList<TokenSpan>> tokens(const QString &text) const;
 
     // The rows of a text: the text before the first token, then every token with
-    // the text after it. Views into text, which must outlive them.
-    QList<TokenPiece> pieces(const QString &text) const;
+    // the text after it. Views into text, which must outlive them. Fails as
+    // tokens() does.
+    Result<QList<TokenPiece>> pieces(const QString &text) const;
 
     // Calls handle(piece) for each row of pieces(text) in order, without keeping
-    // them all; for long texts.
-    template <typename Handler> void forEachPiece(const QString &text, Handler &&handle) const
+    // them all; for long texts. On a search given up, the rows before it have
+    // been handled, the last row is not, and the failure is returned.
+    template <typename Handler> Status forEachPiece(const QString &text, Handler &&handle) const
     {
         const QStringView view(text);
         QStringView token;
         qsizetype after = 0;
+        SearchEnd end;
         auto it = m_expression.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             const qsizetype length = match.capturedLength(0);
+            const qsizetype start = match.capturedStart(0);
+            end = SearchEnd { start + length, length == 0 };
             if (length == 0)
                 continue;
-            const qsizetype start = match.capturedStart(0);
             handle(TokenPiece { token, view.mid(after, start - after) });
             token = view.mid(start, length);
             after = start + length;
         }
+        const Status finished = checkEnd(text, end);
+        if (!finished.ok())
+            return finished;
         handle(TokenPiece { token, view.mid(after) });
+        return {};
     }
 
 private:
+    // Where the search after the last match began, and whether that match was empty.
+    struct SearchEnd {
+        qsizetype position = 0;
+        bool afterEmpty = false;
+    };
+
     explicit Tokenizer(QRegularExpression expression);
+    // The iterator ends alike on no further match and on a search the engine gave
+    // up; this repeats the last search to tell them apart.
+    Status checkEnd(const QString &text, SearchEnd end) const;
     QRegularExpression m_expression;
 };
 

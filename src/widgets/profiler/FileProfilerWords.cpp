@@ -119,12 +119,16 @@ void FileProfiler::create_context_menu(const QPoint &)
 
 QStringList FileProfiler::convert_selection_to_list(const QString &text)
 {
-    // A definition the expression engine rejects finds no words.
+    // A definition the expression engine rejects, or one too costly for the
+    // selection, finds no words.
     const Result<Tokenizer> tokenizer = Tokenizer::create(Settings::TOKEN_DEFINITION);
     if (!tokenizer.ok())
         return {};
+    const Result<QList<TokenSpan>> spans = tokenizer->tokens(text);
+    if (!spans.ok())
+        return {};
     QStringList words;
-    for (const TokenSpan &span : tokenizer->tokens(text)) {
+    for (const TokenSpan &span : *spans) {
         const QString word = text.mid(span.start, span.length);
         words << (Settings::IGNORE_CASE ? UnicodeLowerCase::lower(word) : word);
     }

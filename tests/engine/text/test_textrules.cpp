@@ -80,14 +80,47 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         const Result<Tokenizer> tokenizer = Tokenizer::create(definition);
         QVERIFY2(tokenizer.ok(), qPrintable(tokenizer.error()));
+        const Result<QList<TokenPiece>> pieces = tokenizer->pieces(text);
+        QVERIFY2(pieces.ok(), qPrintable(pieces.error()));
         QStringList got;
         QString joined;
-        for (const TokenPiece &piece : tokenizer->pieces(text)) {
+        for (const TokenPiece &piece : *pieces) {
             got.append(piece.token.toString() + QLatin1Char('|') + piece.token_ws.toString());
             joined += piece.token.toString() + piece.token_ws.toString();
         }
         QCOMPARE(got.join(QLatin1Char('/')), rows);
         QCOMPARE(joined, text);
+    }
+
+    // A search the expression engine gives up must fail the text, not end it
+    // early as if no token followed.
+    void tooCostlyDefinitionFails_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        const QString run = QString(40, QLatin1Char('a')) + QLatin1Char('!');
+        QTest::newRow("at the start") << QStringLiteral("(?:a+)+b|\\p{L}+") << run << 0;
+        QTest::newRow("after tokens") << QStringLiteral("(?:a+)+b|\\p{L}+") << QStringLiteral("go on ") + run << 5;
+        QTest::newRow("after an empty match")
+            << QStringLiteral("(?:a+)+b|(?=!)|\\p{L}+") << QStringLiteral("!") + run << 1;
+    }
+
+    void tooCostlyDefinitionFails()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        const Result<Tokenizer> tokenizer = Tokenizer::create(definition);
+        QVERIFY2(tokenizer.ok(), qPrintable(tokenizer.error()));
+        const QString message = QStringLiteral("the token definition is too costly at offset %1").arg(offset);
+        const Result<QList<TokenSpan>> spans = tokenizer->tokens(text);
+        QVERIFY(!spans.ok());
+        QCOMPARE(spans.error(), message);
+        int rows = 0;
+        const Status status = tokenizer->forEachPiece(text, [&rows](const TokenPiece &) { ++rows; });
+        QVERIFY(!status.ok());
+        QCOMPARE(status.error(), message);
     }
 
     void searchExpressionMatchesLikeTheTokenizer()
