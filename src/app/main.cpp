@@ -16,8 +16,10 @@ using namespace tallymere;
 
 int main(int argc, char *argv[])
 {
-    Settings::reset_to_defaults();
     QApplication app(argc, argv);
+    // The defaults find the installed resource folder beside the program, which
+    // is known only once the application object exists.
+    Settings::reset_to_defaults();
     QApplication::setOrganizationName(About::ORG_NAME);
     QApplication::setOrganizationDomain(About::ORG_DOMAIN);
     QApplication::setApplicationName(About::APP_NAME);

@@ -61,9 +61,10 @@ std::unique_ptr<StoreConnection> openStore(
     return std::move(opened).value();
 }
 
-bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err)
+bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err, bool &levelListUnreadable)
 {
     const BaseTablesReport report = BaseTables::rebuild_all(connection);
+    levelListUnreadable = !report.levelListErrors.isEmpty();
     reportReadErrors(err, CreateIgnoreList::readErrorMessage(), report.ignoreListErrors);
     reportReadErrors(err, CreateLevelListTable::readErrorMessage(), report.levelListErrors);
     if (!report.ok()) {
@@ -84,11 +85,12 @@ void applyListOptions(const QString &command, const ListOptions &options, bool l
         static_cast<int>(Settings::LEVEL_LISTS.size()), listHighlight, QStringLiteral("black"));
 }
 
-std::unique_ptr<StoreConnection> openBuiltStore(
-    const QString &command, const ListOptions &options, QTemporaryDir &tempDir, QTextStream &err)
+std::unique_ptr<StoreConnection> openBuiltStore(const QString &command, const ListOptions &options,
+    QTemporaryDir &tempDir, QTextStream &err, bool &levelListUnreadable)
 {
+    levelListUnreadable = false;
     std::unique_ptr<StoreConnection> connection = openStore(command, options.store, tempDir, err);
-    if (!connection || !buildBaseTables(command, *connection, err))
+    if (!connection || !buildBaseTables(command, *connection, err, levelListUnreadable))
         return nullptr;
     return connection;
 }

@@ -33,15 +33,18 @@ std::unique_ptr<StoreConnection> openStore(
 // Builds the base tables in the start-up order: level colours, file registry
 // (from TARGET_FILES_PATHS), ignore word set and level lists, empty profile.
 // Prints the read errors as warnings and a store error as "tallymere-cli COMMAND: ...".
-bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err);
+// levelListUnreadable tells whether a level list could not be read; the
+// tables are built from the others all the same.
+bool buildBaseTables(const QString &command, StoreConnection &connection, QTextStream &err, bool &levelListUnreadable);
 
 // Resets the settings and applies the list options to them; reports the --list
 // paths left out; sets the level colours of the highlight mode.
 void applyListOptions(const QString &command, const ListOptions &options, bool listHighlight, QTextStream &err);
 
 // openStore on the --store path, then buildBaseTables; null on failure (reported).
-std::unique_ptr<StoreConnection> openBuiltStore(
-    const QString &command, const ListOptions &options, QTemporaryDir &tempDir, QTextStream &err);
+// The commands go on when a level list is unreadable, and end with exit status 1.
+std::unique_ptr<StoreConnection> openBuiltStore(const QString &command, const ListOptions &options,
+    QTemporaryDir &tempDir, QTextStream &err, bool &levelListUnreadable);
 
 // Writes text to a file as UTF-8 without a byte-order mark, replacing it whole.
 Status writeText(const QString &path, const QString &text);

@@ -43,8 +43,9 @@ QString ExportListsCommand::usage() const
         + QStringLiteral("  --format rows|trees      The layout of the files (required).\n"
                          "  --out DIR                The folder to write into (required).\n"
                          "  -h, --help               Show this help and exit.\n\n"
-                         "Exit status: 0 on success, 1 when a file cannot be written or two lists share a\n"
-                         "file name, 2 on a usage error.\n");
+                         "Exit status: 0 on success, 1 when a level list cannot be read (the others are still\n"
+                         "written), a file cannot be written or two lists share a file name, 2 on a usage\n"
+                         "error.\n");
 }
 
 int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
@@ -64,7 +65,9 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
 
     CliSupport::applyListOptions(name(), lists, false, err);
     QTemporaryDir storeDir;
-    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    bool listUnreadable = false;
+    const std::unique_ptr<StoreConnection> connection
+        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -76,7 +79,7 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
     if (files->isEmpty()) {
         err << QStringLiteral("tallymere-cli export-lists: no list is loaded and there are no ignore words; "
                               "nothing was written\n");
-        return ExitOk;
+        return listUnreadable ? ExitFailure : ExitOk;
     }
     if (const Status names = checkLevelListFileNames(files.value()); !names.ok()) {
         err << QStringLiteral("tallymere-cli export-lists: ") << names.error() << '\n';
@@ -90,7 +93,7 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
         err << QStringLiteral("tallymere-cli export-lists: cannot write ") << written.error() << '\n';
         return ExitFailure;
     }
-    return ExitOk;
+    return listUnreadable ? ExitFailure : ExitOk;
 }
 
 } // namespace tallymere

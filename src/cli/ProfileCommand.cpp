@@ -73,12 +73,12 @@ QString ProfileCommand::usage() const
                "  words.tsv     one line per level and word: level, tab, word, tab, count\n\n"
                "Options:\n")
         + ListOptions::helpText()
-        + QStringLiteral(
-            "  --highlight MODE         list: words of the lists in their list colours;\n"
-            "                           non-list (default): words in no list orange.\n"
-            "  --out DIR                The folder to write the three files into (created when absent).\n"
-            "  -h, --help               Show this help and exit.\n\n"
-            "Exit status: 0 on success, 1 when the text cannot be read or profiled, 2 on a usage error.\n");
+        + QStringLiteral("  --highlight MODE         list: words of the lists in their list colours;\n"
+                         "                           non-list (default): words in no list orange.\n"
+                         "  --out DIR                The folder to write the three files into (created when absent).\n"
+                         "  -h, --help               Show this help and exit.\n\n"
+                         "Exit status: 0 on success, 1 when the text cannot be read or profiled or a level list\n"
+                         "cannot be read (the text is still profiled with the others), 2 on a usage error.\n");
 }
 
 int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
@@ -114,7 +114,9 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     }
 
     QTemporaryDir storeDir;
-    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    bool listUnreadable = false;
+    const std::unique_ptr<StoreConnection> connection
+        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -146,7 +148,7 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
             return ExitFailure;
         }
     }
-    return ExitOk;
+    return listUnreadable ? ExitFailure : ExitOk;
 }
 
 } // namespace tallymere

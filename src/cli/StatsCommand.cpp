@@ -98,8 +98,8 @@ QString StatsCommand::usage() const
                          "Without --out and --xlsx the coverage table goes to standard output in the\n"
                          "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
                          "progress is shown there too.\n\n"
-                         "Exit status: 0 on success, 1 when a text could not be read or an output could not\n"
-                         "be written (the rest is still done), 2 on a usage error.\n");
+                         "Exit status: 0 on success, 1 when a text or a level list could not be read or an output\n"
+                         "could not be written (the rest is still done), 2 on a usage error.\n");
 }
 
 int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
@@ -120,7 +120,9 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     Settings::TARGET_FILES_PATHS = targets;
 
     QTemporaryDir storeDir;
-    const std::unique_ptr<StoreConnection> connection = CliSupport::openBuiltStore(name(), lists, storeDir, err);
+    bool listUnreadable = false;
+    const std::unique_ptr<StoreConnection> connection
+        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -153,7 +155,7 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         }
         out << tsvText(rows.value());
     }
-    return report.allTextsProfiled() && written ? ExitOk : ExitFailure;
+    return report.allTextsProfiled() && written && !listUnreadable ? ExitOk : ExitFailure;
 }
 
 } // namespace tallymere

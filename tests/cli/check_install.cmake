@@ -32,3 +32,34 @@ execute_process(COMMAND "${PREFIX}/bin/tallymere-cli" stats --store "${work}/sto
 if(NOT result EQUAL 0 OR NOT EXISTS "${work}/results.xlsx")
     message(FATAL_ERROR "installed tallymere-cli wrote no workbook (status ${result}): ${errors}")
 endif()
+
+# The installed window, started from a copy of the install tree, loads the three
+# default lists from the copy, never from the source tree it was built from. It
+# runs offscreen until the time-out ends it; by then it has built its store,
+# whose level list rows keep the path of each list.
+set(moved "${PREFIX}-moved")
+set(home "${PREFIX}-moved-home")
+file(REMOVE_RECURSE "${moved}" "${home}")
+file(COPY "${PREFIX}/" DESTINATION "${moved}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "XDG_DATA_HOME=${home}"
+                        "${moved}/bin/tallymere"
+                TIMEOUT 20 RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+file(GLOB_RECURSE stores "${home}/*database.db")
+if(NOT stores)
+    message(FATAL_ERROR "the installed tallymere made no store (status ${result}): ${errors}")
+endif()
+list(GET stores 0 store)
+file(STRINGS "${store}" texts)
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" movedPattern "${moved}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" sourcePattern "${SOURCE_DIR}")
+foreach(list 1_gsl_1st_1000.txt 2_gsl_2nd_1000.txt 3_awl_570.txt)
+    string(REGEX MATCH "${movedPattern}/share/tallymere/app_resources/lists/[^;]*/${list}" found "${texts}")
+    if(NOT found)
+        message(FATAL_ERROR "the installed tallymere did not load ${list} from its own tree (status ${result}): "
+                            "${errors}")
+    endif()
+endforeach()
+string(REGEX MATCH "${sourcePattern}/app_resources/" fromSource "${texts}")
+if(fromSource)
+    message(FATAL_ERROR "the installed tallymere read lists from the source tree ${SOURCE_DIR}")
+endif()

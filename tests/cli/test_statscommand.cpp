@@ -245,6 +245,39 @@ private Q_SLOTS:
             int(ExitUsage));
     }
 
+    // An unreadable level list is reported and the others are used, yet the run
+    // cannot count as a success.
+    void unreadableLevelListFailsAfterTheRest_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("written"); // a file the run still writes
+        QTest::newRow("profile") << QStringLiteral("profile") << QStringLiteral("words.tsv");
+        QTest::newRow("stats") << QStringLiteral("stats") << QStringLiteral("stats_types.tsv");
+        QTest::newRow("export-lists") << QStringLiteral("export-lists") << QStringLiteral("good.txt");
+    }
+
+    void unreadableLevelListFailsAfterTheRest()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, written);
+        const QString good = write(QStringLiteral("u/good.txt"), "cat\n");
+        const QString bad = write(QStringLiteral("u/bad.txt"), "caf\xe9\n");
+        const QString missing = path(QStringLiteral("u/missing.txt"));
+        const QString text = write(QStringLiteral("u/text.txt"), "The cat sat.\n");
+        const QString folder = path(QStringLiteral("u/out-") + command);
+        QStringList arguments { command, QStringLiteral("--list"), good, QStringLiteral("--list"), bad,
+            QStringLiteral("--list"), missing, QStringLiteral("--out"), folder };
+        if (command == QLatin1String("export-lists"))
+            arguments += { QStringLiteral("--format"), QStringLiteral("rows") };
+        else
+            arguments += text;
+        QString out, err;
+        QCOMPARE(run(arguments, &out, &err), int(ExitFailure));
+        QVERIFY2(
+            err.contains(QStringLiteral("Warning: ")) && err.contains(bad) && err.contains(missing), qPrintable(err));
+        QVERIFY2(read(folder + QLatin1Char('/') + written).contains("cat"), qPrintable(err));
+    }
+
     void help()
     {
         for (const char *command : { "stats", "validate", "export-lists" }) {

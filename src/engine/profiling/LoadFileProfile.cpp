@@ -4,14 +4,32 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+
 namespace tallymere
 {
+
+namespace
+{
+std::atomic<int> liveWorkers { 0 };
+} // namespace
 
 LoadFileProfile::LoadFileProfile(QObject *parent)
     : Notifier(parent)
 {
     qRegisterMetaType<TextProfile>();
     qRegisterMetaType<TaggedText>();
+    ++liveWorkers;
+}
+
+LoadFileProfile::~LoadFileProfile()
+{
+    --liveWorkers;
+}
+
+int LoadFileProfile::liveCount()
+{
+    return liveWorkers.load();
 }
 
 void LoadFileProfile::setup(const QString &path, const QString &text, bool clearInline)

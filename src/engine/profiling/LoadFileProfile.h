@@ -19,6 +19,11 @@ class LoadFileProfile : public Notifier
     Q_OBJECT
 public:
     explicit LoadFileProfile(QObject *parent = nullptr);
+    ~LoadFileProfile() override;
+
+    // The number of these objects alive now, in every thread: a finished run
+    // that is never deleted keeps its copy of the text.
+    static int liveCount();
 
     // Keeps the values of the run, with DB_PATH, TOKEN_DEFINITION and
     // IGNORE_CASE as they are now.

@@ -202,6 +202,10 @@ void FileProfiler::create_file_profile(
     connect(worker, &LoadFileProfile::signalProfile, this, &FileProfiler::show_profile);
     connect(worker, &Notifier::signalWarning, this, &FileProfiler::show_warning);
     connect(thread, &QThread::started, worker, &LoadFileProfile::start);
+    // The worker lives in the thread: a deleteLater posted from this thread
+    // after the thread has stopped would never run, so the thread deletes it
+    // itself as it finishes.
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, &FileProfiler::thread_finished);
     m_thread = thread;
     m_worker = worker;
@@ -211,10 +215,11 @@ void FileProfiler::create_file_profile(
 void FileProfiler::thread_finished()
 {
     profile_load_pending = false;
-    if (m_worker)
-        m_worker->deleteLater();
-    if (m_thread)
+    // The worker is deleted by its own thread on finishing.
+    if (m_thread) {
+        m_thread->wait();
         m_thread->deleteLater();
+    }
     m_worker = nullptr;
     m_thread = nullptr;
 }

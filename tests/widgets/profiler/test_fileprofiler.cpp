@@ -2,6 +2,7 @@
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
+#include "profiling/LoadFileProfile.h"
 #include "shared/Dialogs.h"
 
 #include <QLabel>
@@ -114,6 +115,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_view->isProfilePending());
         QCOMPARE(m_view->currentFile(), std::optional<QString>(first));
         QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("cat sat"));
+    }
+
+    // Each run re-profiles a copy of the text; a worker left alive keeps it.
+    void finishedRunsLeaveNoWorker()
+    {
+        const int before = LoadFileProfile::liveCount();
+        const QString path = writeText(QStringLiteral("runs.txt"), "cat sat on the mat");
+        for (int run = 0; run < 3; ++run) {
+            profileFile(path);
+            m_view->create_file_profile();
+            QTRY_VERIFY(!m_view->isProfilePending());
+        }
+        QTRY_COMPARE(LoadFileProfile::liveCount(), before);
+        // A view closed while its run is scheduled deletes that worker too.
+        m_view->create_file_profile();
+        QCOMPARE(LoadFileProfile::liveCount(), before + 1);
+        m_view.reset();
+        QCOMPARE(LoadFileProfile::liveCount(), before);
     }
 
     void unreadableFileChangesNothing()
