@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -31,12 +30,30 @@ QString lineEnd(Platform platform)
     return platform == Platform::Windows ? QStringLiteral("\r\n") : QStringLiteral("\n");
 }
 
+QString exportedCellText(const QString &cell)
+{
+    QString text = cell;
+    return text.replace(QChar(0), QChar::ReplacementCharacter);
+}
+
+namespace
+{
+
+// One line of the tab-separated layout, without its line end.
+QString tsvLine(const QStringList &row)
+{
+    QString line = row.join(QLatin1Char('\t'));
+    return line.replace(QChar(0), QChar::ReplacementCharacter);
+}
+
+} // namespace
+
 QString tsvText(const TextRows &rows, Platform platform)
 {
     const QString end = lineEnd(platform);
     QString text;
     for (const QStringList &row : rows)
-        text += row.join(QLatin1Char('\t')) + end;
+        text += tsvLine(row) + end;
     return text + end;
 }
 
@@ -49,11 +66,15 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
     QStringList row;
     QByteArray chunk;
     while (rows(row)) {
-        chunk += row.join(QLatin1Char('\t')).toUtf8() + end;
+        chunk += tsvLine(row).toUtf8() + end;
         if (chunk.size() > (1 << 20)) {
             file.write(chunk);
             chunk.clear();
         }
+    }
+    if (const QString error = rows.error(); !error.isEmpty()) {
+        file.cancelWriting();
+        return Status::failure(error);
     }
     chunk += end;
     file.write(chunk);
@@ -71,18 +92,87 @@ bool isPlainNumber(const QString &text)
 namespace
 {
 
-// A cell as the workbook writer reads it: "n" and a number, or "s" and an escaped text.
+// What one sheet of a workbook holds at most (the format's own limits).
+constexpr qsizetype kMaxSheetRows = 1048576;
+constexpr qsizetype kMaxSheetColumns = 16384;
+constexpr qsizetype kMaxCellCharacters = 32767;
+
+// A sheet column's name: A, B, ..., Z, AA, AB, ... (column counted from 1).
+QString columnName(qsizetype column)
+{
+    QString name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(QLatin1Char(char('A' + (column - 1) % 26)));
+    return name;
+}
+
+// The place of a cell in a message: the sheet, the row and the column.
+QString cellPlace(const QString &sheet, qsizetype row, qsizetype column)
+{
+    return QStringLiteral("The sheet \"%1\", row %2, column %3").arg(sheet, QString::number(row), columnName(column));
+}
+
+// A cell as the workbook writer reads it: "n" (a number in plain decimal
+// notation) or "s" (a text), the length of its UTF-8 bytes in decimal, ":" and
+// the bytes, so that no character of the text is lost on the way.
 QByteArray encodedCell(const QString &cell)
 {
+    char kind = 's';
+    QByteArray bytes;
     if (isPlainNumber(cell)) {
         bool ok = false;
         const double value = cell.toDouble(&ok);
-        if (ok && std::isfinite(value))
-            return 'n' + cell.toLatin1();
+        if (ok && std::isfinite(value)) {
+            kind = 'n';
+            bytes = cell.toLatin1();
+        }
     }
-    QByteArray text = cell.toUtf8();
-    text.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
-    return 's' + text;
+    if (kind == 's')
+        bytes = exportedCellText(cell).toUtf8();
+    return kind + QByteArray::number(bytes.size()) + ':' + bytes;
+}
+
+// Writes the rows of one sheet to the file the writer reads, each row without
+// its first column; stops with a message naming the cell at the first row,
+// column or text the sheet cannot hold, or at a failed read of the source.
+Status writeSheetRows(const WorkbookSheet &sheet, QFile &file)
+{
+    QStringList row;
+    QByteArray chunk;
+    qsizetype sheetRow = 0;
+    while (sheet.rows(row)) {
+        ++sheetRow;
+        if (sheetRow > kMaxSheetRows)
+            return Status::failure(cellPlace(sheet.title, sheetRow, 1)
+                + QStringLiteral(": a sheet holds at most %1 rows.").arg(kMaxSheetRows));
+        if (row.size() - 1 > kMaxSheetColumns)
+            return Status::failure(cellPlace(sheet.title, sheetRow, kMaxSheetColumns + 1)
+                + QStringLiteral(": a sheet holds at most %1 columns.").arg(kMaxSheetColumns));
+        for (qsizetype column = 1; column < row.size(); ++column) {
+            const QString &cell = row.at(column);
+            const QByteArray encoded = encodedCell(cell);
+            // A text longer than a cell holds (counted in UTF-16 units, as the
+            // spreadsheet programs count it) is refused, not cut.
+            if (encoded.startsWith('s') && cell.size() > kMaxCellCharacters)
+                return Status::failure(cellPlace(sheet.title, sheetRow, column)
+                    + QStringLiteral(": the text has %1 characters, more than the %2 a cell holds.")
+                          .arg(cell.size())
+                          .arg(kMaxCellCharacters));
+            chunk += encoded;
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            if (file.write(chunk) != chunk.size())
+                return Status::failure(file.errorString());
+            chunk.clear();
+        }
+    }
+    if (const QString error = sheet.rows.error(); !error.isEmpty())
+        return Status::failure(QStringLiteral("The sheet \"%1\" stopped at row %2: %3")
+                                   .arg(sheet.title, QString::number(sheetRow + 1), error));
+    if (file.write(chunk) != chunk.size() || !file.flush())
+        return Status::failure(file.errorString());
+    return {};
 }
 
 // The writer named by TALLYMERE_XLSX_WRITER, or the one found beside the
@@ -94,6 +184,26 @@ QString writerProgram()
         return configured;
     const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     return findWorkbookWriter(appDir, QStringLiteral(TALLYMERE_INSTALL_BINDIR));
+}
+
+// Runs the writer on its arguments; the error names the program.
+Status runWriter(const QString &program, const QStringList &arguments)
+{
+    QProcess writer;
+    writer.start(program, arguments);
+    if (!writer.waitForStarted(30000))
+        return Status::failure(
+            QStringLiteral("The workbook writer %1 could not be started: %2").arg(program, writer.errorString()));
+    writer.waitForFinished(-1);
+    const QString message = QString::fromUtf8(writer.readAllStandardError()).trimmed();
+    if (writer.exitStatus() != QProcess::NormalExit)
+        return Status::failure(QStringLiteral("The workbook writer %1 stopped abnormally.").arg(program)
+            + (message.isEmpty() ? QString() : QLatin1Char('\n') + message));
+    if (writer.exitCode() != 0)
+        return Status::failure(message.isEmpty() ? QStringLiteral("The workbook writer %1 failed with status %2.")
+                                                       .arg(program, QString::number(writer.exitCode()))
+                                                 : message);
+    return {};
 }
 
 } // namespace
@@ -119,45 +229,46 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
         return Status::failure(QStringLiteral("The workbook writer tallymere-xlsx was not found beside the program "
                                               "or in ")
             + QStringLiteral(TALLYMERE_INSTALL_BINDIR) + QLatin1Char('.'));
+    // The workbook reaches the chosen path through a temporary file beside it,
+    // renamed only once the whole workbook is written: a failure keeps the
+    // file that was there. Opening it first reports a folder that cannot be
+    // written before any work is done.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return Status::failure(target.errorString());
     // The rows go to the writer program through files, one per sheet, row by
-    // row, so that no table is held in memory.
+    // row, so that no table is held in memory; the writer writes the workbook
+    // into the same temporary folder.
     QTemporaryDir dir;
     if (!dir.isValid())
         return Status::failure(dir.errorString());
-    QStringList arguments { QFileInfo(path).absoluteFilePath() };
+    const QString workbookPath = dir.filePath(QStringLiteral("workbook.xlsx"));
+    QStringList arguments { workbookPath };
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         const QString rowsPath = dir.filePath(QStringLiteral("sheet%1.txt").arg(i));
         QFile file(rowsPath);
         if (!file.open(QIODevice::WriteOnly))
             return Status::failure(file.errorString());
-        QStringList row;
-        QByteArray chunk;
-        while (sheets.at(i).rows(row)) {
-            for (qsizetype column = 1; column < row.size(); ++column) {
-                if (column > 1)
-                    chunk += '\t';
-                chunk += encodedCell(row.at(column));
-            }
-            chunk += '\n';
-            if (chunk.size() > (1 << 20)) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
-        if (file.write(chunk) != chunk.size() || !file.flush())
-            return Status::failure(file.errorString());
+        if (const Status written = writeSheetRows(sheets.at(i), file); !written.ok())
+            return written;
         file.close();
         arguments << sheets.at(i).title << rowsPath;
     }
-    QProcess writer;
-    writer.start(program, arguments);
-    if (!writer.waitForStarted(30000))
-        return Status::failure(QStringLiteral("The workbook writer could not be started: ") + writer.errorString());
-    writer.waitForFinished(-1);
-    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
-        const QString message = QString::fromUtf8(writer.readAllStandardError()).trimmed();
-        return Status::failure(message.isEmpty() ? QStringLiteral("The workbook writer failed.") : message);
+    if (const Status written = runWriter(program, arguments); !written.ok())
+        return written;
+
+    QFile workbook(workbookPath);
+    if (!workbook.open(QIODevice::ReadOnly))
+        return Status::failure(workbook.errorString());
+    while (!workbook.atEnd()) {
+        const QByteArray block = workbook.read(1 << 20);
+        if (block.isEmpty() && workbook.error() != QFileDevice::NoError)
+            return Status::failure(workbook.errorString());
+        if (target.write(block) != block.size())
+            return Status::failure(target.errorString());
     }
+    if (!target.commit())
+        return Status::failure(target.errorString());
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <type_traits>
 
 namespace tallymere
 {
@@ -15,9 +16,32 @@ namespace tallymere
 // A table as rows of cell texts, the header row first.
 using TextRows = QList<QStringList>;
 
-// Gives the next row of a table into row and true, or false at the end. A
-// source that fails sets its error and returns false.
-using RowSource = std::function<bool(QStringList &row)>;
+// The rows of a table, one at a time: next(row) gives the next row and true,
+// or false at the end. A source that fails returns false and gives the reason
+// from error(), so that a writer can tell a failed read from the end of the
+// table and keep the file it would have replaced.
+class RowSource
+{
+public:
+    using Next = std::function<bool(QStringList &row)>;
+    using Error = std::function<QString()>;
+
+    RowSource() = default;
+    template <typename F>
+    requires std::is_invocable_r_v<bool, F &, QStringList &> RowSource(F next, Error error = {})
+        : m_next(std::move(next))
+        , m_error(std::move(error))
+    {
+    }
+
+    bool operator()(QStringList &row) const { return m_next && m_next(row); }
+    // Empty while the source is sound.
+    QString error() const { return m_error ? m_error() : QString(); }
+
+private:
+    Next m_next;
+    Error m_error;
+};
 
 // A row source over rows held in memory.
 RowSource rowsSource(const TextRows &rows);
@@ -26,11 +50,19 @@ RowSource rowsSource(const TextRows &rows);
 QString lineEnd(Platform platform = currentPlatform());
 
 // The tab-separated layout: cells joined by tabs, every line ended, and one
-// more line end after the last row, so the text ends with an empty line.
+// more line end after the last row, so the text ends with an empty line. Cells
+// are written as exportedCellText gives them.
 QString tsvText(const TextRows &rows, Platform platform = currentPlatform());
 
+// The text a cell is exported as, the same in the tab-separated layout and in
+// the workbook: the cell text with every NUL character (which a workbook
+// cannot hold) written as U+FFFD, the replacement character.
+QString exportedCellText(const QString &cell);
+
 // Writes the tab-separated layout to a file, UTF-8 without a byte-order mark,
-// row by row. A file that cannot be written gives the system's message.
+// row by row, through a temporary file renamed only on success. A file that
+// cannot be written gives the system's message; a source that fails gives its
+// own error, and the file as it was is kept.
 Status writeTsvFile(const QString &path, const RowSource &rows, Platform platform = currentPlatform());
 
 // One sheet of a workbook: its title and its rows as the statistics viewer

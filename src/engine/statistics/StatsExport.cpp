@@ -17,11 +17,17 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
     for (const StatsTableInfo &info : statsTables()) {
         const QString path = QDir(folder).filePath(info.table + QStringLiteral(".tsv"));
         auto cursor = StatsTableCursor::open(connection, info.table);
-        Status status = cursor.ok() ? writeTsvFile(path, cursor.value()->source()) : Status::failure(cursor.error());
-        if (status.ok() && !cursor.value()->error().isEmpty())
-            status = Status::failure(cursor.value()->error());
+        if (!cursor.ok()) {
+            failures.append({ path, cursor.error() });
+            continue;
+        }
+        // A failed read of the store comes back as the cursor's own error; any
+        // other failure is the file's.
+        const Status status = writeTsvFile(path, cursor.value()->source());
         if (!status.ok())
-            failures.append({ path, status.error() });
+            failures.append({ path,
+                cursor.value()->error().isEmpty() ? QStringLiteral("The file could not be written: ") + status.error()
+                                                  : status.error() });
     }
     return failures;
 }
@@ -37,14 +43,7 @@ Status export_stats_workbook(StoreConnection &connection, const QString &path)
         cursors.push_back(std::move(cursor).value());
         sheets.append({ info.tabLabel, cursors.back()->source() });
     }
-    const Status written = writeWorkbook(path, sheets);
-    if (!written.ok())
-        return written;
-    for (const auto &cursor : cursors) {
-        if (!cursor->error().isEmpty())
-            return Status::failure(cursor->error());
-    }
-    return {};
+    return writeWorkbook(path, sheets);
 }
 
 } // namespace tallymere

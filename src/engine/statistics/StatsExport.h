@@ -12,11 +12,16 @@ namespace tallymere
 // Writes each of the six statistics tables of the store into the folder (which
 // must exist) as NAME.tsv, e.g. stats_coverage.tsv: the header labels first
 // (row_id included), then the rows in row_id order. A table that cannot be
-// written does not stop the others; gives the file paths that failed with their errors.
+// written does not stop the others; gives the file paths that failed with their
+// errors, which say what failed: "The store could not be read: ..." or "The
+// file could not be written: ...". A failed file keeps what it held before.
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder);
 
 // Writes the six tables as one workbook, a sheet per table titled with its tab
-// label, without the row_id column.
+// label, without the row_id column. On any failure (a cell, row count or
+// column count the workbook cannot hold, a failed read of the store, the
+// writer program) the file at path keeps what it held, and the error names
+// the sheet, row and column it stopped at where there is one.
 Status export_stats_workbook(StoreConnection &connection, const QString &path);
 
 } // namespace tallymere

@@ -48,7 +48,8 @@ Result<std::unique_ptr<StatsTableCursor>> StatsTableCursor::open(StoreConnection
             header.append(statsHeaderLabel(table, QString::fromUtf8(statement->getColumnName(i))));
         return std::unique_ptr<StatsTableCursor>(new StatsTableCursor(std::move(statement), header));
     } catch (const std::exception &e) {
-        return Result<std::unique_ptr<StatsTableCursor>>::failure(storeErrorText(e));
+        return Result<std::unique_ptr<StatsTableCursor>>::failure(
+            QStringLiteral("The store could not be read: ") + storeErrorText(e));
     }
 }
 
@@ -67,14 +68,14 @@ bool StatsTableCursor::next(QStringList &row)
             row.append(CellText::formatValue(StoreConnection::columnValue(m_statement->getColumn(i))));
         return true;
     } catch (const std::exception &e) {
-        m_error = storeErrorText(e);
+        m_error = QStringLiteral("The store could not be read: ") + storeErrorText(e);
         return false;
     }
 }
 
 RowSource StatsTableCursor::source()
 {
-    return [this](QStringList &row) { return next(row); };
+    return RowSource([this](QStringList &row) { return next(row); }, [this] { return m_error; });
 }
 
 Result<TextRows> readStatsTable(StoreConnection &connection, const QString &table)

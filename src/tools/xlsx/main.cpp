@@ -1,11 +1,12 @@
 // tallymere-xlsx OUTPUT TITLE ROWS [TITLE ROWS]...
 //
 // Writes an .xlsx workbook in constant-memory mode: one sheet per TITLE, its
-// cells read from the file ROWS, then the empty sheet "Sheet". Each line of
-// ROWS is one sheet row; its cells are separated by tabs, each cell starting
-// with "n" (a number in plain decimal notation) or "s" (a text), with "\\",
-// tab, line feed and carriage return written as \\, \t, \n and \r. On failure
-// the writer's message goes to standard error and the status is 1.
+// cells read from the file ROWS, then the empty sheet "Sheet". ROWS holds the
+// sheet rows in order, each a run of cells ended by a line feed. A cell is
+// "n" (a number in plain decimal notation) or "s" (a text), then the length of
+// its UTF-8 bytes in decimal, ":" and the bytes; an empty text is no cell
+// content. On failure the message, naming the sheet, row and column where it
+// stopped, goes to standard error and the status is 1.
 
 #include <xlsxwriter.h>
 
@@ -19,25 +20,61 @@
 namespace
 {
 
-std::string unescaped(const std::string &cell, std::size_t from)
-{
-    std::string text;
-    text.reserve(cell.size() - from);
-    for (std::size_t i = from; i < cell.size(); ++i) {
-        if (cell[i] != '\\' || i + 1 == cell.size()) {
-            text += cell[i];
-            continue;
-        }
-        const char next = cell[++i];
-        text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return text;
-}
-
 int fail(const std::string &message)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
+}
+
+// A sheet column's name: A, B, ..., Z, AA, ... (column counted from 0).
+std::string columnName(lxw_col_t column)
+{
+    std::string name;
+    for (unsigned long n = column + 1UL; n > 0; n = (n - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+std::string cellPlace(const char *sheet, lxw_row_t row, lxw_col_t column)
+{
+    return std::string("The sheet \"") + sheet + "\", row " + std::to_string(row + 1UL) + ", column "
+        + columnName(column);
+}
+
+// Reads one cell of the rows file into kind and text; false at a line end
+// (the row ends) or at the end of the file. A malformed file sets error.
+bool readCell(std::istream &rows, char &kind, std::string &text, bool &rowEnded, std::string &error)
+{
+    rowEnded = false;
+    const int first = rows.get();
+    if (first == std::char_traits<char>::eof())
+        return false;
+    if (first == '\n') {
+        rowEnded = true;
+        return false;
+    }
+    kind = static_cast<char>(first);
+    std::size_t length = 0;
+    int digit = rows.get();
+    bool anyDigit = false;
+    for (; digit >= '0' && digit <= '9'; digit = rows.get()) {
+        anyDigit = true;
+        length = length * 10 + static_cast<std::size_t>(digit - '0');
+        if (length > (std::size_t(1) << 31)) {
+            error = "too long";
+            return false;
+        }
+    }
+    if ((kind != 'n' && kind != 's') || !anyDigit || digit != ':') {
+        error = "malformed";
+        return false;
+    }
+    text.resize(length);
+    if (length > 0 && !rows.read(text.data(), static_cast<std::streamsize>(length))) {
+        error = "cut short";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -54,36 +91,39 @@ int main(int argc, char *argv[])
 
     std::string error;
     for (int i = 2; i + 1 < argc && error.empty(); i += 2) {
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, argv[i]);
+        const char *title = argv[i];
+        lxw_worksheet *sheet = workbook_add_worksheet(workbook, title);
         std::ifstream rows(argv[i + 1], std::ios::binary);
         if (!sheet || !rows) {
-            error = std::string("The sheet \"") + argv[i] + "\" could not be written.";
+            error = std::string("The sheet \"") + title + "\" could not be written.";
             break;
         }
-        std::string line;
         lxw_row_t row = 0;
-        while (error.empty() && std::getline(rows, line)) {
-            lxw_col_t column = 0;
-            std::size_t start = 0;
-            while (start <= line.size() && !line.empty()) {
-                std::size_t end = line.find('\t', start);
-                if (end == std::string::npos)
-                    end = line.size();
-                const std::string cell = line.substr(start, end - start);
-                lxw_error written = LXW_NO_ERROR;
-                if (!cell.empty() && cell[0] == 'n')
-                    written
-                        = worksheet_write_number(sheet, row, column, std::strtod(cell.c_str() + 1, nullptr), nullptr);
-                else if (cell.size() > 1)
-                    written = worksheet_write_string(sheet, row, column, unescaped(cell, 1).c_str(), nullptr);
-                if (written != LXW_NO_ERROR) {
-                    error = lxw_strerror(written);
+        lxw_col_t column = 0;
+        char kind = 's';
+        std::string text;
+        bool rowEnded = false;
+        std::string malformed;
+        while (error.empty()) {
+            if (!readCell(rows, kind, text, rowEnded, malformed)) {
+                if (!malformed.empty())
+                    error = cellPlace(title, row, column) + ": the rows file is " + malformed + ".";
+                if (!rowEnded)
                     break;
-                }
-                ++column;
-                start = end + 1;
+                ++row;
+                column = 0;
+                continue;
             }
-            ++row;
+            lxw_error written = LXW_NO_ERROR;
+            if (kind == 'n')
+                written = worksheet_write_number(sheet, row, column, std::strtod(text.c_str(), nullptr), nullptr);
+            else if (text.find('\0') != std::string::npos)
+                error = cellPlace(title, row, column) + ": the text holds a NUL character, which a cell cannot hold.";
+            else if (!text.empty())
+                written = worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
+            if (written != LXW_NO_ERROR)
+                error = cellPlace(title, row, column) + ": " + lxw_strerror(written);
+            ++column;
         }
     }
     if (error.empty() && !workbook_add_worksheet(workbook, "Sheet"))
