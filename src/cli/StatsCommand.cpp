@@ -11,6 +11,7 @@
 #include "statistics/StatsUpdate.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tallymere
 {
@@ -93,7 +94,8 @@ QString StatsCommand::usage() const
                          "                           stats_headwords.tsv into DIR (created when absent): UTF-8,\n"
                          "                           tab-separated, the header first, rows in row_id order,\n"
                          "                           every line ended and one empty line at the end.\n"
-                         "  --xlsx FILE              Write all six tables as one workbook, a sheet per table.\n"
+                         "  --xlsx FILE              Write all six tables as one workbook, a sheet per table\n"
+                         "                           (its folder created when absent).\n"
                          "  -h, --help               Show this help and exit.\n\n"
                          "Without --out and --xlsx the coverage table goes to standard output in the\n"
                          "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
@@ -110,6 +112,20 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     const QStringList texts = parser.positionalArguments();
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
+
+    // The output folders are made before any work, so that one that cannot
+    // be made is reported at once: the --out folder and the --xlsx file's folder.
+    QStringList folders;
+    if (!outDir.isEmpty())
+        folders << outDir;
+    if (!xlsx.isEmpty())
+        folders << QFileInfo(xlsx).absolutePath();
+    for (const QString &folder : std::as_const(folders)) {
+        if (!QDir().mkpath(folder)) {
+            err << prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(folder);
+            return ExitFailure;
+        }
+    }
 
     CliSupport::applyListOptions(name(), lists, false, err);
     const QStringList targets = orderTargetPaths(texts);
@@ -131,12 +147,9 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
 
     bool written = true;
     if (!outDir.isEmpty()) {
-        if (!QDir().mkpath(outDir)) {
-            err << prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(outDir);
-            return ExitFailure;
-        }
         for (const ListReadError &failure : export_stats_tsv(*connection, outDir)) {
-            err << prefix() << QStringLiteral("cannot write '%1': ").arg(failure.path) << failure.error << '\n';
+            err << prefix() << QStringLiteral("cannot export '") << failure.path << QStringLiteral("': ")
+                << failure.error << '\n';
             written = false;
         }
     }

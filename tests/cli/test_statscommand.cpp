@@ -149,11 +149,44 @@ private Q_SLOTS:
         QVERIFY(sheets.contains("[\"text\", \"TOTAL\"], [\"empty\", null], [\"number\", 3]"));
 
         // A workbook that cannot be written is reported; the run still ends.
-        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--xlsx"), path(QStringLiteral("missing/r.xlsx")),
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--xlsx"), path(QStringLiteral("texts")),
                          path(QStringLiteral("texts/a9.txt")) },
                      &out, &err),
             int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("The tables could not be saved.\n See the error below:\n")));
+    }
+
+    // --xlsx and --out make a missing folder; one that cannot be made is
+    // reported before any text is read.
+    void outputFolders_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("target"); // below the folder to make
+        QTest::addColumn<QString>("written");
+        QTest::newRow("xlsx") << QStringLiteral("--xlsx") << QStringLiteral("r.xlsx") << QStringLiteral("r.xlsx");
+        QTest::newRow("out") << QStringLiteral("--out") << QString() << QStringLiteral("stats_types.tsv");
+    }
+
+    void outputFolders()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, target);
+        QFETCH(QString, written);
+        const QString text = write(QStringLiteral("f/one.txt"), "the dog\n");
+        const QString bad = write(QStringLiteral("f/bad.txt"), "caf\xe9\n");
+        const QString folder = path(QStringLiteral("f/") + option.mid(2) + QStringLiteral("/a/b"));
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("stats"), option, folder + QLatin1Char('/') + target, text }, &out, &err),
+            int(ExitOk));
+        QVERIFY2(QFileInfo(folder + QLatin1Char('/') + written).isFile(), qPrintable(err));
+
+        const QString blocker = write(QStringLiteral("f/blocker"), "a file, not a folder");
+        err.clear();
+        QCOMPARE(
+            run({ QStringLiteral("stats"), option, blocker + QStringLiteral("/sub/") + target, text, bad }, &out, &err),
+            int(ExitFailure));
+        QVERIFY2(err.contains(QStringLiteral("cannot create the folder '%1/sub").arg(blocker)), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("cannot read")), qPrintable(err));
     }
 
     void validate()
