@@ -29,6 +29,9 @@ xauth
 fonts-dejavu-core
 python3
 python3-openpyxl
+desktop-file-utils
+appstream
+help2man
 "
 
 missing=""

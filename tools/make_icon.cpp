@@ -1,5 +1,7 @@
 // Draws the application icon, to_include/icons/Tallymere.png (256x256):
 // a page of text whose words are bars in the level colours, on a dark tile.
+// Given a size, draws the icon at that size for the desktop's icon theme;
+// below 48 pixels the page holds fewer, thicker words so that they stay crisp.
 // Build and run: see tools/README.md.
 #include <QGuiApplication>
 #include <QImage>
@@ -10,11 +12,17 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Tallymere.png");
+    const int size = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 256;
+    if (size < 16 || size > 1024)
+        return 2;
+    const bool small = size < 48;
 
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 256-unit canvas.
+    p.scale(size / 256.0, size / 256.0);
 
     // Tile.
     QLinearGradient tile(0, 0, 0, 256);
@@ -48,14 +56,22 @@ int main(int argc, char *argv[])
         qreal width;
         QColor colour;
     };
-    const QList<QList<Word>> lines = {
+    const QList<QList<Word>> smallLines = {
+        { { 56, blue }, { 60, red } },
+        { { 44, red }, { 72, green } },
+        { { 70, blue }, { 46, orange } },
+    };
+    const QList<QList<Word>> largeLines = {
         { { 34, blue }, { 22, red }, { 44, blue } },
         { { 26, red }, { 50, blue }, { 30, green }, { 20, red } },
         { { 40, blue }, { 28, orange }, { 36, red }, { 22, blue } },
         { { 30, green }, { 24, blue }, { 46, red }, { 18, blue } },
         { { 44, red }, { 20, blue }, { 34, orange } },
     };
-    qreal y = 84;
+    const QList<QList<Word>> &lines = small ? smallLines : largeLines;
+    const qreal barHeight = small ? 28 : 14;
+    const qreal gap = small ? 12 : 7;
+    qreal y = small ? 90 : 84;
     for (const auto &line : lines) {
         qreal x = 68;
         for (const Word &word : line) {
@@ -63,10 +79,10 @@ int main(int argc, char *argv[])
             if (w <= 6)
                 break;
             p.setBrush(word.colour);
-            p.drawRoundedRect(QRectF(x, y, w, 14), 5, 5);
-            x += w + 7;
+            p.drawRoundedRect(QRectF(x, y, w, barHeight), 5, 5);
+            x += w + gap;
         }
-        y += 26;
+        y += small ? 40 : 26;
     }
     p.end();
     return image.save(out) ? 0 : 1;

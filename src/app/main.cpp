@@ -2,11 +2,13 @@
 #include "config/Settings.h"
 #include "config/Version.h"
 #include "core/Platform.h"
+#include "mainwindow/AppCommandLine.h"
 #include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
 #include "shared/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -16,6 +18,16 @@ using namespace tallymere;
 
 int main(int argc, char *argv[])
 {
+    // The help and the version are printed before any application object
+    // exists, so they need no display (the manual pages are made from them).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    AppCommandLine commandLine;
+    commandLine.parse(arguments);
+    if (commandLine.answersWithoutWindow())
+        return commandLine.answer();
+
     QApplication app(argc, argv);
     // The defaults find the installed resource folder beside the program, which
     // is known only once the application object exists.
@@ -42,6 +54,7 @@ int main(int argc, char *argv[])
     window->setReleaseDate(Version::RELEASE_DATE + QStringLiteral(", ") + Version::RELEASE_YEAR);
     window->setInitialDescription(About::DESCRIPTION);
     window->show();
+    window->open_command_line_paths(commandLine.paths(), QDir::currentPath());
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();

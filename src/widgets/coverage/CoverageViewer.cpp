@@ -81,6 +81,21 @@ CoverageViewer::CoverageViewer(const QString &path, int level, bool allowColorCh
     setColor();
 }
 
+void CoverageViewer::updateAccessibleText()
+{
+    const QString share
+        = label + QStringLiteral(": ") + QString::number(getValue(), 'f', 2) + QStringLiteral(" % of tokens");
+    checkBox->setAccessibleName(label);
+    checkBox->setAccessibleDescription(share);
+    progressBarCoverage->setAccessibleName(label + QStringLiteral(" coverage"));
+    progressBarCoverage->setAccessibleDescription(share);
+    labelColor->setAccessibleName(label + QStringLiteral(" colour"));
+    labelColor->setAccessibleDescription(
+        allow_color_change ? get_color() + QStringLiteral("; press Space to choose another colour") : get_color());
+    const QString words = QStringLiteral("Words of ") + label;
+    info_button->setAccessibleName(words);
+}
+
 QString CoverageViewer::labelFor(const QString &path)
 {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -92,6 +107,7 @@ void CoverageViewer::setValue(double value)
 {
     progressBarCoverage->setValue(value > 100 ? 100 : int(std::trunc(value)));
     progressBarLabel->setText(QStringLiteral("(") + QString::number(value, 'f', 2) + QStringLiteral("%)"));
+    updateAccessibleText();
     Q_EMIT valueChanged(progressBarCoverage->value());
 }
 
@@ -143,6 +159,7 @@ void CoverageViewer::setColor()
         QStringLiteral("QProgressBar { border: 1px solid grey; border-radius: 3px; text-align: center; margin: 0px; }"
                        " QProgressBar::chunk { background-color: ")
         + color + QStringLiteral("; width: 1px; margin: 0px; }"));
+    updateAccessibleText();
     Q_EMIT colorChanged();
 }
 
@@ -184,6 +201,7 @@ void CoverageViewer::setLabel(const QString &text)
 {
     label = text;
     checkBoxText->setFullText(text);
+    updateAccessibleText();
 }
 
 CoverageContentDialog *CoverageViewer::show_list()

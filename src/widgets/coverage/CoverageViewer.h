@@ -76,6 +76,10 @@ Q_SIGNALS:
     void valueChanged(int value);
 
 private:
+    // The names and descriptions screen readers give the row's controls,
+    // which show no text of their own.
+    void updateAccessibleText();
+
     int id = -1;
     QString file_path;
     QString label;

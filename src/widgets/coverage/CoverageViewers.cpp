@@ -46,6 +46,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Reference lists"));
     scroll->setWidgetResizable(true);
     auto *inner = new QWidget(scroll);
     m_rows = new QVBoxLayout(inner);

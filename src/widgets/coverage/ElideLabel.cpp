@@ -2,6 +2,7 @@
 
 #include "shared/Dialogs.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -47,6 +48,19 @@ MyColorLabel::MyColorLabel(bool allow_color_change, QWidget *parent)
     : QLabel(parent)
     , m_allowColorChange(allow_color_change)
 {
+    // A swatch whose colour can be changed is reached from the keyboard too.
+    if (m_allowColorChange)
+        setFocusPolicy(Qt::StrongFocus);
+}
+
+void MyColorLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_allowColorChange && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        selectColor();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void MyColorLabel::setColor(const QString &color_string)

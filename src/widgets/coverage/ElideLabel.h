@@ -41,6 +41,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space or Enter picks a colour as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_allowColorChange;

@@ -39,6 +39,10 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
     setWindowTitle(About::APP_NAME);
     setWindowIcon(QIcon(getBaseNames.get_resource_path(QStringLiteral("icons/Tallymere.png"))));
 
+    fileProfiler->setStoreWorkGate(&storeWorkGate);
+    connect(&storeWorkGate, &StoreWorkGate::commandQueued, this,
+        [this] { labelStatus->setText(QStringLiteral("Waiting for the current profile to finish...")); });
+
     init_interface();
     initialize_db();
     clear_results_views();
@@ -79,48 +83,68 @@ void MainWindow::set_connections()
     connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalFileListChanged, this,
         &MainWindow::reflect_user_file_list_changes);
     connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalItemsRemoved, this,
-        &MainWindow::remove_target_file_info_from_db);
+        [this](const QStringList &paths) { whenStoreFree([this, paths] { remove_target_file_info_from_db(paths); }); });
     connect(listWidgetTarCorpus, &QListWidget::itemDoubleClicked, this, [this] {
         const int row = listWidgetTarCorpus->currentRow();
         fileProfiler->add_file_to_profile(row, listWidgetTarCorpus->get_file_names().value(row));
         tabWidget->setCurrentIndex(0);
     });
-    connect(radioButtonInLists, &QRadioButton::toggled, this, [this](bool checked) {
-        widgetCoverageViewers->toggle_colors(checked);
-        fileProfiler->create_file_profile();
+    // Each of these reads the views' state when it runs, so while the store is
+    // busy a second change of the same kind joins the one already waiting.
+    connect(radioButtonInLists, &QRadioButton::toggled, this, [this] {
+        whenStoreFree(
+            [this] {
+                widgetCoverageViewers->toggle_colors(radioButtonInLists->isChecked());
+                fileProfiler->create_file_profile();
+            },
+            QStringLiteral("highlight"));
     });
-    connect(
-        widgetCoverageViewers, &CoverageViewers::viewerClicked, this, [this] { fileProfiler->create_file_profile(); });
-    connect(widgetCoverageViewers, &CoverageViewers::viewerColorChanged, this, &MainWindow::add_colors_info_to_db);
+    connect(widgetCoverageViewers, &CoverageViewers::viewerClicked, this,
+        [this] { whenStoreFree([this] { fileProfiler->create_file_profile(); }, QStringLiteral("reprofile")); });
+    connect(widgetCoverageViewers, &CoverageViewers::viewerColorChanged, this,
+        [this] { whenStoreFree([this] { add_colors_info_to_db(); }, QStringLiteral("colors")); });
     connect(widgetCoverageViewers, &CoverageViewers::signalFileListChanged, this, [this] {
-        add_level_list_info_to_db();
         reflect_ref_file_list_changes();
+        whenStoreFree([this] { add_level_list_info_to_db(); }, QStringLiteral("levels"));
     });
     connect(fileProfiler, &FileProfiler::signalOpenFile, this, [this] { open_files(QStringLiteral("Target")); });
     connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
     connect(fileProfiler, &FileProfiler::signalShowCoverage, this, &MainWindow::show_coverage);
     connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
-    connect(pushButtonTarCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Target")); });
-    connect(
-        pushButtonRefCorpusClear, &QPushButton::clicked, this, [this] { close_files(QStringLiteral("Reference")); });
+    const auto gated = [this](const QString &kind, void (MainWindow::*command)(const QString &)) {
+        return [this, kind, command] { whenStoreFree([this, kind, command] { (this->*command)(kind); }); };
+    };
+    connect(pushButtonTarCorpusClear, &QPushButton::clicked, this,
+        gated(QStringLiteral("Target"), &MainWindow::close_files));
+    connect(pushButtonRefCorpusClear, &QPushButton::clicked, this,
+        gated(QStringLiteral("Reference"), &MainWindow::close_files));
 
     connect(actionOpen_TarFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Target")); });
     connect(actionOpen_TarDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Target")); });
-    connect(actionClose_TarFiles, &QAction::triggered, this, [this] { close_files(QStringLiteral("Target")); });
-    connect(actionClose_All_TarFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Target")); });
+    connect(actionClose_TarFiles, &QAction::triggered, this, gated(QStringLiteral("Target"), &MainWindow::close_files));
+    connect(actionClose_All_TarFiles, &QAction::triggered, this,
+        [this] { whenStoreFree([this] { close_all_files(QStringLiteral("Target")); }); });
     connect(actionLoad_InBuilt_RefLists, &QAction::triggered, this, &MainWindow::load_inbuilt_reference_lists);
     connect(actionOpen_RefFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Reference")); });
     connect(actionOpen_RefDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Reference")); });
-    connect(actionClose_RefFiles, &QAction::triggered, this, [this] { close_files(QStringLiteral("Reference")); });
     connect(
-        actionClose_All_RefFiles, &QAction::triggered, this, [this] { close_all_files(QStringLiteral("Reference")); });
+        actionClose_RefFiles, &QAction::triggered, this, gated(QStringLiteral("Reference"), &MainWindow::close_files));
+    connect(actionClose_All_RefFiles, &QAction::triggered, this,
+        [this] { whenStoreFree([this] { close_all_files(QStringLiteral("Reference")); }); });
     connect(actionOpen_IgnoreList, &QAction::triggered, this, [this] { open_file(QStringLiteral("Ignore")); });
-    connect(actionClose_IgnoreList, &QAction::triggered, this, [this] { close_file(QStringLiteral("Ignore")); });
+    connect(
+        actionClose_IgnoreList, &QAction::triggered, this, gated(QStringLiteral("Ignore"), &MainWindow::close_file));
     connect(actionOpen_Master_List, &QAction::triggered, this, [this] { open_file(QStringLiteral("Master")); });
-    connect(actionClose_Master_List, &QAction::triggered, this, [this] { close_file(QStringLiteral("Master")); });
+    connect(
+        actionClose_Master_List, &QAction::triggered, this, gated(QStringLiteral("Master"), &MainWindow::close_file));
     connect(actionCopy, &QAction::triggered, this, &MainWindow::edit_copy);
     connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)
+{
+    storeWorkGate.run(this, std::move(command), key);
 }
 
 void MainWindow::show_warning(const QString &message)

@@ -2,11 +2,14 @@
 
 #include "config/GetBaseNames.h"
 #include "core/Result.h"
+#include "core/StoreWorkGate.h"
 #include "files/FileIOGUI.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "profiling/CoverageStats.h"
 
 #include <QRect>
+
+#include <functional>
 
 namespace tallymere
 {
@@ -29,6 +32,13 @@ public:
     void setReleaseYear(const QString &text) { releaseYear = text; }
     void setReleaseDate(const QString &text) { releaseDate = text; }
     void setInitialDescription(const QString &text) { description = text; }
+
+    // Background work on the store (a profile run, a statistics update) calls
+    // begin() and finish() on this gate; the window's store commands wait for it.
+    StoreWorkGate &storeWork() { return storeWorkGate; }
+    // Runs a command that rebuilds or deletes store rows now, or queues it
+    // until the store's background work has ended (see StoreWorkGate::run).
+    void whenStoreFree(std::function<void()> command, const QString &key = QString());
 
     // The edit commands, run on the active text.
     void edit_copy();
@@ -64,6 +74,10 @@ public:
     void open_file(const QString &kind);
     void close_file(const QString &kind);
     void load_inbuilt_reference_lists();
+    // Adds the texts and the texts under the folders given on the command line
+    // (relative to the working folder) to the target files and makes the first
+    // one active; paths that do not exist are reported.
+    void open_command_line_paths(const QStringList &paths, const QString &working_directory);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +92,7 @@ private:
     FileIOGUI saveFileIOGUI { { QStringLiteral(".txt"), QStringLiteral(".docx") } };
     FileIOGUI loadSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
     FileIOGUI saveSettingsFileIOGUI { { QStringLiteral(".tlysettings") } };
+    StoreWorkGate storeWorkGate;
     QString releaseDate;
     QString releaseYear;
     QString description;
@@ -88,6 +103,8 @@ private:
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);
+    // Makes the file the ignore list or the master list and rebuilds the tables.
+    void use_list_file(const QString &kind, const QString &path);
 };
 
 } // namespace tallymere

@@ -36,8 +36,10 @@ void MainWindow::add_opened_paths(const QString &kind, const QStringList &paths)
     if (kind == QStringLiteral("Target")) {
         listWidgetTarCorpus->add_files(paths);
     } else if (kind == QStringLiteral("Reference")) {
-        widgetCoverageViewers->append_files(paths);
-        clear_results_views();
+        whenStoreFree([this, paths] {
+            widgetCoverageViewers->append_files(paths);
+            clear_results_views();
+        });
     }
 }
 
@@ -106,6 +108,11 @@ void MainWindow::open_file(const QString &kind)
     const QString path = loadFileIOGUI.open_file(this, QStringLiteral("Open %1 file(s)").arg(kind));
     if (path.isEmpty())
         return;
+    whenStoreFree([this, kind, path] { use_list_file(kind, path); });
+}
+
+void MainWindow::use_list_file(const QString &kind, const QString &path)
+{
     if (kind == QStringLiteral("Ignore")) {
         Settings::IGNORE_LIST_PATH = path;
         reflect_ignore_word_changes();
@@ -172,11 +179,14 @@ void MainWindow::load_inbuilt_reference_lists()
         return;
     }
     const QStringList paths = orderedPaths(files);
-    close_all_files(QStringLiteral("Reference"), true);
-    Settings::LEVEL_LISTS_FOLDER = QDir::fromNativeSeparators(setFolder.absolutePath());
-    widgetCoverageViewers->append_files(paths);
-    clear_results_views();
-    show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
+    const QString folderPath = QDir::fromNativeSeparators(setFolder.absolutePath());
+    whenStoreFree([this, paths, folderPath, chosen] {
+        close_all_files(QStringLiteral("Reference"), true);
+        Settings::LEVEL_LISTS_FOLDER = folderPath;
+        widgetCoverageViewers->append_files(paths);
+        clear_results_views();
+        show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
+    });
 }
 
 } // namespace tallymere

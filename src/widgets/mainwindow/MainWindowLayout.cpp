@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,6 +80,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     auto *rightLayout = new QVBoxLayout(rightFrame);
     tabWidget = new QTabWidget(rightFrame);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setAccessibleName(QStringLiteral("Views"));
     fileProfiler = new FileProfiler(con, tabWidget);
     fileProfiler->setPaneSizes({ 80, 20 });
     tabWidget->addTab(fileProfiler, QStringLiteral("File Profiler"));
@@ -96,6 +98,8 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     labelStatus->setObjectName(QStringLiteral("labelStatus"));
     labelStatus->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(labelStatus);
+    for (QSizeGrip *grip : statusBar()->findChildren<QSizeGrip *>())
+        grip->setAccessibleName(QStringLiteral("Resize the window"));
 
     buildMenus();
 }
@@ -112,6 +116,9 @@ QWidget *MainWindowLayout::buildTargetPane(QWidget *parent)
     listWidgetTarCorpus = new ListWidgetDragDrop(pane);
     listWidgetTarCorpus->setObjectName(QStringLiteral("listWidgetTarCorpus"));
     listWidgetTarCorpus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listWidgetTarCorpus->setAccessibleName(QStringLiteral("Target files"));
+    pushButtonTarCorpusClear->setAccessibleDescription(
+        QStringLiteral("Closes the selected target files, or all of them when none is selected"));
     layout->addWidget(listWidgetTarCorpus);
     return pane;
 }
@@ -140,12 +147,15 @@ QWidget *MainWindowLayout::buildReferencePane(QWidget *parent)
     layout->addLayout(highlight);
 
     widgetCoverageViewers = new CoverageViewers(pane);
+    widgetCoverageViewers->setAccessibleName(QStringLiteral("Reference list coverage"));
+    pushButtonRefCorpusClear->setAccessibleDescription(QStringLiteral("Closes the reference lists switched off"));
     layout->addWidget(widgetCoverageViewers);
 
     auto *progress = new QHBoxLayout;
     progress->addWidget(new QLabel(QStringLiteral("Progress"), pane));
     progressBar = new QProgressBar(pane);
     progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setAccessibleName(QStringLiteral("Progress"));
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progress->addWidget(progressBar);

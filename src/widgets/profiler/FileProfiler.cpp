@@ -1,6 +1,7 @@
 #include "profiler/FileProfiler.h"
 
 #include "config/Settings.h"
+#include "core/StoreWorkGate.h"
 #include "documents/DocumentReader.h"
 #include "profiler/TaggedTextDocument.h"
 #include "profiler/TextEditor.h"
@@ -78,6 +79,7 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 4, 0, 1, 2);
     listWidgetIgnoreWords = new WidgetListWidgetCopyAll(right);
     listWidgetIgnoreWords->setObjectName(QStringLiteral("listWidgetIgnoreWords"));
+    listWidgetIgnoreWords->setAccessibleName(QStringLiteral("Extra Ignore Words"));
     grid->addWidget(listWidgetIgnoreWords, 5, 0, 1, 2);
     pushButtonIgnoreClear = new QPushButton(QStringLiteral("Clear Selected"), right);
     pushButtonIgnoreClear->setObjectName(QStringLiteral("pushButtonIgnoreClear"));
@@ -150,7 +152,7 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
 {
     // A scheduled run that has not started yet counts as running: making
     // another file active now would show the first text under its name.
-    if (profile_load_pending || isLoading()) {
+    if (profile_load_pending || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }
@@ -170,7 +172,7 @@ void FileProfiler::create_file_profile(
     std::optional<QString> path, std::optional<QString> file_contents, bool show_profile)
 {
     Q_UNUSED(path); // in file mode the caller has made the file active
-    if (profile_load_pending || isLoading()) {
+    if (profile_load_pending || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }
@@ -192,6 +194,8 @@ void FileProfiler::create_file_profile(
     }
 
     profile_load_pending = true;
+    if (storeGate)
+        storeGate->begin();
     Q_EMIT signalProgress(-1);
     auto *thread = new QThread;
     auto *worker = new LoadFileProfile;
@@ -222,6 +226,22 @@ void FileProfiler::thread_finished()
     }
     m_worker = nullptr;
     m_thread = nullptr;
+    // Last: the store commands that waited for this run may start another.
+    if (storeGate)
+        storeGate->finish();
+}
+
+void FileProfiler::whenStoreFree(std::function<void()> command, const QString &key)
+{
+    if (storeGate)
+        storeGate->run(this, std::move(command), key);
+    else
+        command();
+}
+
+bool FileProfiler::storeBusy() const
+{
+    return storeGate && storeGate->isBusy();
 }
 
 void FileProfiler::show_profile(const TextProfile &profile)
@@ -236,7 +256,7 @@ void FileProfiler::show_profile(const TextProfile &profile)
 
 void FileProfiler::add_files_to_profile(const QStringList &file_paths)
 {
-    if (profile_load_pending || isLoading()) {
+    if (profile_load_pending || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/StoreWorkGate.h"
 #include "profiling/ProfileText.h"
 #include "store/StoreConnection.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -40,6 +42,9 @@ public:
     // Clipboard and selection commands on the editor.
     void copy();
     void select_all();
+    // The gate told when a profile run holds the store, and through which this
+    // view's own store commands wait for the store to be free; none runs them at once.
+    void setStoreWorkGate(StoreWorkGate *gate) { storeGate = gate; }
     // Gives the editor pane and the word pane their widths.
     void setPaneSizes(const QList<int> &sizes);
 
@@ -97,6 +102,11 @@ private:
     void rebuildIgnoreWords();
     void refuseBusy();
 
+    // Runs a command on the store now, or once the profile run ends.
+    void whenStoreFree(std::function<void()> command, const QString &key = QString());
+    bool storeBusy() const;
+
+    QPointer<StoreWorkGate> storeGate;
     QPointer<QThread> m_thread;
     QPointer<LoadFileProfile> m_worker;
 };

@@ -3,6 +3,7 @@
 #include "profiler/FileProfiler.h"
 
 #include "config/Settings.h"
+#include "core/StoreWorkGate.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiler/TextEditor.h"
@@ -50,6 +51,12 @@ void FileProfiler::update_file_stats()
         return;
     if (Settings::IGNORE_CASE)
         word = UnicodeLowerCase::lower(word);
+    // While a profile run holds the store the word's figures are those of the
+    // text being replaced; they are read once the run has ended.
+    if (storeBusy()) {
+        whenStoreFree([this] { update_file_stats(); }, QStringLiteral("fileStats"));
+        return;
+    }
 
     DBManager manager(con);
     const Result<ItemStats> stats = manager.get_item_stats(file_path.value_or(QString()), word);
@@ -87,7 +94,9 @@ QMenu *FileProfiler::build_context_menu()
     // An ampersand of the text is shown as itself, not as a shortcut marker.
     QString shown = item;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (!item.isEmpty()) {
+    // The word's level is read from the store, which a profile run may hold:
+    // the menu then offers the edit commands only.
+    if (!item.isEmpty() && !storeBusy()) {
         DBManager manager(con);
         const Result<std::optional<int>> level = manager.get_item_level(item);
         const Result<std::optional<int>> out = manager.get_out_list_id();
@@ -139,7 +148,10 @@ QStringList FileProfiler::convert_selection_to_list(const QString &text)
 
 void FileProfiler::rebuildIgnoreWords()
 {
-    EngineReports::showBaseTablesReport(this, BaseTables::rebuild_ignore_words(con));
+    // The set is rebuilt from the extra words as they are when it runs, so
+    // several changes during a profile run are applied in one rebuild.
+    whenStoreFree([this] { EngineReports::showBaseTablesReport(this, BaseTables::rebuild_ignore_words(con)); },
+        QStringLiteral("ignoreWords"));
 }
 
 void FileProfiler::sync_ignore_list_extras_view()
@@ -172,6 +184,10 @@ void FileProfiler::addPastedIgnoreWords(const QString &text)
 {
     if (text.isEmpty())
         return;
+    if (storeBusy()) {
+        whenStoreFree([this, text] { addPastedIgnoreWords(text); });
+        return;
+    }
     const Result<QStringList> types = DBManager(con).get_level_list_types();
     if (!types.ok()) {
         MessageBox::warning(this, QStringLiteral("Warning"), types.error());

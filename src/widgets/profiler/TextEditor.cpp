@@ -45,6 +45,7 @@ TextEditor::TextEditor(QWidget *parent)
 
     textEdit = new QTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->setAccessibleName(QStringLiteral("Text"));
     textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     // Pasted text arrives as plain text; the profiler colours it.
     textEdit->setAcceptRichText(false);

@@ -43,24 +43,26 @@ Toolbar::Toolbar(QWidget *parent)
     layout->setSpacing(0);
 
     const QStringList icons = iconFiles();
-    toolButtonLoad = addButton(QStringLiteral("toolButtonLoad"), icons.at(0));
-    toolButtonSave = addButton(QStringLiteral("toolButtonSave"), icons.at(1));
-    toolButtonCut = addButton(QStringLiteral("toolButtonCut"), icons.at(2));
-    toolButtonCopy = addButton(QStringLiteral("toolButtonCopy"), icons.at(3));
-    toolButtonPaste = addButton(QStringLiteral("toolButtonPaste"), icons.at(4));
-    toolButtonUndo = addButton(QStringLiteral("toolButtonUndo"), icons.at(5));
-    toolButtonRedo = addButton(QStringLiteral("toolButtonRedo"), icons.at(6));
-    toolButtonFontDec = addButton(QStringLiteral("toolButtonFontDec"), icons.at(7));
-    toolButtonFontInc = addButton(QStringLiteral("toolButtonFontInc"), icons.at(8));
-    toolButtonFind = addButton(QStringLiteral("toolButtonFind"), icons.at(9));
+    toolButtonLoad = addButton(QStringLiteral("toolButtonLoad"), icons.at(0), QStringLiteral("Open File"));
+    toolButtonSave = addButton(QStringLiteral("toolButtonSave"), icons.at(1), QStringLiteral("Save File"));
+    toolButtonCut = addButton(QStringLiteral("toolButtonCut"), icons.at(2), QStringLiteral("Cut"));
+    toolButtonCopy = addButton(QStringLiteral("toolButtonCopy"), icons.at(3), QStringLiteral("Copy"));
+    toolButtonPaste = addButton(QStringLiteral("toolButtonPaste"), icons.at(4), QStringLiteral("Paste"));
+    toolButtonUndo = addButton(QStringLiteral("toolButtonUndo"), icons.at(5), QStringLiteral("Undo"));
+    toolButtonRedo = addButton(QStringLiteral("toolButtonRedo"), icons.at(6), QStringLiteral("Redo"));
+    toolButtonFontDec = addButton(QStringLiteral("toolButtonFontDec"), icons.at(7), QStringLiteral("Smaller Text"));
+    toolButtonFontInc = addButton(QStringLiteral("toolButtonFontInc"), icons.at(8), QStringLiteral("Larger Text"));
+    toolButtonFind = addButton(QStringLiteral("toolButtonFind"), icons.at(9), QStringLiteral("Find"));
 
     lineEditSearch = new QLineEdit(this);
     lineEditSearch->setObjectName(QStringLiteral("lineEditSearch"));
     lineEditSearch->setMinimumWidth(200);
+    lineEditSearch->setAccessibleName(QStringLiteral("Search text"));
+    lineEditSearch->setPlaceholderText(QStringLiteral("Search"));
     layout->addWidget(lineEditSearch);
 
-    toolButtonFindUp = addButton(QStringLiteral("toolButtonFindUp"), icons.at(10));
-    toolButtonFindDown = addButton(QStringLiteral("toolButtonFindDown"), icons.at(11));
+    toolButtonFindUp = addButton(QStringLiteral("toolButtonFindUp"), icons.at(10), QStringLiteral("Find Previous"));
+    toolButtonFindDown = addButton(QStringLiteral("toolButtonFindDown"), icons.at(11), QStringLiteral("Find Next"));
 
     connect(toolButtonLoad, &QToolButton::clicked, this, &Toolbar::openRequested);
     connect(toolButtonSave, &QToolButton::clicked, this, &Toolbar::saveRequested);
@@ -84,10 +86,12 @@ QString Toolbar::searchText() const
     return lineEditSearch->text();
 }
 
-QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile)
+QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile, const QString &text)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(name);
+    // The button shows an icon only (and no tool tip): its name is for screen readers.
+    button->setAccessibleName(text);
     button->setIcon(QIcon(QStringLiteral("icons:") + iconFile));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout()->addWidget(button);

@@ -49,7 +49,7 @@ private:
     QToolButton *toolButtonFindUp = nullptr;
     QToolButton *toolButtonFindDown = nullptr;
 
-    QToolButton *addButton(const QString &name, const QString &iconFile);
+    QToolButton *addButton(const QString &name, const QString &iconFile, const QString &text);
 };
 
 } // namespace tallymere

@@ -9,6 +9,8 @@ WebGripSplitterHandle::WebGripSplitterHandle(Qt::Orientation orientation, QSplit
     : QSplitterHandle(orientation, parent)
 {
     setMouseTracking(true);
+    setAccessibleName(orientation == Qt::Horizontal ? QStringLiteral("Resize the panes left and right")
+                                                    : QStringLiteral("Resize the panes above and below"));
 }
 
 QColor WebGripSplitterHandle::gripColor() const

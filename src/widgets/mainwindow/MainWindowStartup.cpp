@@ -1,0 +1,54 @@
+// The main window's start from the command line: the texts and folders given
+// to the program become target files, the first one active.
+#include "mainwindow/MainWindow.h"
+
+#include "core/PathOrder.h"
+#include "documents/FileIO.h"
+#include "files/ListWidgetDragDrop.h"
+#include "profiler/FileProfiler.h"
+#include "shared/MessageBoxScroll.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace tallymere
+{
+
+void MainWindow::open_command_line_paths(const QStringList &paths, const QString &working_directory)
+{
+    const QDir base(working_directory);
+    QStringList texts;
+    QStringList missing;
+    for (const QString &given : paths) {
+        const QFileInfo info(base.absoluteFilePath(given));
+        const QString path = QDir::fromNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
+        if (info.isDir())
+            texts << orderPaths(FileIO::walkFilePaths(path));
+        else if (info.isFile())
+            texts << path;
+        else
+            missing << given + QStringLiteral("\nNo such file or folder.");
+    }
+    if (!texts.isEmpty())
+        listWidgetTarCorpus->add_files(texts);
+    if (!missing.isEmpty())
+        MessageBoxScroll(this, QStringLiteral("Warning"),
+            QStringLiteral("The following files could not be opened.\nSee the error report below."),
+            missing.join(QLatin1Char('\n')));
+
+    // The first text the list took, in the order given, is made active as a
+    // double-click would make it; a text it cannot read is reported there.
+    const QStringList listed = listWidgetTarCorpus->get_file_names();
+    for (const QString &path : std::as_const(texts)) {
+        const int row = listWidgetTarCorpus->get_id_for_file_name(path);
+        if (row < 0)
+            continue;
+        listWidgetTarCorpus->setCurrentRow(row);
+        fileProfiler->add_file_to_profile(row, listed.at(row));
+        tabWidget->setCurrentIndex(0);
+        break;
+    }
+}
+
+} // namespace tallymere
