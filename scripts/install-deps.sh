@@ -29,6 +29,7 @@ xauth
 fonts-dejavu-core
 python3
 python3-openpyxl
+python3-docx
 "
 
 missing=""
