@@ -65,6 +65,12 @@ public:
     void close_file(const QString &kind);
     void load_inbuilt_reference_lists();
 
+    // Exports: the editor's text as "txt" or "docx"; the level lists as "rows" or "trees".
+    void save_file(const QString &file_type);
+    void save_level_lists(const QString &format);
+    // Checks the panel's level lists, in its order, for forms in more than one list.
+    void validate_level_lists();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -85,6 +91,7 @@ private:
     void init_interface();
     void initialize_db();
     void set_connections();
+    void set_export_connections();
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);
