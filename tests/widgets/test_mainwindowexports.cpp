@@ -401,6 +401,11 @@ private Q_SLOTS:
         QCOMPARE(scroll.text,
             QStringLiteral("The following file could not be read during validation.\nSee the error report below."));
         QVERIFY(scroll.detail.startsWith(missing + QLatin1Char('\n')));
+        // The lists that were read are not all of them: no claim that every list is correct.
+        QCOMPARE(Dialogs::requests().last().text,
+            QStringLiteral("No duplicates were found in the level lists that could be read."));
+        QCOMPARE(Dialogs::requests().last().detail,
+            QStringLiteral("1 of the 3 level lists could not be read and were not checked."));
     }
 };
 

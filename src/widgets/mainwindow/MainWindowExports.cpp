@@ -109,12 +109,22 @@ void MainWindow::save_level_lists(const QString &format)
 
 void MainWindow::validate_level_lists()
 {
+    const QStringList paths = widgetCoverageViewers->get_file_paths();
     ListValidator validator(this);
-    const ValidationResult result = validator.validate_level_lists(widgetCoverageViewers->get_file_paths());
+    const ValidationResult result = validator.validate_level_lists(paths);
     for (const ListReadError &error : result.readErrors)
         MessageBoxScroll(this, QStringLiteral("Warning"),
             QStringLiteral("The following file could not be read during validation.\nSee the error report below."),
             error.reportText());
+    if (result.rows.isEmpty() && !result.readErrors.isEmpty()) {
+        // Lists that could not be read were not checked: the others are not called all correct.
+        MessageBox::information(nullptr, QStringLiteral("Validation results"),
+            QStringLiteral("No duplicates were found in the level lists that could be read."),
+            QStringLiteral("%1 of the %2 level lists could not be read and were not checked.")
+                .arg(result.readErrors.size())
+                .arg(paths.size()));
+        return;
+    }
     if (result.rows.isEmpty()) {
         MessageBox::information(nullptr, QStringLiteral("Validation results"),
             QStringLiteral("All level lists are correct."),
