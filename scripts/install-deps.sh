@@ -32,6 +32,7 @@ python3-openpyxl
 desktop-file-utils
 appstream
 help2man
+python3-docx
 "
 
 missing=""

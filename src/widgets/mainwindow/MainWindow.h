@@ -79,6 +79,12 @@ public:
     // one active; paths that do not exist are reported.
     void open_command_line_paths(const QStringList &paths, const QString &working_directory);
 
+    // Exports: the editor's text as "txt" or "docx"; the level lists as "rows" or "trees".
+    void save_file(const QString &file_type);
+    void save_level_lists(const QString &format);
+    // Checks the panel's level lists, in its order, for forms in more than one list.
+    void validate_level_lists();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -100,6 +106,7 @@ private:
     void init_interface();
     void initialize_db();
     void set_connections();
+    void set_export_connections();
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);

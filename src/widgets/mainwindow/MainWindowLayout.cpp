@@ -247,10 +247,9 @@ void MainWindowLayout::buildMenus()
     actionAbout = add(help, QStringLiteral("About..."), QStringLiteral("actionAbout"));
 
     // Commands that come with later features stay visible but unavailable.
-    for (QAction *later : { actionValidate_Level_Lists, actionExport_Level_Lists, actionExport_Level_List_Trees,
-             actionSave_File_TXT, actionSave_File_DOCX, actionSave_Stats_Table_tsv, actionSave_Stats_Tables_xlsx,
-             actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings, actionGlobal_settings,
-             actionView_Help, actionView_License, actionView_Version_History, actionCheck_For_Updates, actionAbout })
+    for (QAction *later : { actionSave_Stats_Table_tsv, actionSave_Stats_Tables_xlsx, actionLoad_Default_Settings,
+             actionLoad_Settings, actionSave_settings, actionGlobal_settings, actionView_Help, actionView_License,
+             actionView_Version_History, actionCheck_For_Updates, actionAbout })
         later->setEnabled(false);
 }
 

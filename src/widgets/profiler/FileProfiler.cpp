@@ -303,6 +303,11 @@ QString FileProfiler::text() const
     return textEditor->plain_text();
 }
 
+DocxDocument FileProfiler::docx_content() const
+{
+    return textEditor->docx_content();
+}
+
 void FileProfiler::copy()
 {
     textEditor->copy();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreWorkGate.h"
+#include "documents/DocxWriter.h"
 #include "profiling/ProfileText.h"
 #include "store/StoreConnection.h"
 
@@ -39,6 +40,8 @@ public:
     bool isProfilePending() const { return profile_load_pending; }
     // The plain text of the editor.
     QString text() const;
+    // The editor's text with its colours and font, for a DOCX document.
+    DocxDocument docx_content() const;
     // Clipboard and selection commands on the editor.
     void copy();
     void select_all();

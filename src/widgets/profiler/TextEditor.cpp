@@ -1,6 +1,7 @@
 #include "profiler/TextEditor.h"
 
 #include "config/Settings.h"
+#include "profiler/DocxContent.h"
 #include "profiler/Toolbar.h"
 #include "text/Tokenizer.h"
 
@@ -177,6 +178,11 @@ void TextEditor::focus_text()
 QString TextEditor::plain_text() const
 {
     return textEdit->toPlainText();
+}
+
+DocxDocument TextEditor::docx_content() const
+{
+    return DocxContent::fromDocument(*textEdit->document(), textEdit->palette().color(QPalette::Text));
 }
 
 QString TextEditor::selected_text() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocxWriter.h"
 #include "profiler/TaggedTextDocument.h"
 
 #include <QFont>
@@ -45,6 +46,8 @@ public:
     void set_counts_label(const QString &counts);
     void focus_text();
     QString plain_text() const;
+    // The text as shown, with its colours and font, for a DOCX document.
+    DocxDocument docx_content() const;
     QString selected_text() const;
     bool is_empty() const;
     void copy();

@@ -51,10 +51,10 @@ void clearRequests()
 
 QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
     const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButton defaultButton, const QString &informativeText)
 {
     if (g_answerMode) {
-        record(kind, title, text);
+        record(kind, title, text, informativeText);
         QMessageBox::StandardButton answer = defaultButton;
         if (g_nextAnswer) {
             answer = *g_nextAnswer;
@@ -69,6 +69,7 @@ QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QStri
     QMessageBox box(icon, title, text, buttons, parent);
     // Texts often carry file names and words from the user's files: never markup.
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(informativeText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -84,6 +85,13 @@ QMessageBox::StandardButton MessageBox::information(QWidget *parent, const QStri
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(QMessageBox::Information, QStringLiteral("information"), parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBox::information(
+    QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
+{
+    return show(QMessageBox::Information, QStringLiteral("information"), parent, title, text, QMessageBox::Ok,
+        QMessageBox::NoButton, informativeText);
 }
 
 QMessageBox::StandardButton MessageBox::critical(QWidget *parent, const QString &title, const QString &text,

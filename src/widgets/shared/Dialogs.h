@@ -43,6 +43,9 @@ public:
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // An information box with an informative text under its text (the detail of its request).
+    static QMessageBox::StandardButton information(
+        QWidget *parent, const QString &title, const QString &text, const QString &informativeText);
     static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
@@ -56,7 +59,7 @@ public:
 private:
     static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
         const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButton defaultButton, const QString &informativeText = QString());
 };
 
 class FileDialog

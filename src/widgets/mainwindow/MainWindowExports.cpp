@@ -1,0 +1,139 @@
+// The main window's exports of the editor's text and of the level lists, and
+// the validation of the level lists.
+#include "mainwindow/MainWindow.h"
+
+#include "coverage/CoverageViewers.h"
+#include "documents/DocxWriter.h"
+#include "files/ListWidgetDragDrop.h"
+#include "formats/LevelListExport.h"
+#include "formats/PlainTextExport.h"
+#include "profiler/FileProfiler.h"
+#include "shared/Dialogs.h"
+#include "shared/MessageBoxScroll.h"
+#include "validation/ListValidator.h"
+#include "validation/ValidateDialog.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace tallymere
+{
+
+void MainWindow::set_export_connections()
+{
+    connect(fileProfiler, &FileProfiler::signalSaveFile, this, [this] { save_file(QStringLiteral("txt")); });
+    connect(actionSave_File_TXT, &QAction::triggered, this, [this] { save_file(QStringLiteral("txt")); });
+    connect(actionSave_File_DOCX, &QAction::triggered, this, [this] { save_file(QStringLiteral("docx")); });
+    connect(actionExport_Level_Lists, &QAction::triggered, this, [this] { save_level_lists(QStringLiteral("rows")); });
+    connect(actionExport_Level_List_Trees, &QAction::triggered, this,
+        [this] { save_level_lists(QStringLiteral("trees")); });
+    connect(actionValidate_Level_Lists, &QAction::triggered, this, &MainWindow::validate_level_lists);
+}
+
+void MainWindow::save_file(const QString &file_type)
+{
+    const bool docx = file_type == QLatin1String("docx");
+    if (!docx && file_type != QLatin1String("txt"))
+        return;
+
+    QString basePath;
+    const QStringList targets = listWidgetTarCorpus->get_file_names();
+    if (targets.isEmpty()) {
+        const auto answer = MessageBox::question(this, QStringLiteral("Save Information"),
+            QStringLiteral("No files are loaded. Do you want to save the current view?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        basePath = getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
+    } else {
+        const int row = listWidgetTarCorpus->currentRow();
+        if (row < 0 || row >= targets.size()) {
+            show_warning(QStringLiteral("There is no file to save."));
+            return;
+        }
+        basePath = targets.at(row);
+    }
+
+    const QFileInfo base(basePath);
+    const QString extension = QLatin1Char('.') + file_type;
+    saveFileIOGUI.save_directory = base.absolutePath();
+    saveFileIOGUI.validExtensions = { extension };
+    saveFileIOGUI.set_file_type();
+    const QString path
+        = saveFileIOGUI.save_file(this, QStringLiteral("Save Target file"), base.completeBaseName() + extension);
+    if (path.isEmpty())
+        return;
+
+    const Status saved
+        = docx ? DocxWriter::save(path, fileProfiler->docx_content()) : savePlainText(path, fileProfiler->text());
+    if (!saved.ok()) {
+        show_warning(QStringLiteral("The file could not be saved.\n%1").arg(saved.error()));
+        return;
+    }
+    show_information(QStringLiteral("The file has been saved."));
+}
+
+void MainWindow::save_level_lists(const QString &format)
+{
+    const std::optional<LevelListLayout> layout = levelListLayout(format);
+    if (!layout)
+        return;
+    const Result<QList<LevelListFile>> files = readLevelListFiles(con, *layout);
+    if (!files.ok()) {
+        show_warning(QStringLiteral("The level lists could not be read from the store.\n%1").arg(files.error()));
+        return;
+    }
+    if (files->isEmpty()) {
+        show_warning(QStringLiteral("There are no lists to export: no reference list is loaded and there are no "
+                                    "ignore words. Nothing was written."));
+        return;
+    }
+    // Refused before the folder is asked for, so that nothing is written.
+    if (const Status names = checkLevelListFileNames(files.value()); !names.ok()) {
+        show_warning(QStringLiteral("The lists could not be exported.\n%1").arg(names.error()));
+        return;
+    }
+
+    const QString folder
+        = saveFileIOGUI.get_directory_name(this, QStringLiteral("Choose a folder in which to store the family lists."));
+    if (folder.isEmpty()) {
+        show_warning(QStringLiteral("No folder selected."));
+        return;
+    }
+    if (const Status written = writeLevelListFiles(folder, files.value()); !written.ok()) {
+        show_warning(QStringLiteral("The lists could not be exported.\n%1").arg(written.error()));
+        return;
+    }
+    show_information(QStringLiteral("The lists have been exported."));
+}
+
+void MainWindow::validate_level_lists()
+{
+    const QStringList paths = widgetCoverageViewers->get_file_paths();
+    ListValidator validator(this);
+    const ValidationResult result = validator.validate_level_lists(paths);
+    for (const ListReadError &error : result.readErrors)
+        MessageBoxScroll(this, QStringLiteral("Warning"),
+            QStringLiteral("The following file could not be read during validation.\nSee the error report below."),
+            error.reportText());
+    if (result.rows.isEmpty() && !result.readErrors.isEmpty()) {
+        // Lists that could not be read were not checked: the others are not called all correct.
+        MessageBox::information(nullptr, QStringLiteral("Validation results"),
+            QStringLiteral("No duplicates were found in the level lists that could be read."),
+            QStringLiteral("%1 of the %2 level lists could not be read and were not checked.")
+                .arg(result.readErrors.size())
+                .arg(paths.size()));
+        return;
+    }
+    if (result.rows.isEmpty()) {
+        MessageBox::information(nullptr, QStringLiteral("Validation results"),
+            QStringLiteral("All level lists are correct."),
+            QStringLiteral("No duplicates were found in the reference lists."));
+        return;
+    }
+    ValidateDialog dialog(this);
+    dialog.add_rows(result.rows);
+    dialog.exec();
+}
+
+} // namespace tallymere

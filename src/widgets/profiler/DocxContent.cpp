@@ -1,0 +1,36 @@
+#include "profiler/DocxContent.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace tallymere
+{
+
+namespace DocxContent
+{
+
+DocxDocument fromDocument(const QTextDocument &document, const QColor &textColour)
+{
+    DocxDocument docx;
+    const QFont font = document.defaultFont();
+    docx.fontFamily = font.family();
+    docx.pointSize = font.pointSizeF();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        DocxParagraph paragraph;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.isValid())
+                continue;
+            const QBrush foreground = piece.charFormat().foreground();
+            const bool ownColour = foreground.style() != Qt::NoBrush && foreground.color() != textColour;
+            paragraph.runs.append(
+                { piece.text(), ownColour ? foreground.color().name(QColor::HexRgb).mid(1).toUpper() : QString() });
+        }
+        docx.paragraphs.append(paragraph);
+    }
+    return docx;
+}
+
+} // namespace DocxContent
+
+} // namespace tallymere
