@@ -121,6 +121,7 @@ void MainWindow::set_connections()
     connect(actionCopy, &QAction::triggered, this, &MainWindow::edit_copy);
     connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+    set_settings_connections();
 }
 
 void MainWindow::show_warning(const QString &message)

@@ -65,6 +65,14 @@ public:
     void close_file(const QString &kind);
     void load_inbuilt_reference_lists();
 
+    // Settings commands: the settings window, the defaults, and the settings file.
+    void show_settings();
+    void load_default_settings();
+    void load_settings();
+    // Loads a settings file into the window; label names it in the messages ("user settings").
+    void open_settings_file(const QString &path, const QString &label);
+    void save_settings();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -88,6 +96,11 @@ private:
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);
+    void set_settings_connections();
+    // Closes the reference lists, the target files and the ignore list before settings are loaded.
+    void close_all_settings_sources();
+    // Shows the loaded configuration: ignore words, target files, level lists, highlight and tab.
+    void show_loaded_settings();
 };
 
 } // namespace tallymere
