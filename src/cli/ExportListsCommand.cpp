@@ -27,7 +27,7 @@ QString ExportListsCommand::usage() const
     return QStringLiteral(
                "Usage: tallymere-cli export-lists [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
                "                                  [--master-list FILE] [--case-sensitive]\n"
-               "                                  [--token-definition REGEX] [--store FILE]\n"
+               "                                  [--token-definition REGEX] [--store FILE] [--settings FILE]\n"
                "                                  --format rows|trees --out DIR\n\n"
                "Loads the lists as the application does and writes each one, the ignore words\n"
                "included (as ignore_list.txt), to NAME.txt in DIR (created when absent), replacing\n"
@@ -50,7 +50,12 @@ QString ExportListsCommand::usage() const
 
 int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    const ListOptions lists = ListOptions::read(parser);
+    ListOptions lists = ListOptions::read(parser);
+    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
     const QString format = parser.value(QStringLiteral("format"));
     const QString outDir = parser.value(QStringLiteral("out"));
     const auto layout = levelListLayout(format);

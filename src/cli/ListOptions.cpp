@@ -1,7 +1,9 @@
 #include "ListOptions.h"
 
 #include "config/Settings.h"
+#include "core/CodePointOrder.h"
 #include "core/PathOrder.h"
+#include "settings/SettingsFile.h"
 #include "text/Tokenizer.h"
 
 namespace tallymere
@@ -21,6 +23,7 @@ const QString kMasterList = QStringLiteral("master-list");
 const QString kCaseSensitive = QStringLiteral("case-sensitive");
 const QString kTokenDefinition = QStringLiteral("token-definition");
 const QString kStore = QStringLiteral("store");
+const QString kSettings = QStringLiteral("settings");
 } // namespace
 
 void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
@@ -39,6 +42,8 @@ void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
         parser.addOption(valued(kTokenDefinition, QStringLiteral("REGEX")));
     if (sets & Store)
         parser.addOption(valued(kStore, QStringLiteral("FILE")));
+    if (sets & SettingsFile)
+        parser.addOption(valued(kSettings, QStringLiteral("FILE")));
 }
 
 ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
@@ -58,12 +63,52 @@ ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
         options.tokenDefinition = parser.value(kTokenDefinition);
     if (sets & Store)
         options.store = parser.value(kStore);
+    if (sets & SettingsFile)
+        options.settingsFile = parser.value(kSettings);
+    if ((sets & Lists) && parser.isSet(kList))
+        options.m_given |= Lists;
+    if ((sets & Ignore) && (parser.isSet(kIgnoreList) || parser.isSet(kIgnoreWord)))
+        options.m_given |= Ignore;
+    if ((sets & Master) && parser.isSet(kMasterList))
+        options.m_given |= Master;
+    if ((sets & Case) && parser.isSet(kCaseSensitive))
+        options.m_given |= Case;
     return options;
+}
+
+QString ListOptions::loadSettingsFile()
+{
+    if (settingsFile.isEmpty())
+        return {};
+    const Result<SettingsDict> read = SettingsFile::read_settings_file(settingsFile);
+    if (!read.ok())
+        return read.error();
+    Settings::reset_to_defaults();
+    SettingsFile::apply_settings_dict(read.value());
+    if (!(m_given & Lists)) {
+        lists = Settings::LEVEL_LISTS;
+        listsFromSettings = true;
+    }
+    if (!(m_given & Ignore)) {
+        ignoreList = Settings::IGNORE_LIST_PATH;
+        ignoreWords = QStringList(Settings::IGNORE_LIST_EXTRAS.cbegin(), Settings::IGNORE_LIST_EXTRAS.cend());
+        std::sort(ignoreWords.begin(), ignoreWords.end(), codePointLess);
+    }
+    if (!(m_given & Master))
+        masterList = Settings::MASTER_LIST;
+    if (!(m_given & Case))
+        caseSensitive = !Settings::IGNORE_CASE;
+    if (!tokenDefinition) {
+        tokenDefinition = Settings::TOKEN_DEFINITION;
+        tokenDefinitionFromSettings = true;
+    }
+    Settings::reset_to_defaults();
+    return {};
 }
 
 QStringList ListOptions::levelLists() const
 {
-    if (lists.isEmpty())
+    if (lists.isEmpty() && !listsFromSettings)
         return Settings::defaultLevelLists();
     return orderLevelListPaths(lists);
 }
@@ -84,7 +129,11 @@ QString ListOptions::tokenDefinitionError() const
     if (!tokenDefinition)
         return {};
     const Result<Tokenizer> tokenizer = Tokenizer::create(*tokenDefinition);
-    return tokenizer.ok() ? QString() : QStringLiteral("--token-definition: ") + tokenizer.error();
+    if (tokenizer.ok())
+        return {};
+    return (tokenDefinitionFromSettings ? QStringLiteral("--settings: token definition: ")
+                                        : QStringLiteral("--token-definition: "))
+        + tokenizer.error();
 }
 
 void ListOptions::applyToSettings() const
@@ -112,7 +161,13 @@ QString ListOptions::helpText()
                           "                           (by default lists and words are lower-cased).\n"
                           "  --token-definition REGEX The regular expression of a token. Default: [\\p{L}]+\n"
                           "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
-                          "                           default a temporary store is used and removed.\n");
+                          "                           default a temporary store is used and removed.\n"
+                          "  --settings FILE          A settings file exported by the window (.tlysettings):\n"
+                          "                           its level lists, ignore list and extra ignore words,\n"
+                          "                           master list, case setting and token definition are\n"
+                          "                           used; each option above that is given overrides the\n"
+                          "                           file's value (--ignore-list and --ignore-word together\n"
+                          "                           replace the file's ignore list and extra words).\n");
 }
 
 } // namespace tallymere

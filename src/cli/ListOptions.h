@@ -12,7 +12,8 @@ namespace tallymere
 
 // The option sets shared by the subcommands that load level lists:
 // --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
-// --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE.
+// --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE,
+// --settings FILE.
 struct ListOptions {
     enum Set {
         Lists = 0x01, // --list
@@ -21,7 +22,8 @@ struct ListOptions {
         Case = 0x08, // --case-sensitive
         TokenDefinition = 0x10, // --token-definition
         Store = 0x20, // --store
-        All = 0x3f,
+        SettingsFile = 0x40, // --settings
+        All = 0x7f,
     };
     Q_DECLARE_FLAGS(Sets, Set)
 
@@ -32,11 +34,23 @@ struct ListOptions {
     bool caseSensitive = false;
     std::optional<QString> tokenDefinition;
     QString store; // empty: a temporary store
+    QString settingsFile; // empty: none
+    // Whether lists came from a settings file, where an empty list means no level list.
+    bool listsFromSettings = false;
+    // Whether the token definition came from a settings file.
+    bool tokenDefinitionFromSettings = false;
 
     // Declares the options of the sets.
     static void addOptions(QCommandLineParser &parser, Sets sets = All);
     // The options of the sets as parsed (the last value of a single-valued option).
     static ListOptions read(const QCommandLineParser &parser, Sets sets = All);
+
+    // Takes the lists, the ignore list and extra ignore words, the master list,
+    // the case setting and the token definition of the --settings file where
+    // the matching option was not given; the file's values start from the
+    // defaults of the configuration, as an import in the window does. Returns
+    // the error text of a file that cannot be loaded, empty on success.
+    QString loadSettingsFile();
 
     // The level lists in the order of the coverage panel: only ".txt"/".TXT"
     // paths, duplicates dropped, natural order with code-point ties; the
@@ -46,7 +60,8 @@ struct ListOptions {
     QStringList droppedLists() const;
 
     // The usage error of a --token-definition the expression engine rejects
-    // ("--token-definition: <fault> at offset N"); empty when it is valid or not given.
+    // ("--token-definition: <fault> at offset N", or "--settings: token definition: ..."
+    // for one taken from the settings file); empty when it is valid or not given.
     QString tokenDefinitionError() const;
 
     // Sets LEVEL_LISTS, MASTER_LIST, IGNORE_LIST_PATH, IGNORE_LIST_EXTRAS,
@@ -55,6 +70,9 @@ struct ListOptions {
 
     // The lines of --help that document these options.
     static QString helpText();
+
+private:
+    Sets m_given; // the single-valued and flag options given on the command line
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ListOptions::Sets)

@@ -65,7 +65,8 @@ QString ProfileCommand::usage() const
     return QStringLiteral(
                "Usage: tallymere-cli profile [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
                "                             [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                             [--highlight list|non-list] [--store FILE] --out DIR TEXT\n\n"
+               "                             [--highlight list|non-list] [--store FILE] [--settings FILE] --out DIR "
+               "TEXT\n\n"
                "Profiles TEXT (.txt, .docx or .pdf) against the level lists as the file profiler does, and\n"
                "writes into DIR:\n"
                "  tagged.html   the text with every token wrapped in its level's colour\n"
@@ -83,7 +84,12 @@ QString ProfileCommand::usage() const
 
 int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    const ListOptions lists = ListOptions::read(parser);
+    ListOptions lists = ListOptions::read(parser);
+    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
     const QString mode = parser.value(QStringLiteral("highlight"));
     if (parser.isSet(QStringLiteral("highlight")) && mode != QLatin1String("list") && mode != QLatin1String("non-list"))
         return usageError(err, QStringLiteral("--highlight takes list or non-list, not '%1'").arg(mode));

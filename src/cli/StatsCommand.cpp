@@ -81,7 +81,7 @@ QString StatsCommand::usage() const
     return QStringLiteral(
                "Usage: tallymere-cli stats [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
                "                           [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                           [--store FILE] [--out DIR] [--xlsx FILE] TEXT...\n\n"
+               "                           [--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT...\n\n"
                "Does what \"Update Statistics\" does. The target list is the TEXT paths ending in .txt,\n"
                ".docx or .pdf (or .TXT, .DOCX, .PDF), duplicates merged, in natural order. Every\n"
                "target text is read and profiled in that order (a text that cannot be read is\n"
@@ -106,7 +106,12 @@ QString StatsCommand::usage() const
 
 int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    const ListOptions lists = ListOptions::read(parser);
+    ListOptions lists = ListOptions::read(parser);
+    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
     const QString outDir = parser.value(QStringLiteral("out"));
     const QString xlsx = parser.value(QStringLiteral("xlsx"));
     const QStringList texts = parser.positionalArguments();

@@ -17,40 +17,48 @@ QString ValidateCommand::summary() const
 
 void ValidateCommand::addOptions(QCommandLineParser &parser) const
 {
-    ListOptions::addOptions(parser, ListOptions::Lists | ListOptions::Case);
+    ListOptions::addOptions(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile);
     parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE")));
 }
 
 QString ValidateCommand::usage() const
 {
-    return QStringLiteral("Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--out FILE]\n\n"
-                          "Reads the level lists again, in the order given (the built-in default lists when no\n"
-                          "--list is given), and finds every word form that stands in more than one of them.\n"
-                          "A list in the indented layout (a headword on its own line, its forms on the lines\n"
-                          "after it, each after a tab) is read as well.\n\n"
-                          "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
-                          "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
-                          "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
-                          "order, and the numbers of its lists, both joined by \", \".\n\n"
-                          "Options:\n"
-                          "  --list FILE        A level list (repeatable); its position gives its number.\n"
-                          "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
-                          "  --out FILE         Write the result to FILE instead of standard output.\n"
-                          "  -h, --help         Show this help and exit.\n\n"
-                          "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
-                          "are still checked) or the output could not be written, 2 on a usage error.\n");
+    return QStringLiteral(
+        "Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--settings FILE] [--out FILE]\n\n"
+        "Reads the level lists again, in the order given (the built-in default lists when no\n"
+        "--list is given), and finds every word form that stands in more than one of them.\n"
+        "A list in the indented layout (a headword on its own line, its forms on the lines\n"
+        "after it, each after a tab) is read as well.\n\n"
+        "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
+        "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
+        "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
+        "order, and the numbers of its lists, both joined by \", \".\n\n"
+        "Options:\n"
+        "  --list FILE        A level list (repeatable); its position gives its number.\n"
+        "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
+        "  --settings FILE    Take the level lists and the case setting of a settings file\n"
+        "                     exported by the window; --list and --case-sensitive override it.\n"
+        "  --out FILE         Write the result to FILE instead of standard output.\n"
+        "  -h, --help         Show this help and exit.\n\n"
+        "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
+        "are still checked) or the output could not be written, 2 on a usage error.\n");
 }
 
 int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    const ListOptions options = ListOptions::read(parser, ListOptions::Lists | ListOptions::Case);
+    ListOptions options = ListOptions::read(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile);
+    if (const QString fault = options.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(options.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
     QStringList lists = options.lists;
     const bool caseSensitive = options.caseSensitive;
     const QString outFile = parser.value(QStringLiteral("out"));
 
     Settings::reset_to_defaults();
     Settings::IGNORE_CASE = !caseSensitive;
-    if (lists.isEmpty())
+    if (lists.isEmpty() && !options.listsFromSettings)
         lists = Settings::LEVEL_LISTS;
 
     const ValidationResult result = ListValidator().validate_level_lists(lists);

@@ -141,6 +141,7 @@ void MainWindow::set_connections()
     connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
     set_export_connections();
+    set_settings_connections();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

@@ -85,6 +85,14 @@ public:
     // Checks the panel's level lists, in its order, for forms in more than one list.
     void validate_level_lists();
 
+    // Settings commands: the settings window, the defaults, and the settings file.
+    void show_settings();
+    void load_default_settings();
+    void load_settings();
+    // Loads a settings file into the window; label names it in the messages ("user settings").
+    void open_settings_file(const QString &path, const QString &label);
+    void save_settings();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -112,6 +120,11 @@ private:
     void add_opened_paths(const QString &kind, const QStringList &paths);
     // Makes the file the ignore list or the master list and rebuilds the tables.
     void use_list_file(const QString &kind, const QString &path);
+    void set_settings_connections();
+    // Closes the reference lists, the target files and the ignore list before settings are loaded.
+    void close_all_settings_sources();
+    // Shows the loaded configuration: ignore words, target files, level lists, highlight and tab.
+    void show_loaded_settings();
 };
 
 } // namespace tallymere

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tallymere
+{
+
+// Puts the defaults of Settings back and, when made with the path of a settings
+// file, applies that file; a file that cannot be loaded is reported through
+// signalWarning and leaves the defaults. DB_PATH keeps the store the program opened.
+class LoadSettings : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LoadSettings(const QString &path = QString(), QObject *parent = nullptr);
+
+    // Whether the file was loaded (true with no file).
+    bool load_settings();
+
+    static QString loadFailedMessage();
+
+Q_SIGNALS:
+    void signalWarning(const QString &text);
+
+private:
+    QString m_path;
+};
+
+} // namespace tallymere

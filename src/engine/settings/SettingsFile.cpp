@@ -1,0 +1,105 @@
+#include "settings/SettingsFile.h"
+
+#include "settings/SettingsCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tallymere
+{
+
+namespace SettingsFile
+{
+
+namespace
+{
+// Files larger than this are no settings file; reading stops before memory runs out.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+SettingsValue valueOf(const ConfigRef &ref)
+{
+    return std::visit([](auto *value) { return SettingsValue(*value); }, ref);
+}
+
+void assign(const ConfigRef &ref, const SettingsValue &value)
+{
+    std::visit(
+        [&value](auto *target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if (const T *given = std::get_if<T>(&value))
+                *target = *given;
+        },
+        ref);
+}
+
+bool isApplied(const QString &key)
+{
+    if (key == QLatin1String("Settings.DB_PATH"))
+        return false;
+    return key.startsWith(QLatin1String("Settings.")) || key.startsWith(QLatin1String("Updates."));
+}
+} // namespace
+
+QList<QPair<QString, SettingsValue>> get_settings_entries()
+{
+    QList<QPair<QString, SettingsValue>> entries;
+    for (const ConfigField &field : allConfigFields())
+        entries.append({ field.key, valueOf(field.ref) });
+    return entries;
+}
+
+SettingsDict get_settings_dict()
+{
+    SettingsDict dict;
+    for (const auto &[key, value] : get_settings_entries())
+        dict.insert(key, value);
+    return dict;
+}
+
+void apply_settings_dict(const SettingsDict &dict)
+{
+    for (const ConfigField &field : allConfigFields()) {
+        const auto found = dict.constFind(field.key);
+        if (found != dict.constEnd() && isApplied(field.key))
+            assign(field.ref, found.value());
+    }
+}
+
+Status init_save_settings(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(file.errorString());
+    const QByteArray bytes = SettingsCodec::encode(get_settings_entries());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(file.errorString());
+    return {};
+}
+
+Result<SettingsDict> read_settings_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<SettingsDict>::failure(file.errorString());
+    if (file.size() > kMaxFileSize)
+        return Result<SettingsDict>::failure(QStringLiteral("The file is too large for a settings file."));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Result<SettingsDict>::failure(file.errorString());
+    if (bytes.size() > kMaxFileSize)
+        return Result<SettingsDict>::failure(QStringLiteral("The file is too large for a settings file."));
+    return SettingsCodec::decode(bytes);
+}
+
+Status init_load_settings(const QString &path)
+{
+    const Result<SettingsDict> read = read_settings_file(path);
+    if (!read.ok())
+        return Status::failure(read.error());
+    apply_settings_dict(read.value());
+    return {};
+}
+
+} // namespace SettingsFile
+
+} // namespace tallymere

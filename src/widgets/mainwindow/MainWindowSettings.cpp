@@ -1,0 +1,134 @@
+// The main window's settings commands: the settings window, and exporting,
+// importing and resetting the settings.
+#include "mainwindow/MainWindow.h"
+
+#include "config/Settings.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "settings/LoadSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace tallymere
+{
+
+namespace
+{
+QString folderOf(const QString &path)
+{
+    return QDir::fromNativeSeparators(QFileInfo(path).absolutePath());
+}
+} // namespace
+
+void MainWindow::set_settings_connections()
+{
+    connect(actionGlobal_settings, &QAction::triggered, this, &MainWindow::show_settings);
+    connect(actionLoad_Default_Settings, &QAction::triggered, this, &MainWindow::load_default_settings);
+    connect(actionLoad_Settings, &QAction::triggered, this, &MainWindow::load_settings);
+    connect(actionSave_settings, &QAction::triggered, this, &MainWindow::save_settings);
+    for (QAction *action :
+        { actionGlobal_settings, actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings })
+        action->setEnabled(true);
+}
+
+void MainWindow::show_settings()
+{
+    SettingsWindow dialog;
+    dialog.exec();
+    clear_all();
+}
+
+void MainWindow::close_all_settings_sources()
+{
+    close_all_files(QStringLiteral("Reference"));
+    close_all_files(QStringLiteral("Target"));
+    close_file(QStringLiteral("Ignore"));
+}
+
+void MainWindow::show_loaded_settings()
+{
+    reflect_ignore_word_changes();
+    listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
+    // The panel's signal rebuilds the level tables, which takes the panel's
+    // paths and colours back into the configuration.
+    widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
+    {
+        // The result views are cleared below, so the text is not profiled
+        // again for the new highlight; only the panel's colours follow it.
+        const QSignalBlocker blocker(radioButtonInLists);
+        radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
+        radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
+    }
+    widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
+    tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
+    clear_results_views();
+}
+
+void MainWindow::load_default_settings()
+{
+    close_all_settings_sources();
+    LoadSettings().load_settings();
+    show_loaded_settings();
+    show_information(QStringLiteral("The default settings have been loaded."));
+}
+
+void MainWindow::load_settings()
+{
+    const QString path = loadSettingsFileIOGUI.open_file(this, QStringLiteral("Open Settings file"));
+    if (path.isEmpty()) {
+        show_warning(QStringLiteral("No file was chosen."));
+        return;
+    }
+    open_settings_file(path, QStringLiteral("user settings"));
+}
+
+void MainWindow::open_settings_file(const QString &path, const QString &label)
+{
+    if (!QFileInfo::exists(path)) {
+        show_warning(QStringLiteral("The %1 file does not exist.").arg(label));
+        return;
+    }
+    close_all_settings_sources();
+    LoadSettings loader(path);
+    connect(&loader, &LoadSettings::signalWarning, this, &MainWindow::show_warning);
+    const bool loaded = loader.load_settings();
+    show_loaded_settings();
+    if (loaded)
+        show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+}
+
+void MainWindow::save_settings()
+{
+    const QString path = saveSettingsFileIOGUI.save_file(
+        this, QStringLiteral("Save Settings file"), QStringLiteral("custom.tlysettings"));
+    if (path.isEmpty()) {
+        show_warning(QStringLiteral("No setting file was chosen."));
+        return;
+    }
+    const QStringList targets = listWidgetTarCorpus->get_file_names();
+    const QStringList levelLists = widgetCoverageViewers->get_file_paths();
+    if (!targets.isEmpty())
+        Settings::TARGET_FILES_FOLDER = folderOf(targets.first());
+    if (!levelLists.isEmpty())
+        Settings::LEVEL_LISTS_FOLDER = folderOf(levelLists.first());
+    Settings::TARGET_FILES_PATHS = targets;
+    Settings::LEVEL_LISTS = levelLists;
+    Settings::SHOW_LEVELS = radioButtonInLists->isChecked();
+    Settings::DEFAULT_TAB = tabWidget->currentIndex();
+    Settings::NATION_FORMAT = QStringLiteral("auto");
+
+    const Status saved = SettingsFile::init_save_settings(path);
+    if (saved.ok())
+        show_information(QStringLiteral("The settings have been saved."));
+    else
+        show_warning(QStringLiteral("The settings could not be saved. See the error below:\n\n") + saved.error());
+}
+
+} // namespace tallymere
