@@ -26,18 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const tallymere::MasterList master = tallymere::LevelListParser::readMasterList(masterText);
     const tallymere::FamilyMap own = tallymere::LevelListParser::loadLevelList(levelText, lowerCase, {});
     const tallymere::FamilyMap merged = tallymere::LevelListParser::loadLevelList(levelText, lowerCase, master);
-    // The merge keeps every form of the list, in its place, and adds no form twice.
+    // The merge keeps every form of the list and adds no form twice. (A master
+    // family may place a form of the list before forms that precede it there.)
     QSet<QString> forms;
     for (const auto &entry : merged.entries()) {
         if (forms.contains(entry.first))
             std::abort();
         forms.insert(entry.first);
     }
-    qsizetype at = 0;
     for (const auto &entry : own.entries()) {
-        while (at < merged.entries().size() && merged.entries().at(at).first != entry.first)
-            ++at;
-        if (at == merged.entries().size())
+        if (!forms.contains(entry.first))
             std::abort();
     }
     return 0;

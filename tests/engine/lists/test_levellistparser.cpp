@@ -47,6 +47,13 @@ private Q_SLOTS:
         QTest::newRow("a later own headword outlasts an earlier family")
             << QStringLiteral("a\tb") << QStringLiteral("a\nb\tc")
             << QStringList { QStringLiteral("a:a"), QStringLiteral("b:a"), QStringLiteral("c:b") };
+        // Found by fuzzing (a check of the fuzz target's own was wrong): the family
+        // of go places goes before wen, which comes before it in the list.
+        QTest::newRow("a family places forms ahead of the list's order")
+            << QStringLiteral("go\tgoes\tgoing\tgone\twent\nrun\truns") << QStringLiteral("Go\tWen\tgoes\nCare")
+            << QStringList { QStringLiteral("go:go"), QStringLiteral("goes:go"), QStringLiteral("going:go"),
+                   QStringLiteral("gone:go"), QStringLiteral("went:go"), QStringLiteral("wen:go"),
+                   QStringLiteral("care:care") };
         QTest::newRow("no master list") << QString() << QStringLiteral("go\tGoes  \n \t\nrun")
                                         << QStringList { QStringLiteral("go:go"), QStringLiteral("goes:go"),
                                                QStringLiteral("run:run") };
