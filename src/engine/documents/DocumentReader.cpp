@@ -1,5 +1,7 @@
 #include "documents/DocumentReader.h"
 
+#include "core/TextLimits.h"
+
 #include "documents/DocxReader.h"
 #include "documents/PdfReader.h"
 #include "documents/PlainTextReader.h"
@@ -9,17 +11,22 @@ namespace tallymere
 
 DocumentContent get_content(const QString &path)
 {
+    return get_content(path, TextLimits::MaxCharacters);
+}
+
+DocumentContent get_content(const QString &path, qsizetype maxCharacters)
+{
     if (path.isEmpty())
         return {};
     const QString name = path.section(QLatin1Char('/'), -1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 ? name.mid(dot).toLower() : QString();
     if (extension == QLatin1String(".txt"))
-        return readPlainText(path);
+        return readPlainText(path, maxCharacters);
     if (extension == QLatin1String(".pdf"))
-        return readPdf(path);
+        return readPdf(path, maxCharacters);
     if (extension == QLatin1String(".docx"))
-        return readDocx(path);
+        return readDocx(path, maxCharacters);
     return {};
 }
 

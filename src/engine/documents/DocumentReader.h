@@ -15,6 +15,9 @@ struct DocumentContent {
 // Reads ".txt", ".pdf" and ".docx" files (the last extension, in any case).
 // Any other file, and the empty path, read as an empty text without an error.
 // Never fails and never throws: every problem comes back as the error text.
+// A text longer than TextLimits::MaxCharacters is refused with an error text.
 DocumentContent get_content(const QString &path);
+// The same with another ceiling on the characters of the text.
+DocumentContent get_content(const QString &path, qsizetype maxCharacters);
 
 } // namespace tallymere

@@ -15,9 +15,10 @@ const QLatin1String MarkupCompatibility("http://schemas.openxmlformats.org/marku
 class BodyParser
 {
 public:
-    BodyParser(const QByteArray &xml, const QString &partName)
+    BodyParser(const QByteArray &xml, const QString &partName, qsizetype maxCharacters)
         : m_xml(xml)
         , m_partName(partName)
+        , m_maxCharacters(maxCharacters)
     {
     }
 
@@ -33,10 +34,15 @@ public:
         while (readChild()) {
             if (isWord() && m_xml.name() == QLatin1String("body")) {
                 while (readChild()) {
-                    if (isWord() && m_xml.name() == QLatin1String("p"))
+                    if (isWord() && m_xml.name() == QLatin1String("p")) {
                         paragraphs << paragraphText();
-                    else
+                        // The line feeds that join the paragraphs count too.
+                        m_characters += paragraphs.last().size() + 1;
+                        if (m_characters - 1 > m_maxCharacters)
+                            return Result<QString>::failure(TextLimits::tooManyCharacters(m_maxCharacters));
+                    } else {
                         m_xml.skipCurrentElement();
+                    }
                 }
             } else {
                 m_xml.skipCurrentElement();
@@ -91,6 +97,10 @@ private:
         QList<bool> alternativeTaken;
         int depth = 1;
         while (depth > 0 && !m_xml.atEnd() && !m_refused) {
+            // One paragraph alone may hold a text beyond the ceiling: stop
+            // gathering it there, the caller refuses it.
+            if (m_characters + text.size() > m_maxCharacters)
+                return text;
             const QXmlStreamReader::TokenType token = readToken();
             if (token == QXmlStreamReader::EndElement) {
                 --depth;
@@ -184,13 +194,16 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_partName;
+    qsizetype m_maxCharacters;
+    // The characters of the paragraphs gathered so far, with their line feeds.
+    qsizetype m_characters = 0;
     bool m_refused = false;
 };
 } // namespace
 
-Result<QString> DocxBodyText::extract(const QByteArray &documentXml, const QString &partName)
+Result<QString> DocxBodyText::extract(const QByteArray &documentXml, const QString &partName, qsizetype maxCharacters)
 {
-    return BodyParser(documentXml, partName).run();
+    return BodyParser(documentXml, partName, maxCharacters).run();
 }
 
 } // namespace tallymere

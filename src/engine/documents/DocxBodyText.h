@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/TextLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +20,9 @@ class DocxBodyText
 public:
     // partName names the part in error messages. A part that declares a document
     // type is refused, since entity declarations are a way to attack a reader.
-    static Result<QString> extract(const QByteArray &documentXml, const QString &partName);
+    // A text that grows longer than maxCharacters is refused as it is read.
+    static Result<QString> extract(
+        const QByteArray &documentXml, const QString &partName, qsizetype maxCharacters = TextLimits::MaxCharacters);
 };
 
 } // namespace tallymere

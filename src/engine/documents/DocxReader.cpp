@@ -14,7 +14,7 @@ DocumentContent failure(const QString &message)
 }
 } // namespace
 
-DocumentContent readDocx(const QString &path)
+DocumentContent readDocx(const QString &path, qsizetype maxCharacters)
 {
     DocxPackage package(path);
     if (const Status opened = package.open(); !opened)
@@ -25,7 +25,7 @@ DocumentContent readDocx(const QString &path)
     const Result<QByteArray> xml = package.readPart(*partName, DocxPackage::MaxDocumentPartSize);
     if (!xml)
         return failure(xml.error());
-    const Result<QString> text = DocxBodyText::extract(*xml, *partName);
+    const Result<QString> text = DocxBodyText::extract(*xml, *partName, maxCharacters);
     if (!text)
         return failure(text.error());
     return { *text, QString() };

@@ -31,7 +31,7 @@ void PdfExtractionReport::addPage(bool succeeded)
 
 QString PdfExtractionReport::errorText() const
 {
-    if (m_entryCount == 0)
+    if (m_entryCount == 0 && m_closingEntry.isEmpty())
         return QString();
     QStringList lines;
     lines << QStringLiteral("PDF extraction summary: ") + QString::number(m_pagesSucceeded) + QLatin1Char('/')
@@ -47,6 +47,8 @@ QString PdfExtractionReport::errorText() const
                 + QStringLiteral(" additional page-level error(s) omitted. Check this PDF with another text extractor "
                                  "(for example one with optical character recognition), or save it again as a new "
                                  "PDF or PDF/A and retry.");
+    if (!m_closingEntry.isEmpty())
+        lines << m_closingEntry;
     return lines.join(QLatin1Char('\n'));
 }
 

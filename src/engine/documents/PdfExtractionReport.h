@@ -22,6 +22,9 @@ public:
     static QString documentEntry(const QString &kind, const QString &message, const QString &trace);
 
     void addEntry(const QString &entry);
+    // An entry that tells why the reading ended early: shown last, after the
+    // line of omitted entries, so that it is never left out.
+    void setClosingEntry(const QString &entry) { m_closingEntry = entry; }
     // Counts a page reached, and whether its text could be read.
     void addPage(bool succeeded);
 
@@ -32,6 +35,7 @@ public:
 
 private:
     QStringList m_shownEntries;
+    QString m_closingEntry;
     qsizetype m_entryCount = 0;
     int m_pagesReached = 0;
     int m_pagesSucceeded = 0;

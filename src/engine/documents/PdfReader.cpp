@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <mutex>
 
@@ -57,6 +58,54 @@ private:
     QStringList m_messages;
 };
 
+// The most pages the file can hold: every page is an object of its own, and
+// every object of the file is either written out ("N G obj") or packed in an
+// object stream, which says how many it packs. Counting each "obj" keyword
+// (the "endobj" ones too) and every count of a packed stream gives a bound that
+// no real page tree reaches, while a page tree that claims millions of pages in
+// a small file is cut down to the file's size.
+// The object streams are only looked into when the plain count falls short of the claim.
+qsizetype objectBound(const QByteArray &bytes, qsizetype claimedPages)
+{
+    const QByteArrayView view(bytes);
+    qsizetype bound = 0;
+    for (qsizetype at = view.indexOf("obj"); at >= 0; at = view.indexOf("obj", at + 3))
+        ++bound;
+    if (bound >= claimedPages)
+        return bound;
+    static const QRegularExpression packed(QStringLiteral("/Type\\s*/ObjStm\\b[^>]*?/N\\s+(\\d{1,9})"));
+    static const QRegularExpression packedCountFirst(QStringLiteral("/N\\s+(\\d{1,9})\\b[^>]*?/Type\\s*/ObjStm\\b"));
+    const QString latin1 = QString::fromLatin1(bytes);
+    for (const QRegularExpression *expression : { &packed, &packedCountFirst }) {
+        for (auto it = expression->globalMatch(latin1); it.hasNext();)
+            bound += it.next().captured(1).toLongLong();
+    }
+    return bound;
+}
+
+// The largest object count a cross-reference section claims ("/Size N" in a
+// trailer or a cross-reference stream's dictionary, both written out plainly).
+qint64 largestClaimedSize(const QByteArray &bytes)
+{
+    const QByteArrayView view(bytes);
+    qint64 largest = 0;
+    for (qsizetype at = view.indexOf("/Size"); at >= 0; at = view.indexOf("/Size", at + 5)) {
+        qsizetype digit = at + 5;
+        while (digit < view.size() && (view.at(digit) == ' ' || view.at(digit) == '\n' || view.at(digit) == '\r'))
+            ++digit;
+        qint64 value = 0;
+        while (digit < view.size() && view.at(digit) >= '0' && view.at(digit) <= '9' && value < (qint64(1) << 40))
+            value = value * 10 + (view.at(digit++) - '0');
+        largest = qMax(largest, value);
+    }
+    return largest;
+}
+
+// Even packed in a compressed object stream an object takes more than a
+// thousandth of a byte, so a claim beyond this is a lie the parser would
+// believe, setting aside memory and time for every claimed object.
+constexpr qint64 MaxObjectsPerByte = 1024;
+
 DocumentContent documentFailure(const QString &kind, const QString &message, const QString &trace)
 {
     PdfExtractionReport report;
@@ -66,7 +115,7 @@ DocumentContent documentFailure(const QString &kind, const QString &message, con
 
 } // namespace
 
-DocumentContent readPdf(const QString &path)
+DocumentContent readPdf(const QString &path, qsizetype maxCharacters)
 {
     if (QFileInfo(path).isDir())
         return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
@@ -79,6 +128,12 @@ DocumentContent readPdf(const QString &path)
     file.close();
 
     ParserMessageScope messages;
+    const qint64 claimedObjects = largestClaimedSize(bytes);
+    if (claimedObjects > MaxObjectsPerByte * (bytes.size() + 1))
+        return documentFailure(QStringLiteral("PdfSyntaxError"),
+            QStringLiteral("the cross-reference table claims %1 objects, more than a file of %2 bytes can hold")
+                .arg(QString::number(claimedObjects), QString::number(bytes.size())),
+            messages.trace(QStringLiteral("opening the document")));
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document)
         return documentFailure(QStringLiteral("PdfSyntaxError"),
@@ -93,7 +148,8 @@ DocumentContent readPdf(const QString &path)
         return documentFailure(QStringLiteral("PdfTextExtractionNotAllowed"),
             QStringLiteral("the PDF's permissions do not allow its text to be extracted"),
             messages.trace(QStringLiteral("checking the document's permissions")));
-    const int pageCount = document->numPages();
+    const int claimedPages = document->numPages();
+    const int pageCount = int(qMin<qsizetype>(claimedPages, objectBound(bytes, claimedPages)));
     if (pageCount <= 0)
         return documentFailure(QStringLiteral("PdfNoPages"),
             QStringLiteral("no page could be found; the page tree is missing or damaged"),
@@ -101,6 +157,7 @@ DocumentContent readPdf(const QString &path)
 
     QString text;
     PdfExtractionReport report;
+    int unreadableInARow = 0;
     for (int index = 0; index < pageCount; ++index) {
         messages.clear();
         const std::unique_ptr<Poppler::Page> page = document->page(index);
@@ -109,12 +166,24 @@ DocumentContent readPdf(const QString &path)
             report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
                 QStringLiteral("the page object could not be read"),
                 messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount))));
+            if (++unreadableInARow == MaxUnreadablePagesInARow && index + 1 < pageCount) {
+                report.setClosingEntry(PdfExtractionReport::documentEntry(QStringLiteral("PdfPageTreeError"),
+                    QStringLiteral("the reading stopped after %1 unreadable pages in a row; the %2 pages left "
+                                   "of the %3 the page tree claims were not read")
+                        .arg(QString::number(MaxUnreadablePagesInARow), QString::number(pageCount - index - 1),
+                            QString::number(claimedPages)),
+                    messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount))));
+                break;
+            }
             continue;
         }
+        unreadableInARow = 0;
         // Physical layout keeps the page's columns and lines as they stand, including text in figures.
         text += page->text(QRectF(), Poppler::Page::PhysicalLayout);
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
             text += QLatin1Char('\n');
+        if (text.size() > maxCharacters)
+            return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
     }
     return { text, report.errorText() };
 }

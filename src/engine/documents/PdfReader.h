@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextLimits.h"
 #include "documents/DocumentReader.h"
 
 namespace tallymere
@@ -9,7 +10,13 @@ namespace tallymere
 // one page after the other. A document that is encrypted, forbids text
 // extraction, or cannot be opened gives an empty text; pages that cannot be
 // read are left out of the text. Either way the error text reports what failed
-// (see PdfExtractionReport).
-DocumentContent readPdf(const QString &path);
+// (see PdfExtractionReport). The pages read are bounded by what the file can
+// hold, whatever its page tree claims, and the reading stops after a run of
+// MaxUnreadablePagesInARow unreadable pages. A text that grows longer than
+// maxCharacters is refused.
+DocumentContent readPdf(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
+
+// How many unreadable pages in a row end the reading of a PDF.
+constexpr int MaxUnreadablePagesInARow = 50;
 
 } // namespace tallymere

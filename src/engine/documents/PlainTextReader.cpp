@@ -56,6 +56,51 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes, QString *reason)
     }
     return -1;
 }
+
+// One line naming the likely cause of text that is not UTF-8: many NUL bytes
+// point to UTF-16 (or UTF-32) without a mark, anything else to a legacy
+// 8-bit encoding.
+QString decodeHint(const QByteArray &bytes)
+{
+    const qsizetype sample = qMin<qsizetype>(bytes.size(), 4096);
+    const qsizetype zeros = QByteArrayView(bytes).first(sample).count('\0');
+    if (sample >= 2 && zeros * 4 >= sample)
+        return QStringLiteral("Hint: the file looks like UTF-16 text without a byte order mark; "
+                              "save it again as UTF-8 (or as UTF-16 with a byte order mark).");
+    return QStringLiteral("Hint: the file is probably in a legacy 8-bit encoding (such as Windows-1252 or "
+                          "ISO-8859-1); save it again as UTF-8.");
+}
+
+// Text after a UTF-16 byte order mark, in the order the mark gives.
+DocumentContent decodeUtf16(const QByteArray &bytes, bool littleEndian, qsizetype maxCharacters)
+{
+    const QString codec = littleEndian ? QStringLiteral("utf-16-le") : QStringLiteral("utf-16-be");
+    const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+    if (body.size() / 2 > maxCharacters)
+        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
+    if (body.size() % 2 != 0)
+        return { QString(),
+            QStringLiteral("UnicodeDecodeError: '%1' codec can't decode byte 0x%2 in position %3: truncated data")
+                .arg(codec, QString::number(static_cast<unsigned char>(body.back()), 16).rightJustified(2, u'0'),
+                    QString::number(bytes.size() - 1)) };
+    QStringDecoder decoder(
+        littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(body);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return { QString(),
+            QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
+                           "illegal UTF-16 surrogate")
+                .arg(codec, QString::number(2 + 2 * i), QString::number(3 + 2 * i)) };
+    }
+    return { text, QString() };
+}
 } // namespace
 
 DocumentContent decodeUtf8Strict(const QByteArray &bytes)
@@ -76,25 +121,42 @@ DocumentContent decodeUtf8Strict(const QByteArray &bytes)
     return { text, QString() };
 }
 
-DocumentContent readPlainText(const QString &path)
+DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
-    if (!file.open(QIODevice::ReadOnly))
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-
-    DocumentContent content = decodeUtf8Strict(bytes);
+    DocumentContent content;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        content = decodeUtf16(bytes, bytes.startsWith("\xFF\xFE"), maxCharacters);
+    } else {
+        content = decodeUtf8Strict(bytes);
+        if (!content.error.isEmpty())
+            content.error += QLatin1Char('\n') + decodeHint(bytes);
+    }
     if (!content.error.isEmpty())
         return content;
     if (content.text.contains(QLatin1Char('\r'))) {
         content.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         content.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
+    if (content.text.size() > maxCharacters)
+        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
     return content;
+}
+
+DocumentContent readPlainText(const QString &path, qsizetype maxCharacters)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
+    if (!file.open(QIODevice::ReadOnly))
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
+    // Every encoding read here takes at most three bytes per character, so a
+    // larger file is refused before it is read.
+    if (file.size() / 3 > maxCharacters)
+        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
+    return decodePlainText(bytes, maxCharacters);
 }
 
 } // namespace tallymere

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "core/TextLimits.h"
 #include "documents/DocumentReader.h"
 
 namespace tallymere
 {
 
-// A whole UTF-8 text file, without its byte order mark, with CR LF and lone CR turned into LF.
-DocumentContent readPlainText(const QString &path);
+// A whole UTF-8 text file, without its byte order mark, with CR LF and lone CR
+// turned into LF. A file that starts with a UTF-16 byte order mark (either
+// order) is read as UTF-16. Text that cannot be decoded gives the decoder's
+// error and one hint line naming the likely cause; a text longer than
+// maxCharacters is refused, a file too large to fit before it is read.
+DocumentContent readPlainText(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
+
+// The text of a plain text file's bytes, decoded and checked as readPlainText does.
+DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters = TextLimits::MaxCharacters);
 
 // Decodes UTF-8 strictly. On invalid bytes gives an empty text and an error
 // naming the first invalid byte and its offset.

@@ -28,15 +28,22 @@ ListReadErrors CreateIgnoreList::add_ignore_words_from_path(const QString &path)
     const DocumentContent content = get_content(path);
     if (!content.error.isEmpty())
         return { ListReadError { path, content.error } };
-    const QString text = Settings::IGNORE_CASE ? UnicodeLowerCase::lower(content.text) : content.text;
+    for (const QString &entry : entries(content.text, Settings::IGNORE_CASE))
+        Settings::IGNORE_LIST.insert(entry);
+    return {};
+}
+
+QStringList CreateIgnoreList::entries(const QString &text, bool lowerCase)
+{
     static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
-    const QStringList pieces = text.split(lineEnds);
+    const QStringList pieces = (lowerCase ? UnicodeLowerCase::lower(text) : text).split(lineEnds);
+    QStringList found;
     for (const QString &piece : pieces) {
         const QString entry = trimmedBoth(piece).toString();
         if (!entry.isEmpty())
-            Settings::IGNORE_LIST.insert(entry);
+            found << entry;
     }
-    return {};
+    return found;
 }
 
 void CreateIgnoreList::add_extra_ignore_words()

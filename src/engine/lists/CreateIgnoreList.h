@@ -3,6 +3,7 @@
 #include "lists/ListReadError.h"
 
 #include <QObject>
+#include <QStringList>
 
 namespace tallymere
 {
@@ -29,6 +30,11 @@ public:
     ListReadErrors add_ignore_words_from_path(const QString &path);
     // Adds every word of IGNORE_LIST_EXTRAS, unchanged.
     void add_extra_ignore_words();
+
+    // The entries of an ignore list text: one per run of line ends, without the
+    // whitespace at either end, lower-cased first when lowerCase is true; empty
+    // ones are left out.
+    static QStringList entries(const QString &text, bool lowerCase);
 };
 
 } // namespace tallymere

@@ -3,12 +3,10 @@
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "documents/PlainTextReader.h"
-#include "lists/ListText.h"
+#include "lists/LevelListParser.h"
 #include "store/FileIdAllocator.h"
-#include "text/UnicodeLowerCase.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -19,91 +17,6 @@ namespace tallymere
 
 namespace
 {
-// A map from word form to headword that keeps the place of each form's first entry.
-class FamilyMap
-{
-public:
-    void set(const QString &form, const QString &headword)
-    {
-        const auto known = m_index.constFind(form);
-        if (known != m_index.constEnd()) {
-            m_entries[*known].second = headword;
-            return;
-        }
-        m_index.insert(form, m_entries.size());
-        m_entries.append({ form, headword });
-    }
-    const QList<QPair<QString, QString>> &entries() const { return m_entries; }
-
-private:
-    QHash<QString, qsizetype> m_index;
-    QList<QPair<QString, QString>> m_entries;
-};
-
-struct MasterMaps {
-    QHash<QString, QString> memberToHeadword;
-    // Each family's forms in the order of their first appearance in the file.
-    QHash<QString, QStringList> headwordToMembers;
-    QHash<QString, QSet<QString>> headwordToMemberSet;
-
-    bool isEmpty() const { return headwordToMembers.isEmpty(); }
-};
-
-// The non-empty lines of a list file, each without the whitespace at its end,
-// split into fields at single tabs.
-template <typename LineHandler> void forEachFamilyLine(const QString &text, bool lowerCase, LineHandler handle)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &rawLine : lines) {
-        QString line = trimmedEnd(rawLine).toString();
-        if (line.isEmpty())
-            continue;
-        if (lowerCase)
-            line = UnicodeLowerCase::lower(line);
-        handle(line.split(QLatin1Char('\t')));
-    }
-}
-
-MasterMaps readMasterList(const QString &text)
-{
-    MasterMaps maps;
-    forEachFamilyLine(text, false, [&maps](const QStringList &fields) {
-        const QString &headword = fields.first();
-        QStringList &members = maps.headwordToMembers[headword];
-        QSet<QString> &memberSet = maps.headwordToMemberSet[headword];
-        for (const QString &field : fields) {
-            maps.memberToHeadword.insert(field, headword);
-            if (!memberSet.contains(field)) {
-                memberSet.insert(field);
-                members.append(field);
-            }
-        }
-    });
-    return maps;
-}
-
-FamilyMap loadLevelList(const QString &text, bool lowerCase, const MasterMaps &master)
-{
-    FamilyMap families;
-    forEachFamilyLine(text, lowerCase, [&families](const QStringList &fields) {
-        for (const QString &field : fields)
-            families.set(field, fields.first());
-    });
-    if (master.isEmpty())
-        return families;
-
-    FamilyMap merged;
-    for (const auto &[form, headword] : families.entries()) {
-        merged.set(form, headword);
-        const auto masterHeadword = master.memberToHeadword.constFind(form);
-        if (masterHeadword == master.memberToHeadword.constEnd())
-            continue;
-        for (const QString &member : master.headwordToMembers.value(*masterHeadword))
-            merged.set(member, *masterHeadword);
-    }
-    return merged;
-}
-
 struct LoadedList {
     QString path;
     FamilyMap families;
@@ -136,11 +49,11 @@ Result<ListReadErrors> CreateLevelListTable::start()
 
     // The files are read before the transaction, so the store stays locked only
     // while the rows are written.
-    MasterMaps master;
+    MasterList master;
     if (!Settings::MASTER_LIST.isEmpty()) {
         const DocumentContent content = readPlainText(Settings::MASTER_LIST);
         if (content.error.isEmpty())
-            master = readMasterList(content.text);
+            master = LevelListParser::readMasterList(content.text);
         else
             errors.append({ Settings::MASTER_LIST, content.error });
     }
@@ -150,7 +63,8 @@ Result<ListReadErrors> CreateLevelListTable::start()
         if (!content.error.isEmpty())
             errors.append({ path, content.error });
         lists.append({ path,
-            content.error.isEmpty() ? loadLevelList(content.text, Settings::IGNORE_CASE, master) : FamilyMap() });
+            content.error.isEmpty() ? LevelListParser::loadLevelList(content.text, Settings::IGNORE_CASE, master)
+                                    : FamilyMap() });
     }
     QStringList ignoreWords(Settings::IGNORE_LIST.cbegin(), Settings::IGNORE_LIST.cend());
     std::sort(ignoreWords.begin(), ignoreWords.end(), codePointLess);

@@ -60,8 +60,11 @@ Result<QList<TokenSpan>> Tokenizer::tokens(const QString &text) const
         const QRegularExpressionMatch match = it.next();
         const qsizetype length = match.capturedLength(0);
         end = SearchEnd { match.capturedStart(0) + length, length == 0 };
-        if (length > 0)
-            spans.append(TokenSpan { match.capturedStart(0), length });
+        if (length == 0)
+            continue;
+        if (spans.size() == m_maxTokens)
+            return Result<QList<TokenSpan>>::failure(TextLimits::tooManyTokens(m_maxTokens));
+        spans.append(TokenSpan { match.capturedStart(0), length });
     }
     const Status finished = checkEnd(text, end);
     if (!finished.ok())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/TextLimits.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -44,7 +45,12 @@ public:
     // match or depth limit, reached by a definition that backtracks badly) fails
     // the whole text with "the token definition is too costly at offset N", N
     // being where that search began, in UTF-16 code units.
+    // A text with more than maxTokens() tokens fails with TextLimits::tooManyTokens.
     Result<QList<TokenSpan>> tokens(const QString &text) const;
+
+    // The most tokens one text may hold (TextLimits::MaxTokens unless set).
+    qsizetype maxTokens() const { return m_maxTokens; }
+    void setMaxTokens(qsizetype maxTokens) { m_maxTokens = maxTokens; }
 
     // The rows of a text: the text before the first token, then every token with
     // the text after it. Views into text, which must outlive them. Fails as
@@ -52,14 +58,16 @@ public:
     Result<QList<TokenPiece>> pieces(const QString &text) const;
 
     // Calls handle(piece) for each row of pieces(text) in order, without keeping
-    // them all; for long texts. On a search given up, the rows before it have
-    // been handled, the last row is not, and the failure is returned.
+    // them all; for long texts. On a search given up, or past maxTokens() tokens,
+    // the rows before it have been handled, the last row is not, and the failure
+    // is returned.
     template <typename Handler> Status forEachPiece(const QString &text, Handler &&handle) const
     {
         const QStringView view(text);
         QStringView token;
         qsizetype after = 0;
         SearchEnd end;
+        qsizetype count = 0;
         auto it = m_expression.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
@@ -68,6 +76,8 @@ public:
             end = SearchEnd { start + length, length == 0 };
             if (length == 0)
                 continue;
+            if (++count > m_maxTokens)
+                return Status::failure(TextLimits::tooManyTokens(m_maxTokens));
             handle(TokenPiece { token, view.mid(after, start - after) });
             token = view.mid(start, length);
             after = start + length;
@@ -91,6 +101,7 @@ private:
     // up; this repeats the last search to tell them apart.
     Status checkEnd(const QString &text, SearchEnd end) const;
     QRegularExpression m_expression;
+    qsizetype m_maxTokens = TextLimits::MaxTokens;
 };
 
 } // namespace tallymere

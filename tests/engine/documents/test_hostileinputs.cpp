@@ -1,0 +1,200 @@
+#include "core/TextLimits.h"
+#include "documents/DocumentReader.h"
+#include "documents/PdfReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+using namespace tallymere;
+
+namespace
+{
+// A one-page PDF whose page tree claims claimedPages pages and whose trailer
+// claims claimedObjects objects, so that the parser's own check of the page
+// count against the objects lets the claim through.
+QByteArray pdfClaimingPages(int claimedPages, int claimedObjects)
+{
+    const QByteArray stream = "BT /F1 12 Tf 72 720 Td (alone) Tj ET";
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count " + QByteArray::number(claimedPages) + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(claimedObjects) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+} // namespace
+
+class TestHostileInputs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void utf16WithMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("little-endian") << QByteArray("\xFF\xFEg\0\xE9\0\r\0\n\0\x3D\xD8\x00\xDE", 14)
+                                       << QStringLiteral("g\u00E9\n\U0001F600") << QString();
+        QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0g\0\xE9\0\r\xD8\x3D\xDE\x00", 12)
+                                    << QStringLiteral("g\u00E9\n\U0001F600") << QString();
+        QTest::newRow("mark only") << QByteArray("\xFF\xFE") << QString() << QString();
+        QTest::newRow("odd length") << QByteArray("\xFF\xFEg\0h", 5) << QString()
+                                    << QStringLiteral("UnicodeDecodeError: 'utf-16-le' codec can't decode byte 0x68 "
+                                                      "in position 4: truncated data");
+        QTest::newRow("lone surrogate")
+            << QByteArray("\xFE\xFF\0a\xD8\x3D\0b", 8) << QString()
+            << QStringLiteral("UnicodeDecodeError: 'utf-16-be' codec can't decode bytes in position 4-5: "
+                              "illegal UTF-16 surrogate");
+    }
+
+    void utf16WithMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        const DocumentContent content
+            = get_content(TestSupport::writeFile(m_dir.path(), QStringLiteral("utf16.txt"), bytes));
+        QCOMPARE(content.text, text);
+        QCOMPARE(content.error, error);
+    }
+
+    void undecodableTextGetsOneHint_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("legacy 8-bit") << QByteArray("caf\xE9 cr\xE8me") << QStringLiteral("legacy 8-bit encoding");
+        QTest::newRow("utf-16 without mark")
+            << QByteArray("c\0a\0f\0\xE9\0", 8) << QStringLiteral("UTF-16 text without a byte order mark");
+    }
+
+    void undecodableTextGetsOneHint()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, hint);
+        const DocumentContent content
+            = get_content(TestSupport::writeFile(m_dir.path(), QStringLiteral("legacy.txt"), bytes));
+        QVERIFY(content.text.isEmpty());
+        const QStringList lines = content.error.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("UnicodeDecodeError: 'utf-8' codec can't decode byte 0xe9")),
+            qPrintable(lines.at(0)));
+        QVERIFY2(
+            lines.at(1).startsWith(QStringLiteral("Hint: ")) && lines.at(1).contains(hint), qPrintable(lines.at(1)));
+    }
+
+    // Each reader refuses a text beyond the ceiling it is given and takes one at it.
+    void characterCeiling_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qsizetype>("length");
+        const QString docs = TestSupport::dataPath(QStringLiteral("docs/"));
+        QTest::newRow("txt") << TestSupport::writeFile(m_dir.path(), QStringLiteral("ten.txt"), "a\r\nbcdefghi")
+                             << qsizetype(10);
+        QTest::newRow("txt utf-16") << TestSupport::writeFile(
+            m_dir.path(), QStringLiteral("three.txt"), QByteArray("\xFF\xFEx\0y\0z\0", 8))
+                                    << qsizetype(3);
+        QTest::newRow("docx") << docs + QStringLiteral("personal_worldview_essay.docx")
+                              << get_content(docs + QStringLiteral("personal_worldview_essay.docx")).text.size();
+        QTest::newRow("pdf") << docs + QStringLiteral("proces_verbal_french.pdf")
+                             << get_content(docs + QStringLiteral("proces_verbal_french.pdf")).text.size();
+    }
+
+    void characterCeiling()
+    {
+        QFETCH(QString, path);
+        QFETCH(qsizetype, length);
+        QVERIFY(length > 1);
+        const DocumentContent whole = get_content(path, length);
+        QCOMPARE(whole.error, QString());
+        QCOMPARE(whole.text.size(), length);
+        const DocumentContent refused = get_content(path, length - 1);
+        QCOMPARE(refused.text, QString());
+        QCOMPARE(refused.error, QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(length - 1));
+    }
+
+    // A file that cannot hold fewer characters than the ceiling is refused before
+    // it is read (a sparse file: nothing is written to the disk).
+    void hugeTextFileRefusedUnread()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("huge.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(3 * TextLimits::MaxCharacters + 3));
+        file.close();
+        const DocumentContent content = get_content(file.fileName());
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, QStringLiteral("Exception: ") + TextLimits::tooManyCharacters());
+    }
+
+    // A cross-reference table that claims millions of objects in a file of a few
+    // hundred bytes is refused before the parser sets aside room for them.
+    void crossReferenceClaimingMillionsOfObjects()
+    {
+        const QByteArray pdf = pdfClaimingPages(20'000'000, 20'000'001);
+        const DocumentContent content
+            = get_content(TestSupport::writeFile(m_dir.path(), QStringLiteral("objects.pdf"), pdf));
+        QCOMPARE(content.text, QString());
+        QVERIFY2(content.error.contains(QStringLiteral("PdfSyntaxError: the cross-reference table claims 20000001 "
+                                                       "objects, more than a file of %1 bytes can hold")
+                                            .arg(pdf.size())),
+            qPrintable(content.error));
+    }
+
+    // A page tree that claims far more pages than the file holds objects, the
+    // cross-reference table going along with it: the pages read are bounded by
+    // the file's objects.
+    void pageTreeClaimingMorePagesThanObjects()
+    {
+        const QByteArray pdf = pdfClaimingPages(500'000, 500'001);
+        QVERIFY(pdf.size() < 700);
+        const DocumentContent content
+            = get_content(TestSupport::writeFile(m_dir.path(), QStringLiteral("claims.pdf"), pdf));
+        QVERIFY2(content.text.contains(QStringLiteral("alone")), qPrintable(content.text));
+        const QString summary = content.error.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(summary.startsWith(QStringLiteral("PDF extraction summary: 1/")), qPrintable(content.error));
+        const int reached = summary.section(QLatin1Char('/'), 1).section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(reached <= 2 * 5 + 1, qPrintable(summary));
+    }
+
+    // A run of unreadable pages ends the reading, with a line that says so.
+    void runOfUnreadablePagesEndsTheReading()
+    {
+        // Enough objects that the bound by objects lets every claimed page through.
+        QByteArray pdf = pdfClaimingPages(400, 401);
+        pdf.insert(pdf.indexOf("xref"), QByteArray("% obj").repeated(400) + "\n");
+        const DocumentContent content
+            = get_content(TestSupport::writeFile(m_dir.path(), QStringLiteral("run.pdf"), pdf));
+        QVERIFY2(content.error.startsWith(QStringLiteral("PDF extraction summary: 1/%1 page(s) succeeded, %2 failed.")
+                                              .arg(MaxUnreadablePagesInARow + 1)
+                                              .arg(MaxUnreadablePagesInARow)),
+            qPrintable(content.error));
+        QVERIFY2(content.error.contains(QStringLiteral("PdfPageTreeError: the reading stopped after %1 unreadable "
+                                                       "pages in a row")
+                                            .arg(MaxUnreadablePagesInARow)),
+            qPrintable(content.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostileInputs)
+#include "test_hostileinputs.moc"
