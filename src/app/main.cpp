@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
     window->setReleaseDate(Version::RELEASE_DATE + QStringLiteral(", ") + Version::RELEASE_YEAR);
     window->setInitialDescription(About::DESCRIPTION);
     window->show();
+    window->schedule_update_check_on_startup();
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();
