@@ -24,6 +24,8 @@ zlib1g-dev
 libxlsxwriter-dev
 libmd4c-dev
 libmd4c-html0-dev
+openssl
+ca-certificates
 xvfb
 xauth
 fonts-dejavu-core

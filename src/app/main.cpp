@@ -55,6 +55,7 @@ int main(int argc, char *argv[])
     window->setInitialDescription(About::DESCRIPTION);
     window->show();
     window->open_command_line_paths(commandLine.paths(), QDir::currentPath());
+    window->schedule_update_check_on_startup();
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();

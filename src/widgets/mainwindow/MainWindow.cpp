@@ -33,9 +33,6 @@ Result<std::unique_ptr<StoreConnection>> MainWindow::open_store()
 MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *parent)
     : MainWindowLayout(std::move(connection), parent)
 {
-    helpFile = getBaseNames.get_resource_path(QStringLiteral("help/help.md"));
-    licenseFile = getBaseNames.get_resource_path(QStringLiteral("help/license.md"));
-    versionHistoryFile = getBaseNames.get_resource_path(QStringLiteral("help/version_history.md"));
     setWindowTitle(About::APP_NAME);
     setWindowIcon(QIcon(getBaseNames.get_resource_path(QStringLiteral("icons/Tallymere.png"))));
 
@@ -47,6 +44,7 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
     initialize_db();
     clear_results_views();
     set_connections();
+    set_help_connections();
     resize_main_window();
 }
 

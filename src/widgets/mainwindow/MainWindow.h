@@ -5,9 +5,17 @@
 #include "core/StoreWorkGate.h"
 #include "files/FileIOGUI.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/UpdateCheckOptions.h"
 #include "profiling/CoverageStats.h"
+#include "updates/UpdateChecker.h"
 
+#include <QPointer>
 #include <QRect>
+#include <QVariantMap>
+
+#include <functional>
+
+class QProgressDialog;
 
 #include <functional>
 
@@ -25,6 +33,7 @@ public:
     static Result<std::unique_ptr<StoreConnection>> open_store();
 
     explicit MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Where the bundled resources and the user's files are looked up.
     const GetBaseNames &baseNames() const { return getBaseNames; }
@@ -93,14 +102,26 @@ public:
     void open_settings_file(const QString &path, const QString &label);
     void save_settings();
 
+    // Help menu (MainWindowHelp.cpp).
+    void help_view(const QString &title, const QString &relativePath);
+    void help_about();
+    // The About box's rich text for a system and machine architecture.
+    QString about_text(Platform platform, const QString &architecture) const;
+    // Starts the silent check 1000 ms from now when checkOnStartup is set.
+    void schedule_update_check_on_startup();
+    void checkForUpdatesOnStartup();
+    void helpCheckForUpdates();
+    static bool _should_check_for_updates();
+    void _perform_update_check(bool silent);
+    void setUpdateCheckOptions(const UpdateCheckOptions &options) { updateCheckOptions = options; }
+    // The check under way or last started, while it exists.
+    UpdateChecker *updateChecker() const { return checker; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     GetBaseNames getBaseNames;
-    QString helpFile;
-    QString licenseFile;
-    QString versionHistoryFile;
     FileIOGUI loadFileIOGUI { { QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
         QStringLiteral(".docx") } };
     FileIOGUI saveFileIOGUI { { QStringLiteral(".txt"), QStringLiteral(".docx") } };
@@ -115,6 +136,17 @@ private:
     void initialize_db();
     void set_connections();
     void set_export_connections();
+    void set_help_connections();
+    // Results of update checks, shown one after another even while a box is open.
+    void deliver_update_result(std::function<void()> show);
+    void on_update_available(const QVariantMap &manifest);
+    void on_no_update(const QString &version, bool silent);
+    void on_check_failed(const QString &message, bool silent);
+
+    UpdateCheckOptions updateCheckOptions;
+    QPointer<UpdateChecker> checker;
+    QList<std::function<void()>> pendingUpdateResults;
+    bool deliveringUpdateResults = false;
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);

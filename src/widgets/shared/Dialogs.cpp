@@ -47,11 +47,25 @@ void clearRequests()
 {
     requests().clear();
 }
+int exec(QDialog &dialog, const QString &detail)
+{
+    if (g_answerMode) {
+        record(QStringLiteral("dialog"), dialog.windowTitle(), dialog.objectName(), detail);
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
 } // namespace Dialogs
+
+QMessageBox::StandardButton MessageBox::richInformation(QWidget *parent, const QString &title, const QString &html)
+{
+    return show(QMessageBox::Information, QStringLiteral("information"), parent, title, html, QMessageBox::Ok,
+        QMessageBox::NoButton, QString(), Qt::RichText);
+}
 
 QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
     const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton, const QString &informativeText)
+    QMessageBox::StandardButton defaultButton, const QString &informativeText, Qt::TextFormat format)
 {
     if (g_answerMode) {
         record(kind, title, text, informativeText);
@@ -67,8 +81,8 @@ QMessageBox::StandardButton MessageBox::show(QMessageBox::Icon icon, const QStri
         return answer;
     }
     QMessageBox box(icon, title, text, buttons, parent);
-    // Texts often carry file names and words from the user's files: never markup.
-    box.setTextFormat(Qt::PlainText);
+    // Texts often carry file names and words from the user's files: markup only where the caller vouches for it.
+    box.setTextFormat(format);
     box.setInformativeText(informativeText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

@@ -31,6 +31,9 @@ bool answerMode();
 // Every request made in answer mode, oldest first.
 QList<Request> &requests();
 void clearRequests();
+// Runs a dialog of the interface modally; in answer mode records it (kind
+// "dialog", its title, its object name and the detail) and gives Rejected.
+int exec(QDialog &dialog, const QString &detail = QString());
 
 } // namespace Dialogs
 
@@ -53,13 +56,17 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // An information box whose text is trusted markup of the program's own.
+    static QMessageBox::StandardButton richInformation(QWidget *parent, const QString &title, const QString &html);
+
     // The answer of the next message box in answer mode (once).
     static void setNextAnswer(QMessageBox::StandardButton answer);
 
 private:
     static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &kind, QWidget *parent,
         const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
-        QMessageBox::StandardButton defaultButton, const QString &informativeText = QString());
+        QMessageBox::StandardButton defaultButton, const QString &informativeText = QString(),
+        Qt::TextFormat format = Qt::PlainText);
 };
 
 class FileDialog

@@ -1,0 +1,176 @@
+#include "mainwindow/MainWindow.h"
+
+#include "config/About.h"
+#include "config/Updates.h"
+#include "config/Version.h"
+#include "help/MarkdownViewerDialog.h"
+#include "shared/Dialogs.h"
+#include "updates/NoUpdateDialog.h"
+#include "updates/UpdateChecker.h"
+#include "updates/UpdateDialog.h"
+#include "updates/UpdateSchedule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QProgressDialog>
+#include <QSysInfo>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace tallymere
+{
+
+MainWindow::~MainWindow()
+{
+    // A check still under way is stopped and waited for: it must not outlive
+    // the window it reports to.
+    delete checker.data();
+}
+
+void MainWindow::set_help_connections()
+{
+    connect(actionView_Help, &QAction::triggered, this,
+        [this] { help_view(QStringLiteral("Help"), QStringLiteral("help/help.md")); });
+    connect(actionView_License, &QAction::triggered, this,
+        [this] { help_view(QStringLiteral("License"), QStringLiteral("help/license.md")); });
+    connect(actionView_Version_History, &QAction::triggered, this,
+        [this] { help_view(QStringLiteral("Version History"), QStringLiteral("help/version_history.md")); });
+    connect(actionCheck_For_Updates, &QAction::triggered, this, &MainWindow::helpCheckForUpdates);
+    connect(actionAbout, &QAction::triggered, this, &MainWindow::help_about);
+    for (QAction *action :
+        { actionView_Help, actionView_License, actionView_Version_History, actionCheck_For_Updates, actionAbout })
+        action->setEnabled(true);
+}
+
+void MainWindow::help_view(const QString &title, const QString &relativePath)
+{
+    MarkdownViewerDialog dialog(title, getBaseNames.get_resource_path(relativePath), this);
+    Dialogs::exec(dialog, dialog.browser()->toPlainText());
+}
+
+QString MainWindow::about_text(Platform platform, const QString &architecture) const
+{
+    const QString name = QApplication::applicationName().isEmpty() ? About::APP_NAME : QApplication::applicationName();
+    const QString version
+        = QApplication::applicationVersion().isEmpty() ? Version::APP_VERSION : QApplication::applicationVersion();
+    const int build = PlatformKey::get_platform_build_number(platform, architecture);
+    return QStringLiteral("<h4>%1 (version %2, build %3)</h4>"
+                          "<p>Released on %4</p>"
+                          "<p>Copyright &copy; %5 %6. All rights reserved.</p>"
+                          "<p>%7</p>")
+        .arg(name.toHtmlEscaped(), version.toHtmlEscaped(), QString::number(build), releaseDate.toHtmlEscaped(),
+            releaseYear.toHtmlEscaped(), About::ORG_NAME.toHtmlEscaped(), description.toHtmlEscaped());
+}
+
+void MainWindow::help_about()
+{
+    const QString name = QApplication::applicationName().isEmpty() ? About::APP_NAME : QApplication::applicationName();
+    MessageBox::richInformation(
+        this, QStringLiteral("About ") + name, about_text(currentPlatform(), QSysInfo::currentCpuArchitecture()));
+}
+
+void MainWindow::schedule_update_check_on_startup()
+{
+    if (Updates::checkOnStartup)
+        QTimer::singleShot(1000, this, &MainWindow::checkForUpdatesOnStartup);
+}
+
+void MainWindow::checkForUpdatesOnStartup()
+{
+    if (!_should_check_for_updates())
+        return;
+    _perform_update_check(true);
+}
+
+void MainWindow::helpCheckForUpdates()
+{
+    _perform_update_check(false);
+}
+
+bool MainWindow::_should_check_for_updates()
+{
+    return UpdateSchedule::should_check(Updates::lastCheckDate, QDateTime::currentDateTime());
+}
+
+void MainWindow::_perform_update_check(bool silent)
+{
+    Updates::lastCheckDate = UpdateSchedule::check_date_text(QDateTime::currentDateTime());
+
+    QPointer<QProgressDialog> progress;
+    if (!silent) {
+        progress = new QProgressDialog(QStringLiteral("Checking for updates..."), QString(), 0, 0, this);
+        progress->setObjectName(QStringLiteral("progressDialogUpdateCheck"));
+        progress->setWindowTitle(QStringLiteral("Update Check"));
+        progress->setCancelButton(nullptr);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        progress->show();
+        QCoreApplication::processEvents();
+    }
+    const auto closeProgress = [progress] {
+        if (progress)
+            progress->close();
+    };
+
+    const bool beta = Version::APP_VERSION.toLower().contains(QStringLiteral("beta"));
+    auto *next = new UpdateChecker(
+        Version::APP_VERSION, beta, updateCheckOptions.cacheFolder, updateCheckOptions.timeout, silent);
+    next->setHost(updateCheckOptions.host);
+    if (updateCheckOptions.sslConfiguration)
+        next->setSslConfiguration(*updateCheckOptions.sslConfiguration);
+    connect(next, &UpdateChecker::updateAvailable, this, [this, closeProgress](const QVariantMap &manifest) {
+        closeProgress();
+        deliver_update_result([this, manifest] { on_update_available(manifest); });
+    });
+    connect(next, &UpdateChecker::noUpdateAvailable, this, [this, closeProgress, silent](const QString &version) {
+        closeProgress();
+        deliver_update_result([this, version, silent] { on_no_update(version, silent); });
+    });
+    connect(next, &UpdateChecker::checkFailed, this, [this, closeProgress, silent](const QString &message) {
+        closeProgress();
+        deliver_update_result([this, message, silent] { on_check_failed(message, silent); });
+    });
+    connect(next, &QThread::finished, next, &QObject::deleteLater);
+    // A check still running from before finishes on its own and deletes itself.
+    checker = next;
+    next->start();
+}
+
+void MainWindow::deliver_update_result(std::function<void()> show)
+{
+    pendingUpdateResults.append(std::move(show));
+    if (deliveringUpdateResults)
+        return;
+    deliveringUpdateResults = true;
+    while (!pendingUpdateResults.isEmpty())
+        pendingUpdateResults.takeFirst()();
+    deliveringUpdateResults = false;
+}
+
+void MainWindow::on_update_available(const QVariantMap &manifest)
+{
+    if (manifest.value(QStringLiteral("version")).toString() == Updates::skippedVersion)
+        return;
+    UpdateDialog dialog(manifest, Version::APP_VERSION, this, updateCheckOptions.host);
+    Dialogs::exec(dialog, manifest.value(QStringLiteral("version")).toString());
+}
+
+void MainWindow::on_no_update(const QString &version, bool silent)
+{
+    if (silent)
+        return;
+    NoUpdateDialog dialog(version, this);
+    Dialogs::exec(dialog, version);
+}
+
+void MainWindow::on_check_failed(const QString &message, bool silent)
+{
+    if (silent)
+        return;
+    MessageBox::warning(
+        this, QStringLiteral("Update Check Failed"), QStringLiteral("Failed to check for updates:\n\n") + message);
+}
+
+} // namespace tallymere

@@ -1,0 +1,65 @@
+#include "config/Settings.h"
+#include "files/ListWidgetDragDrop.h"
+#include "mainwindow/ApplicationFont.h"
+#include "mainwindow/MainWindow.h"
+#include "profiler/FileProfiler.h"
+#include "shared/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "TestSupport.h"
+#include "WidgetFixture.h"
+
+using namespace tallymere;
+using WidgetFixture::child;
+
+// The pictures of the help guide: the real window on a virtual display with a
+// real text, in both highlighting modes, saved in the build folder. They are
+// copied by hand into to_include/help/images when the window changes.
+class TestHelpScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bothHighlightModes()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        Dialogs::setAnswerMode(true);
+        Settings::reset_to_defaults();
+        ApplicationFont::_build_application_font(*qApp, currentPlatform());
+        auto store = MainWindow::open_store();
+        QVERIFY2(store.ok(), qPrintable(store.error()));
+        MainWindow window(std::move(store).value());
+        window.resize(1280, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto *list = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        list->add_files({ TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt")),
+            TestSupport::dataPath(QStringLiteral("texts/profile_sample.txt")) });
+        list->setCurrentRow(0);
+        Q_EMIT list->itemDoubleClicked(list->item(0));
+        auto *profiler = child<FileProfiler>(&window, QStringLiteral("fileProfiler"));
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QVERIFY(child<QTextEdit>(&window, QStringLiteral("textEdit"))->toPlainText().contains(QStringLiteral("John")));
+        QTest::qWait(200);
+        const QString folder = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/help-screenshots/");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(window.grab().save(folder + QStringLiteral("main_window.png")));
+
+        child<QRadioButton>(&window, QStringLiteral("radioButtonInLists"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QTest::qWait(200);
+        QVERIFY(window.grab().save(folder + QStringLiteral("list_words.png")));
+        QVERIFY(Dialogs::requests().isEmpty());
+        qInfo("screenshots: %s", qPrintable(folder));
+    }
+};
+
+QTEST_MAIN(TestHelpScreenshots)
+#include "test_help_screenshots.moc"

@@ -1,0 +1,239 @@
+#include "config/Version.h"
+#include "help/ExternalBrowser.h"
+#include "help/MarkdownPage.h"
+#include "help/MarkdownViewerDialog.h"
+#include "mainwindow/MainWindow.h"
+#include "shared/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+#include "TestSupport.h"
+#include "WidgetFixture.h"
+
+using namespace tallymere;
+using WidgetFixture::child;
+
+namespace
+{
+// Every anchor name the shown document carries.
+QSet<QString> anchorNames(QTextDocument *document)
+{
+    QSet<QString> names;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            for (const QString &name : it.fragment().charFormat().anchorNames())
+                names.insert(name);
+        }
+    }
+    return names;
+}
+
+// A loaded image resource, given as an image or as the file's bytes.
+QImage imageOf(const QVariant &resource)
+{
+    if (resource.typeId() == QMetaType::QImage)
+        return resource.value<QImage>();
+    return QImage::fromData(resource.toByteArray());
+}
+
+QStringList captures(const QString &text, const QString &pattern)
+{
+    QStringList found;
+    for (auto it = QRegularExpression(pattern).globalMatch(text); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+} // namespace
+
+// The help, licence and version history viewers and the About box.
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<MainWindow> windowWithResources(const QString &resourceBase)
+    {
+        WidgetFixture::configure(m_dir);
+        auto window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        GetBaseNames::Environment environment;
+        environment.platform = Platform::Linux;
+        environment.resourceBase = resourceBase;
+        environment.home = m_dir.path();
+        window->setBaseNames(GetBaseNames(environment));
+        return window;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setAnswerMode(true);
+        Dialogs::clearRequests();
+        ExternalBrowser::setOpener({});
+    }
+
+    void viewersWithoutHelpFolder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("help") << "actionView_Help"
+                              << "Help";
+        QTest::newRow("licence") << "actionView_License"
+                                 << "License";
+        QTest::newRow("version history") << "actionView_Version_History"
+                                         << "Version History";
+    }
+    void viewersWithoutHelpFolder()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QTemporaryDir emptyResources;
+        auto window = windowWithResources(emptyResources.path());
+        QAction *entry = child<QAction>(window.get(), action);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QCOMPARE(Dialogs::requests().size(), 1);
+        const Dialogs::Request shown = Dialogs::requests().first();
+        QCOMPARE(shown.kind, QStringLiteral("dialog"));
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.detail.trimmed(), QStringLiteral("File not found."));
+    }
+
+    void relativeImageIsFoundNextToTheDocument()
+    {
+        QTemporaryDir docs;
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir().mkpath(docs.filePath(QStringLiteral("images"))));
+        QVERIFY(picture.save(docs.filePath(QStringLiteral("images/window.png"))));
+        const QString path = TestSupport::writeFile(
+            docs.path(), QStringLiteral("guide.md"), "# Guide\n\n![The window](images/window.png)\n");
+
+        MarkdownViewerDialog viewer(QStringLiteral("Help"), path);
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Help"));
+        QCOMPARE(viewer.size(), QSize(760, 560));
+        QVERIFY(viewer.pageHtml().contains(
+            QStringLiteral("<base href=\"") + QUrl::fromLocalFile(docs.path()).toString() + QStringLiteral("/\">")));
+        const QVariant image
+            = viewer.browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/window.png")));
+        QCOMPARE(imageOf(image).size(), QSize(4, 3));
+    }
+
+    void unreadableDocumentsSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("latin-1 bytes") << QByteArray("caf\xe9 au lait\n")
+                                       << "This document could not be shown: it is not UTF-8 text.";
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf# Title\n") << "Title";
+    }
+    void unreadableDocumentsSayWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QTemporaryDir docs;
+        const QString path = TestSupport::writeFile(docs.path(), QStringLiteral("doc.md"), bytes);
+        MarkdownViewerDialog viewer(QStringLiteral("License"), path);
+        QCOMPARE(viewer.browser()->toPlainText().trimmed(), shown);
+    }
+
+    void headingIdsAreUnique()
+    {
+        const QString html = MarkdownPage::to_html(QStringLiteral(
+            "# Level lists\n## Examples\n## Examples\n## Examples-1\n## `tokens_agg_%` & friends\n## ***\n"));
+        QCOMPARE(captures(html, QStringLiteral("<h\\d id=\"([^\"]+)\"")),
+            QStringList({ QStringLiteral("level-lists"), QStringLiteral("examples"), QStringLiteral("examples-1"),
+                QStringLiteral("examples-1-1"), QStringLiteral("tokens_agg_--friends"), QStringLiteral("section") }));
+    }
+
+    void tablesAndFencedCode()
+    {
+        const QString html
+            = MarkdownPage::to_html(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n\n```\n[\\p{L}]+\n```\n"));
+        QVERIFY(html.contains(QStringLiteral("<th>a</th>")));
+        QVERIFY(html.contains(QStringLiteral("<td>2</td>")));
+        QVERIFY(html.contains(QStringLiteral("<pre><code>[\\p{L}]+")));
+    }
+
+    void shippedHelpTableOfContentsResolves()
+    {
+        MarkdownViewerDialog viewer(
+            QStringLiteral("Help"), QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        const QString html = viewer.pageHtml();
+        const QStringList ids = captures(html, QStringLiteral(" id=\"([^\"]+)\""));
+        QVERIFY(ids.size() > 10);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        const QStringList links = captures(html, QStringLiteral("href=\"#([^\"]+)\""));
+        QVERIFY(links.size() > 10);
+        const QSet<QString> anchors = anchorNames(viewer.browser()->document());
+        for (const QString &link : links)
+            QVERIFY2(anchors.contains(link), qPrintable(link));
+        // Every picture the guide shows lies next to it.
+        for (const QString &image : captures(html, QStringLiteral("<img src=\"([^\"]+)\"")))
+            QVERIFY2(!imageOf(viewer.browser()->loadResource(QTextDocument::ImageResource, QUrl(image))).isNull(),
+                qPrintable(image));
+    }
+
+    void linksWithinThePageScrollAndOthersOpenTheBrowser()
+    {
+        QTemporaryDir docs;
+        QString text = QStringLiteral("[Down](#end)\n\n");
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("Line %1\n\n").arg(i);
+        text += QStringLiteral("## End\n");
+        const QString path = TestSupport::writeFile(docs.path(), QStringLiteral("doc.md"), text.toUtf8());
+        QList<QUrl> opened;
+        ExternalBrowser::setOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        MarkdownViewerDialog viewer(QStringLiteral("Help"), path);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.follow_link(QUrl(QStringLiteral("#end")));
+        QVERIFY(opened.isEmpty());
+        QVERIFY(viewer.browser()->verticalScrollBar()->value() > 0);
+        viewer.follow_link(QUrl(QStringLiteral("https://example.org/lists")));
+        viewer.follow_link(QUrl(QStringLiteral("license.md")));
+        QCOMPARE(opened,
+            QList<QUrl>({ QUrl(QStringLiteral("https://example.org/lists")),
+                QUrl::fromLocalFile(docs.filePath(QStringLiteral("license.md"))) }));
+    }
+
+    void aboutBoxNamesTheBuildOfThePlatform()
+    {
+        auto window = windowWithResources(m_dir.path());
+        window->setReleaseDate(QStringLiteral("April 20, 2026"));
+        window->setReleaseYear(QStringLiteral("2026"));
+        window->setInitialDescription(QStringLiteral("This application generates a lexical profile of target texts."));
+        Version::APP_BUILD_WIN = 2;
+        const QString linux = window->about_text(Platform::Linux, QStringLiteral("x86_64"));
+        QVERIFY2(linux.startsWith(QStringLiteral("<h4>") + QApplication::applicationName()), qPrintable(linux));
+        QVERIFY(linux.contains(QStringLiteral(", build 1)</h4><p>Released on April 20, 2026</p>")));
+        QVERIFY(linux.contains(QStringLiteral("2026 Brackenfold")));
+        QVERIFY(linux.endsWith(QStringLiteral("<p>This application generates a lexical profile of target texts.</p>")));
+        QVERIFY(window->about_text(Platform::Windows, QStringLiteral("x86_64")).contains(QStringLiteral(", build 2)")));
+        Version::APP_BUILD_WIN = 5;
+        QVERIFY(window->about_text(Platform::Windows, QStringLiteral("x86_64")).contains(QStringLiteral(", build 5)")));
+        Version::APP_BUILD_WIN = 2;
+
+        child<QAction>(window.get(), QStringLiteral("actionAbout"))->trigger();
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("information"));
+        QCOMPARE(Dialogs::requests().first().title, QStringLiteral("About ") + QApplication::applicationName());
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
