@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/Result.h"
+#include "text/LetterScanner.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 namespace tallymere
 {
@@ -59,6 +62,15 @@ public:
         const QStringView view(text);
         QStringView token;
         qsizetype after = 0;
+        if (usesScanner(text)) {
+            m_scanner->forEachToken(view, [&](qsizetype start, qsizetype length) {
+                handle(TokenPiece { token, view.mid(after, start - after) });
+                token = view.mid(start, length);
+                after = start + length;
+            });
+            handle(TokenPiece { token, view.mid(after) });
+            return {};
+        }
         SearchEnd end;
         auto it = m_expression.globalMatch(text);
         while (it.hasNext()) {
@@ -86,11 +98,15 @@ private:
         bool afterEmpty = false;
     };
 
-    explicit Tokenizer(QRegularExpression expression);
+    explicit Tokenizer(QRegularExpression expression, std::shared_ptr<const LetterScanner> scanner);
+    // Whether the text is cut by the letter scanner rather than the engine.
+    bool usesScanner(const QString &text) const { return m_scanner && QStringView(text).isValidUtf16(); }
     // The iterator ends alike on no further match and on a search the engine gave
     // up; this repeats the last search to tell them apart.
     Status checkEnd(const QString &text, SearchEnd end) const;
     QRegularExpression m_expression;
+    // Set for the default definition: the same tokens without the engine.
+    std::shared_ptr<const LetterScanner> m_scanner;
 };
 
 } // namespace tallymere
