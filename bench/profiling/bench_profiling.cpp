@@ -3,8 +3,9 @@
 // punctuation and line breaks. For each text it times
 //   (a) an in-memory baseline: the same token expression, the same lower-casing,
 //       levels looked up in a hash map, no store;
-//   (b) add_file_to_db_profile_table followed by the tagged-text query, on a
-//       store file built in the start-up order;
+//   (b) what a profiling run does on its connection: the text stored and
+//       tagged, its tagged text and its coverage (add_file_and_get_profile), on
+//       a store file built in the start-up order;
 // and prints tokens per second for both, the ratio b/a, the clock and processor
 // seconds of (b) and the peak memory.
 //
@@ -134,15 +135,15 @@ int main(int argc, char *argv[])
             table.setRoute(route);
             const double cpuBefore = threadCpuSeconds();
             clock.restart();
-            // The route the worker takes: profile, then the tagged text.
-            const auto tagged = table.add_file_and_get_tagged_text(id, text, Settings::TOKEN_DEFINITION);
+            // The route the worker takes: profile, tagged text and coverage.
+            const auto profiled = table.add_file_and_get_profile(id, text, Settings::TOKEN_DEFINITION, true);
             const double secondsB = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             const double cpuB = threadCpuSeconds() - cpuBefore;
-            if (!tagged.ok())
-                qFatal("profiling failed: %s", qPrintable(tagged.error()));
-            if (tagged->rows.size() != counted + 1)
-                qFatal("row count %lld differs from token count %lld", static_cast<long long>(tagged->rows.size()),
-                    static_cast<long long>(counted));
+            if (!profiled.ok())
+                qFatal("profiling failed: %s", qPrintable(profiled.error()));
+            if (profiled->taggedText.rows.size() != counted + 1)
+                qFatal("row count %lld differs from token count %lld",
+                    static_cast<long long>(profiled->taggedText.rows.size()), static_cast<long long>(counted));
             const double rateB = static_cast<double>(counted) / secondsB;
             std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10.3f %10ld\n", static_cast<long long>(counted),
                 route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,

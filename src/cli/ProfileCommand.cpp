@@ -138,9 +138,7 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
         err << QStringLiteral("tallymere-cli profile: cannot create the folder '%1'\n").arg(outDir);
         return ExitFailure;
     }
-    QString html;
-    for (const TaggedTextRow &row : profile->taggedText.rows)
-        html += row.entry;
+    const QString html = profile->taggedText.markup();
     const QDir folder(outDir);
     const QList<QPair<QString, QString>> files {
         { QStringLiteral("tagged.html"), html },

@@ -1,6 +1,7 @@
 #include "profiling/CreateProfileTable.h"
 
 #include "config/Settings.h"
+#include "profiling/CoverageCounter.h"
 #include "profiling/GetFileProfile.h"
 #include "profiling/ProfileRowWriter.h"
 #include "store/FileHashTableManager.h"
@@ -82,7 +83,7 @@ Status CreateProfileTable::add_file_to_db_profile_table(const FileId &fileId, co
 Status CreateProfileTable::add_file_to_db_profile_table(
     const FileId &fileId, const QString &text, const QString &tokenDefinition)
 {
-    const auto profiled = profileText(fileId, text, tokenDefinition, false);
+    const auto profiled = profileText(fileId, text, tokenDefinition, nullptr, nullptr);
     if (!profiled.ok())
         return Status::failure(profiled.error());
     return {};
@@ -91,18 +92,40 @@ Status CreateProfileTable::add_file_to_db_profile_table(
 Result<TaggedText> CreateProfileTable::add_file_and_get_tagged_text(
     const FileId &fileId, const QString &text, const QString &tokenDefinition)
 {
-    auto profiled = profileText(fileId, text, tokenDefinition, true);
+    TaggedText tagged;
+    const auto profiled = profileText(fileId, text, tokenDefinition, &tagged, nullptr);
     if (!profiled.ok())
         return Result<TaggedText>::failure(profiled.error());
-    if (profiled->has_value())
-        return std::move(**profiled);
+    if (profiled.value())
+        return tagged;
     return GetFileProfile::tagged_text(m_connection, fileId);
 }
 
-Result<std::optional<TaggedText>> CreateProfileTable::profileText(
-    const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText)
+Result<StoredProfile> CreateProfileTable::add_file_and_get_profile(
+    const FileId &fileId, const QString &text, const QString &tokenDefinition, bool ignoreCase)
 {
-    using Outcome = Result<std::optional<TaggedText>>;
+    StoredProfile stored;
+    CoverageCounter counter(ignoreCase);
+    const auto profiled = profileText(fileId, text, tokenDefinition, &stored.taggedText, &counter);
+    if (!profiled.ok())
+        return Result<StoredProfile>::failure(profiled.error());
+    if (profiled.value()) {
+        stored.coverage = counter.stats();
+        return stored;
+    }
+    Result<TaggedText> tagged = GetFileProfile::tagged_text(m_connection, fileId);
+    if (!tagged.ok())
+        return Result<StoredProfile>::failure(tagged.error());
+    Result<CoverageStats> coverage = get_coverage_stats(fileId, ignoreCase);
+    if (!coverage.ok())
+        return Result<StoredProfile>::failure(coverage.error());
+    return StoredProfile { std::move(tagged).value(), std::move(coverage).value() };
+}
+
+Result<bool> CreateProfileTable::profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
+    TaggedText *taggedText, CoverageCounter *coverage)
+{
+    using Outcome = Result<bool>;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         if (tableExists(m_connection, "profile")) {
@@ -124,24 +147,27 @@ Result<std::optional<TaggedText>> CreateProfileTable::profileText(
     // The rows and their tagging form one transaction, so that other connections
     // never see the text's rows untagged, and the tagging reads one state of
     // level_lists (and, in memory, of level_colors).
-    std::optional<TaggedText> tagged;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         TaggedText rows;
+        CoverageCounter counted(coverage ? coverage->ignoreCase() : true);
         const bool inMemory = m_route == Route::InMemory
-            && ProfileRowWriter::insertTaggedRows(
-                m_connection, fileId, text, tokenizer.value(), wantTaggedText ? &rows : nullptr);
+            && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
+                taggedText ? &rows : nullptr, coverage ? &counted : nullptr);
         if (!inMemory) {
             ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
             ProfileRowWriter::tagRows(m_connection, fileId);
         }
         transaction.commit();
-        if (inMemory && wantTaggedText)
-            tagged = std::move(rows);
+        // What was gathered counts only once the rows are kept.
+        if (inMemory && taggedText)
+            *taggedText = std::move(rows);
+        if (inMemory && coverage)
+            *coverage = std::move(counted);
+        return inMemory;
     } catch (const std::exception &e) {
         return Outcome::failure(storeErrorText(e));
     }
-    return tagged;
 }
 
 Status CreateProfileTable::delete_entries(const QStringList &paths)

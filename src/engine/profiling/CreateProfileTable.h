@@ -15,11 +15,19 @@
 namespace tallymere
 {
 
+class CoverageCounter;
+
 // The figures of one selected word in one text.
 struct ItemStats {
     qint64 token_total = 0;
     qint64 word_count = 0;
     std::optional<int> level;
+};
+
+// A text just profiled: its tagged text and its coverage.
+struct StoredProfile {
+    TaggedText taggedText;
+    CoverageStats coverage;
 };
 
 // The profile table: one row per token of every profiled text, plus one row per
@@ -45,6 +53,11 @@ public:
     // tagged-text rows, as the tagged-text query of GetFileProfile gives them.
     Result<TaggedText> add_file_and_get_tagged_text(
         const FileId &fileId, const QString &text, const QString &tokenDefinition);
+    // The same, with the coverage of the text as get_coverage_stats(fileId,
+    // ignoreCase) gives it right after; the in-memory route counts it from the
+    // rows as they are stored instead of reading them again.
+    Result<StoredProfile> add_file_and_get_profile(
+        const FileId &fileId, const QString &text, const QString &tokenDefinition, bool ignoreCase);
 
     // How the rows are tagged and the tagged text built. Both routes store the
     // same rows and give the same tagged text; the in-memory route, the default,
@@ -73,8 +86,10 @@ Q_SIGNALS:
     void signalResults(const Rows &rows);
 
 private:
-    Result<std::optional<TaggedText>> profileText(
-        const FileId &fileId, const QString &text, const QString &tokenDefinition, bool wantTaggedText);
+    // Gives whether the in-memory route stored the rows, and then filled
+    // taggedText and coverage when given.
+    Result<bool> profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
+        TaggedText *taggedText, CoverageCounter *coverage);
 
     StoreConnection &m_connection;
     Route m_route = Route::InMemory;

@@ -11,9 +11,8 @@ namespace tallymere
 {
 
 // The tagged-text query: one row per profile row of a text, in file_offset
-// order, with the field entry (the level's opening tag, the token, the closing
-// tag and the text after the token, with "&", "<" and ">" written as character
-// references) and the row's level, token and token_ws.
+// order, with the tags of the row's level (pre_tag, post_tag) and the row's
+// level, token and token_ws; the row's entry is built from them (TaggedText).
 class GetFileProfile
 {
 public:

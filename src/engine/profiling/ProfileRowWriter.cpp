@@ -1,5 +1,7 @@
 #include "profiling/ProfileRowWriter.h"
 
+#include "profiling/CoverageCounter.h"
+
 #include "text/AsciiFold.h"
 #include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
@@ -121,21 +123,6 @@ private:
     QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
 };
 
-void appendEscaped(QString &out, QStringView text)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u != '&' && u != '<' && u != '>')
-            continue;
-        out += text.mid(start, i - start);
-        out += u == '&' ? QLatin1String("&amp;") : u == '<' ? QLatin1String("&lt;") : QLatin1String("&gt;");
-        start = i + 1;
-    }
-    out += text.mid(start);
-}
-
 struct ListMatch {
     bool hasPos = false;
     QByteArray pos; // as bound: the column's value as text, in UTF-8
@@ -146,10 +133,6 @@ struct ListMatch {
 // Rows of one multi-row insert: 8 parameters each, within the store's limit of 999.
 constexpr int kBatchRows = 64;
 
-struct LevelTags {
-    QString pre;
-    QString post;
-};
 } // namespace
 
 namespace
@@ -213,7 +196,7 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
 }
 
 bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-    const Tokenizer &tokenizer, TaggedText *taggedText)
+    const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage)
 {
     SQLite::Database &database = connection.db();
 
@@ -229,16 +212,19 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             return false;
     }
 
-    // The tags of each level; a level with two rows would give two entries per row.
-    QHash<qint64, LevelTags> tags;
+    // The tags of each level, as indexes into the tagged text's pairs of tags;
+    // a level with two rows would give two entries per row.
+    QHash<qint64, qint32> tags;
+    QList<TaggedTextTags> tagPairs;
     {
         SQLite::Statement colors(database, "SELECT level, pre_tag, post_tag FROM level_colors");
         while (colors.executeStep()) {
             const qint64 level = colors.getColumn(0).getInt64();
             if (tags.contains(level))
                 return false;
-            tags.insert(level,
-                { QString::fromUtf8(colors.getColumn(1).getText()), QString::fromUtf8(colors.getColumn(2).getText()) });
+            tags.insert(level, static_cast<qint32>(tagPairs.size()));
+            tagPairs.append(TaggedTextTags {
+                QString::fromUtf8(colors.getColumn(1).getText()), QString::fromUtf8(colors.getColumn(2).getText()) });
         }
     }
 
@@ -315,18 +301,13 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     bool gathering = false;
     QString gathered;
     const auto appendEntry = [&](const PendingRow &row) {
+        if (coverage && row.offset > 0)
+            coverage->add(row.level, coverage->ignoreCase() ? row.lower : row.token);
         if (!taggedText)
             return;
         const auto levelTags = tags.constFind(row.level);
         if (levelTags == tags.constEnd())
             return;
-        QString entry;
-        entry.reserve(
-            levelTags->pre.size() + levelTags->post.size() + row.piece.token.size() + row.piece.token_ws.size() + 8);
-        entry += levelTags->pre;
-        appendEscaped(entry, row.piece.token);
-        entry += levelTags->post;
-        appendEscaped(entry, row.piece.token_ws);
         const qsizetype tokenLength = row.piece.token.size();
         if (tokenLength > TaggedText::maxTokenLength)
             throw std::length_error("A token of more than 2147483647 characters cannot be shown in the tagged text.");
@@ -343,10 +324,10 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             gathered += row.piece.token_ws;
         }
         textEnd = row.begin + tokenLength + row.piece.token_ws.size();
-        taggedText->rows.append(TaggedTextRow { .entry = std::move(entry),
-            .begin = begin,
+        taggedText->rows.append(TaggedTextRow { .begin = begin,
             .token_length = static_cast<qint32>(tokenLength),
-            .level = static_cast<qint32>(row.level) });
+            .level = static_cast<qint32>(row.level),
+            .tags = *levelTags });
     };
     const auto insertOneByOne = [&]() {
         for (int i = 0; i < pendingCount; ++i) {
@@ -405,6 +386,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     throwIfFailed(tokenized);
     flush();
     if (taggedText) {
+        taggedText->tags = std::move(tagPairs);
         if (gathering)
             taggedText->text = std::move(gathered);
         else if (textEnd == text.size())

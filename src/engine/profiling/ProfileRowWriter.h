@@ -9,6 +9,7 @@
 namespace tallymere
 {
 
+class CoverageCounter;
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
@@ -40,12 +41,12 @@ public:
     static const char *tagStatement();
 
     // In-memory route: inserts the tagged rows and, when taggedText is given,
-    // appends to it the tagged-text rows (markup, level and pieces of the text)
-    // in offset order. Gives false, with nothing written, when the tables are in
-    // a state the route does not reproduce (several level_colors rows for one level, or a profile default
-    // level that is not a whole number); the caller then takes the set-wise route.
+    // appends to it the tagged-text rows (level, tags and pieces of the text)
+    // in offset order; when coverage is given, counts every stored token in it. Gives false, with nothing written, when
+    // the tables are in a state the route does not reproduce (several level_colors rows for one level, or a profile
+    // default level that is not a whole number); the caller then takes the set-wise route.
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-        const Tokenizer &tokenizer, TaggedText *taggedText);
+        const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr);
 };
 
 } // namespace tallymere

@@ -40,14 +40,12 @@ Result<TextProfile> profile_text(StoreConnection &connection, const ProfileReque
     const Result<FileId> id = prepare(connection, request);
     if (!id.ok())
         return Result<TextProfile>::failure(id.error());
-    CreateProfileTable table(connection);
-    Result<TaggedText> tagged = table.add_file_and_get_tagged_text(id.value(), request.text, request.tokenDefinition);
-    if (!tagged.ok())
-        return Result<TextProfile>::failure(tagged.error());
-    Result<CoverageStats> coverage = table.get_coverage_stats(id.value(), request.ignoreCase);
-    if (!coverage.ok())
-        return Result<TextProfile>::failure(coverage.error());
-    return TextProfile { id.value(), std::move(tagged).value(), std::move(coverage).value() };
+    Result<StoredProfile> stored
+        = CreateProfileTable(connection)
+              .add_file_and_get_profile(id.value(), request.text, request.tokenDefinition, request.ignoreCase);
+    if (!stored.ok())
+        return Result<TextProfile>::failure(stored.error());
+    return TextProfile { id.value(), std::move(stored.value().taggedText), std::move(stored.value().coverage) };
 }
 
 Result<TextProfile> profile_text(const QString &storePath, const ProfileRequest &request)

@@ -10,24 +10,29 @@
 namespace tallymere
 {
 
-// One row of the tagged text of a profile, as markup and as values.
-//
-// entry is the markup: the level's opening tag, the token, the closing tag and
-// the text after the token, with "&", "<" and ">" written as character
-// references. level and the token's place give the same row without markup;
-// the characters are those of the owning TaggedText's plain text, so a row
-// holds no reference to them (see TaggedText::token and token_ws).
+// One row of the tagged text of a profile, as values: the level and the place
+// of the token in the owning TaggedText's plain text, and which pair of
+// highlight tags of the owning text wraps the token. A row holds no text of
+// its own, so a text of a million tokens is one buffer and a list of small
+// rows (see TaggedText::token, token_ws and entry).
 struct TaggedTextRow {
-    QString entry;
     qsizetype begin = 0; // the token's start in the owning text
     qint32 token_length = 0;
     qint32 level = 0;
+    qint32 tags = 0; // index into the owning text's tag pairs
+};
+
+// The opening and closing highlight tags of a level, as level_colors holds them.
+struct TaggedTextTags {
+    QString pre;
+    QString post;
 };
 
 } // namespace tallymere
 
 // A row moves as its bytes, so that a growing list reallocates in place.
-Q_DECLARE_TYPEINFO(tallymere::TaggedTextRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tallymere::TaggedTextRow, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(tallymere::TaggedTextTags, Q_RELOCATABLE_TYPE);
 
 namespace tallymere
 {
@@ -36,9 +41,14 @@ namespace tallymere
 // and the plain text the rows cut into pieces. The rows cover the text without
 // gaps: a row's piece runs from its token's start to the next row's start (the
 // last one to the text's end), the token first and then the text after it.
+//
+// A row's markup, its entry, is the opening tag of its level, the token, the
+// closing tag and the text after the token, with "&", "<" and ">" of the text
+// written as character references.
 struct TaggedText {
     QString text;
     QList<TaggedTextRow> rows;
+    QList<TaggedTextTags> tags;
 
     // The longest token a row can hold.
     static constexpr qsizetype maxTokenLength = std::numeric_limits<qint32>::max();
@@ -56,6 +66,16 @@ struct TaggedText {
         const qsizetype to = row + 1 < rows.size() ? rows.at(row + 1).begin : text.size();
         return QStringView(text).mid(from, to - from);
     }
+
+    // The row's markup.
+    QString entry(qsizetype row) const;
+    // Appends the row's markup to out.
+    void appendEntry(QString &out, qsizetype row) const;
+    // The entries of all rows joined: the whole text as markup.
+    QString markup() const;
+
+    // Appends text to out with "&", "<" and ">" written as character references.
+    static void appendEscaped(QString &out, QStringView text);
 };
 
 } // namespace tallymere

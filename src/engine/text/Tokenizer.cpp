@@ -3,8 +3,9 @@
 namespace tallymere
 {
 
-Tokenizer::Tokenizer(QRegularExpression expression)
+Tokenizer::Tokenizer(QRegularExpression expression, std::shared_ptr<const LetterScanner> scanner)
     : m_expression(std::move(expression))
+    , m_scanner(std::move(scanner))
 {
 }
 
@@ -22,7 +23,7 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
                 .arg(expression.errorString(), QString::number(expression.patternErrorOffset())));
     }
     expression.optimize();
-    return Tokenizer(std::move(expression));
+    return Tokenizer(std::move(expression), LetterScanner::forDefinition(definition));
 }
 
 Status Tokenizer::checkEnd(const QString &text, SearchEnd end) const
@@ -52,6 +53,18 @@ Status Tokenizer::checkEnd(const QString &text, SearchEnd end) const
 Result<QList<TokenSpan>> Tokenizer::tokens(const QString &text) const
 {
     QList<TokenSpan> spans;
+    if (usesScanner(text)) {
+        bool tooMany = false;
+        m_scanner->forEachToken(text, [&](qsizetype start, qsizetype length) {
+            tooMany = spans.size() == m_maxTokens;
+            if (!tooMany)
+                spans.append(TokenSpan { start, length });
+            return !tooMany;
+        });
+        if (tooMany)
+            return Result<QList<TokenSpan>>::failure(TextLimits::tooManyTokens(m_maxTokens));
+        return spans;
+    }
     // The iterator moves on by one character (never inside a surrogate pair)
     // after an empty match, so the search cannot stall; empty matches are dropped.
     auto it = m_expression.globalMatch(text);

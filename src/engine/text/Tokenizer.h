@@ -2,11 +2,14 @@
 
 #include "core/Result.h"
 #include "core/TextLimits.h"
+#include "text/LetterScanner.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 namespace tallymere
 {
@@ -66,6 +69,21 @@ public:
         const QStringView view(text);
         QStringView token;
         qsizetype after = 0;
+        if (usesScanner(text)) {
+            qsizetype count = 0;
+            m_scanner->forEachToken(view, [&](qsizetype start, qsizetype length) {
+                if (++count > m_maxTokens)
+                    return false;
+                handle(TokenPiece { token, view.mid(after, start - after) });
+                token = view.mid(start, length);
+                after = start + length;
+                return true;
+            });
+            if (count > m_maxTokens)
+                return Status::failure(TextLimits::tooManyTokens(m_maxTokens));
+            handle(TokenPiece { token, view.mid(after) });
+            return {};
+        }
         SearchEnd end;
         qsizetype count = 0;
         auto it = m_expression.globalMatch(text);
@@ -96,12 +114,16 @@ private:
         bool afterEmpty = false;
     };
 
-    explicit Tokenizer(QRegularExpression expression);
+    explicit Tokenizer(QRegularExpression expression, std::shared_ptr<const LetterScanner> scanner);
+    // Whether the text is cut by the letter scanner rather than the engine.
+    bool usesScanner(const QString &text) const { return m_scanner && QStringView(text).isValidUtf16(); }
     // The iterator ends alike on no further match and on a search the engine gave
     // up; this repeats the last search to tell them apart.
     Status checkEnd(const QString &text, SearchEnd end) const;
     QRegularExpression m_expression;
     qsizetype m_maxTokens = TextLimits::MaxTokens;
+    // Set for the default definition: the same tokens without the engine.
+    std::shared_ptr<const LetterScanner> m_scanner;
 };
 
 } // namespace tallymere

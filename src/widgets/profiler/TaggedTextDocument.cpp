@@ -19,9 +19,7 @@ LevelColours levelColours(const LevelColorPairs &pairs)
 
 QString markup(const TaggedText &tagged, const QFont &font, const QColor &textColour)
 {
-    QString joined;
-    for (const TaggedTextRow &row : tagged.rows)
-        joined += row.entry;
+    const QString joined = tagged.markup();
     QString family = font.family();
     family.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QStringLiteral("<span style=\"white-space: pre; font-family: '") + family + QStringLiteral("'; font-size: ")

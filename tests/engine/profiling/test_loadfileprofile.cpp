@@ -57,8 +57,7 @@ private:
         });
         connect(worker, &LoadFileProfile::signalResults, this, [this](const TaggedText &tagged) {
             events.append(QStringLiteral("results"));
-            for (const TaggedTextRow &row : tagged.rows)
-                markup += row.entry;
+            markup += tagged.markup();
         });
         connect(worker, &Notifier::signalWarning, this, [this](const QString &text) {
             events.append(QStringLiteral("warning"));

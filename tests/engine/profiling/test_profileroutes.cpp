@@ -28,8 +28,8 @@ class TestProfileRoutes : public QObject
     static QStringList entries(const TaggedText &tagged)
     {
         QStringList result;
-        for (const TaggedTextRow &row : tagged.rows)
-            result.append(row.entry);
+        for (qsizetype i = 0; i < tagged.rows.size(); ++i)
+            result.append(tagged.entry(i));
         return result;
     }
 
@@ -146,8 +146,15 @@ private Q_SLOTS:
             // Another text first, so that the rows of two texts share the table.
             QVERIFY(table.add_file_to_db_profile_table(FileIdAllocator::inlinePath(), QStringLiteral("The go & PARIS"))
                         .ok());
-            const auto tagged = table.add_file_and_get_tagged_text(42, text, definition);
-            QVERIFY2(tagged.ok(), qPrintable(tagged.error()));
+            const auto profiled = table.add_file_and_get_profile(42, text, definition, ignoreCase);
+            QVERIFY2(profiled.ok(), qPrintable(profiled.error()));
+            const TaggedText *tagged = &profiled->taggedText;
+            // The coverage given with the profile is what the store gives for the stored rows.
+            const auto readCoverage = table.get_coverage_stats(42, ignoreCase);
+            QVERIFY(readCoverage.ok());
+            QVERIFY(profiled->coverage.coverage == readCoverage->coverage);
+            QCOMPARE(profiled->coverage.rows, readCoverage->rows);
+            QCOMPARE(readCoverage->rows.isEmpty(), store.profileRows(42).size() <= 1);
             rowsByRoute[r] = storedRows(*store.connection);
             entriesByRoute[r] = entries(*tagged);
             piecesByRoute[r] = pieces(*tagged);
@@ -164,6 +171,21 @@ private Q_SLOTS:
             if (!change.startsWith(QStringLiteral("double "))) {
                 const TaggedText readBack = GetFileProfile::tagged_text(*store.connection, 42).value();
                 QCOMPARE(entries(readBack), entriesByRoute[r]);
+                // Each entry is the markup the store itself would build for its row.
+                QStringList storeEntries;
+                const auto escaped = [](const char *column) {
+                    return QStringLiteral("replace(replace(replace(%1, '&', '&amp;'), '<', '&lt;'), '>', '&gt;')")
+                        .arg(QLatin1String(column));
+                };
+                const auto built = store.connection->rows(
+                    QStringLiteral("SELECT c.pre_tag || %1 || c.post_tag || %2 AS entry FROM profile AS p "
+                                   "JOIN level_colors AS c ON c.level = p.level WHERE p.file_id = 42 "
+                                   "ORDER BY p.file_offset")
+                        .arg(escaped("p.token"), escaped("p.token_ws")));
+                QVERIFY(built.ok());
+                for (const Row &row : *built)
+                    storeEntries.append(row.value(QStringLiteral("entry")).toString());
+                QCOMPARE(entriesByRoute[r], storeEntries);
                 QCOMPARE(readBack.text, tagged->text);
                 QCOMPARE(pieces(readBack), piecesByRoute[r]);
             }

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].value(QStringLiteral("token_ws")).toString(), text);
         const auto tagged = GetFileProfile::tagged_text(*store.connection, 1);
         QCOMPARE(tagged->rows.size(), 1);
-        QCOMPARE(tagged->rows.first().entry, text);
+        QCOMPARE(tagged->entry(0), text);
         QCOMPARE(tagged->token_ws(0), text);
     }
 
@@ -127,8 +127,8 @@ private Q_SLOTS:
         const auto rows = GetFileProfile::tagged_text(*store.connection, 5);
         QVERIFY(rows.ok());
         QStringList entries;
-        for (const TaggedTextRow &row : rows->rows)
-            entries.append(row.entry);
+        for (qsizetype i = 0; i < rows->rows.size(); ++i)
+            entries.append(rows->entry(i));
         QCOMPARE(entries,
             (QStringList { QStringLiteral("\""), QStringLiteral("<span style=\"color:#ff6666\">a</span>&lt;"),
                 QStringLiteral("<span style=\"color:black\">b</span> &amp; "),

@@ -12,21 +12,29 @@ class TestTokenCeiling : public QObject
 private Q_SLOTS:
     void ceiling_data()
     {
+        QTest::addColumn<QString>("definition");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("at the ceiling") << QStringLiteral("one, two; three.") << false;
-        QTest::newRow("one beyond") << QStringLiteral("one two three four") << true;
-        // Empty matches of the definition are not tokens and do not count.
-        QTest::newRow("no tokens") << QStringLiteral("... !!! ???") << false;
+        // The default definition is cut by the letter scanner, any other by the expression.
+        for (const QString &definition : { QStringLiteral("\\w*"), QStringLiteral("[\\p{L}]+") }) {
+            const QByteArray name = definition.toUtf8();
+            QTest::addRow("%s at the ceiling", name.constData())
+                << definition << QStringLiteral("one, two; three.") << false;
+            QTest::addRow("%s one beyond", name.constData())
+                << definition << QStringLiteral("one two three four") << true;
+            // Empty matches of the definition are not tokens and do not count.
+            QTest::addRow("%s no tokens", name.constData()) << definition << QStringLiteral("... !!! ???") << false;
+        }
     }
 
     // Both ways of cutting a text (kept spans and rows handed on) stop at the
     // ceiling with the same message.
     void ceiling()
     {
+        QFETCH(QString, definition);
         QFETCH(QString, text);
         QFETCH(bool, refused);
-        Result<Tokenizer> tokenizer = Tokenizer::create(QStringLiteral("\\w*"));
+        Result<Tokenizer> tokenizer = Tokenizer::create(definition);
         QVERIFY(tokenizer.ok());
         QCOMPARE(tokenizer->maxTokens(), TextLimits::MaxTokens);
         Tokenizer limited = *tokenizer;
