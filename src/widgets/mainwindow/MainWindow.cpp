@@ -8,6 +8,7 @@
 #include "profiling/BaseTables.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
+#include "stats/StatsViewer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,6 +42,7 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
 
     init_interface();
     initialize_db();
+    statsViewer->initialize_viewer();
     clear_results_views();
     set_connections();
     resize_main_window();
@@ -121,6 +123,7 @@ void MainWindow::set_connections()
     connect(actionCopy, &QAction::triggered, this, &MainWindow::edit_copy);
     connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect_stats_commands();
 }
 
 void MainWindow::show_warning(const QString &message)

@@ -11,6 +11,10 @@
 namespace tallymere
 {
 
+class StatsUpdateRun;
+class WidgetViewCopyContents;
+struct StatsUpdateReport;
+
 // The application window: opens nothing itself but fills the views from the
 // configuration, builds the store's base tables and binds every action and
 // view signal to its command.
@@ -65,6 +69,13 @@ public:
     void close_file(const QString &kind);
     void load_inbuilt_reference_lists();
 
+    // Statistics: profiles every target text and builds the six tables off the
+    // interface thread, then refreshes the viewer's tabs.
+    void update_stats();
+    bool isStatsUpdateRunning() const;
+    // Saves the current statistics tab ("tsv") or every tab ("xlsx") as shown.
+    void save_stats(const QString &format);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -88,6 +99,16 @@ private:
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(const QString &kind, const QStringList &paths);
+
+    StatsUpdateRun *statsUpdateRun = nullptr;
+    // The view of the current statistics tab; none when the viewer has no tabs.
+    WidgetViewCopyContents *currentStatsView() const;
+    int statsUpdateTabIndex = -1;
+    void connect_stats_commands();
+    void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
+    // The commands that change the statistics tables or what they are built
+    // from, disabled while an update runs; the one place that lists them.
+    void set_table_commands_enabled(bool enabled);
 };
 
 } // namespace tallymere
