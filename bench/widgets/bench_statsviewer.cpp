@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
@@ -100,7 +99,7 @@ int main(int argc, char *argv[])
     window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(viewer->updateButton(), Qt::LeftButton);
+    viewer->updateButton()->click();
     while (window.isStatsUpdateRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
