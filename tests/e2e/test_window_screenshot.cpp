@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
+#include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 #include "stats/StatsViewer.h"
 

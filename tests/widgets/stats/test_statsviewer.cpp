@@ -40,8 +40,7 @@ namespace
 QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 {
     QProcess process;
-    process.start(
-        QStringLiteral("python3"), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
+    process.start(TestSupport::python(), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
     QList<QPair<QString, QList<QStringList>>> sheets;
@@ -315,15 +314,15 @@ private Q_SLOTS:
         QCOMPARE(sheets.at(6).first, QStringLiteral("Sheet"));
         QVERIFY(sheets.at(6).second.isEmpty());
         const QList<QStringList> &coverage = sheets.at(2).second;
-        QCOMPARE(coverage.first().first(), QStringLiteral("s:list_name"));
-        QCOMPARE(coverage.first().at(3), QStringLiteral("s:tokens_%"));
+        QCOMPARE(coverage.first().first(), QStringLiteral("text:list_name"));
+        QCOMPARE(coverage.first().at(3), QStringLiteral("text:tokens_%"));
         QCOMPARE(coverage.size(), 2); // the filter leaves level 1 alone
-        QCOMPARE(coverage.at(1).at(1), QStringLiteral("n:1"));
+        QCOMPARE(coverage.at(1).at(1), QStringLiteral("number:1"));
         const QList<QStringList> &inputs = sheets.at(0).second;
         QCOMPARE(inputs.size(), 4); // two texts and TOTAL
-        QCOMPARE(inputs.at(1).first(), QStringLiteral("s:a"));
-        QCOMPARE(inputs.at(3).first(), QStringLiteral("s:TOTAL"));
-        QCOMPARE(inputs.at(1).at(2), QStringLiteral("n:7"));
+        QCOMPARE(inputs.at(1).first(), QStringLiteral("text:a"));
+        QCOMPARE(inputs.at(3).first(), QStringLiteral("text:TOTAL"));
+        QCOMPARE(inputs.at(1).at(2), QStringLiteral("number:7"));
     }
 
     void cancelledOrNothingLoadedWritesNothing_data()
