@@ -11,6 +11,7 @@
 #include "statistics/CreateStatsTypes.h"
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
+#include "stats/StatsSortFilterProxy.h"
 #include "store/StoreConnection.h"
 
 #include <QCloseEvent>
@@ -179,7 +180,7 @@ void StatsViewer::create_tab(int index)
         model->setHeaderData(
             c, Qt::Horizontal, statsHeaderLabel(info.table, model->record().fieldName(c)), Qt::DisplayRole);
 
-    auto *proxy = new QSortFilterProxyModel(model);
+    auto *proxy = new StatsSortFilterProxy(model);
     proxy->setSourceModel(model);
     proxy->setFilterKeyColumn(kFilters[index].column);
     proxy->setFilterCaseSensitivity(Qt::CaseSensitive);

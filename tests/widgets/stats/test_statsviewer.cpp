@@ -178,6 +178,13 @@ private Q_SLOTS:
         QCOMPARE(CellText::formatValue(shown(5)->index(cat, 5).data()), QStringLiteral("2"));
         QCOMPARE(CellText::formatValue(shown(5)->index(cat, 6).data()), QStringLiteral("1"));
         QCOMPARE(column(2, 1).last(), QStringLiteral("TOTAL"));
+        // Figures, integer or real, stand to the right; names keep the default.
+        const auto alignment = [this](int tab, int row, int c) {
+            return shown(tab)->index(row, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+        };
+        QVERIFY(alignment(2, 0, 3)); // tokens
+        QVERIFY(alignment(2, 0, 4)); // tokens_%
+        QVERIFY(!alignment(2, 0, 1)); // list_name
 
         // Each tab shows what the engine's own export of the same tables holds.
         const QString folder = m_dir.filePath(QStringLiteral("engine"));
