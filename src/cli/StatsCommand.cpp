@@ -100,8 +100,9 @@ QString StatsCommand::usage() const
                          "Without --out and --xlsx the coverage table goes to standard output in the\n"
                          "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
                          "progress is shown there too.\n\n"
-                         "Exit status: 0 on success, 1 when a text or a level list could not be read or an output\n"
-                         "could not be written (the rest is still done), 2 on a usage error.\n");
+                         "Exit status: 0 on success, 1 when a text or a level list could not be read, a table could\n"
+                         "not be built or an output could not be written (the rest is still done), 2 on a usage\n"
+                         "error.\n");
 }
 
 int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
@@ -173,7 +174,7 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         }
         out << tsvText(rows.value());
     }
-    return report.allTextsProfiled() && written && !listUnreadable ? ExitOk : ExitFailure;
+    return report.allTextsProfiled() && report.allTablesBuilt() && written && !listUnreadable ? ExitOk : ExitFailure;
 }
 
 } // namespace tallymere

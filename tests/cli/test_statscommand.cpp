@@ -138,9 +138,8 @@ private Q_SLOTS:
             int(ExitOk));
         QVERIFY(out.isEmpty());
         QProcess reader;
-        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-        reader.start(python, { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), workbook });
+        reader.start(
+            TestSupport::python(), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), workbook });
         QVERIFY(reader.waitForFinished(60000));
         const QByteArray sheets = reader.readAllStandardOutput();
         for (const char *title : { "Input File Stats", "Level List Stats", "Coverage Stats", "Range Stats",

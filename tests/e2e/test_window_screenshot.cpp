@@ -6,13 +6,19 @@
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
+#include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
+#include "stats/StatsViewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -63,6 +69,29 @@ private Q_SLOTS:
         const QString picture = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/main_window.png");
         QVERIFY(window.grab().save(picture));
         qInfo("screenshot: %s", qPrintable(picture));
+
+        // Three texts through "Update Statistics", the coverage table on show.
+        QTemporaryDir extra;
+        const QStringList texts { text, TestSupport::dataPath(QStringLiteral("texts/profile_sample.txt")),
+            TestSupport::writeFile(extra.path(), QStringLiteral("letter.txt"),
+                "Dear John, the house is large and the garden is lovely. We walk in the garden every day, "
+                "and I write when he is away. The paper in my room has a pattern I do not like.\n") };
+        QCOMPARE(texts.size(), 3);
+        auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        targets->add_files(texts);
+        child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        auto *viewer = child<StatsViewer>(&window, QStringLiteral("statsViewer"));
+        viewer->tabWidget->setCurrentIndex(2);
+        QTest::mouseClick(viewer->updateButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isStatsUpdateRunning(), 300000);
+        QTRY_COMPARE(child<QLabel>(&window, QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        QVERIFY(Dialogs::requests().isEmpty());
+        QCOMPARE(viewer->tabWidget->currentIndex(), 2);
+        QVERIFY(viewer->table_views.at(2)->model()->rowCount() > 3);
+        QTest::qWait(200);
+        const QString stats = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/statistics_page.png");
+        QVERIFY(window.grab().save(stats));
+        qInfo("screenshot: %s", qPrintable(stats));
     }
 };
 

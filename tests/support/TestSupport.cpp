@@ -34,4 +34,10 @@ std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QStri
     return std::move(opened).value();
 }
 
+QString python()
+{
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return QFile::exists(system) ? system : QStringLiteral("python3");
+}
+
 } // namespace TestSupport

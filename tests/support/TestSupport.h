@@ -19,4 +19,7 @@ QString dataPath(const QString &relative);
 QString writeFile(const QString &folder, const QString &relative, const QByteArray &bytes);
 // A store connection on a new file in the folder; the test fails when it cannot be opened.
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name = QStringLiteral("store.db"));
+// The Python that runs the test scripts: the system's own, which carries the
+// workbook reader's module, when present; otherwise whichever is on the path.
+QString python();
 } // namespace TestSupport

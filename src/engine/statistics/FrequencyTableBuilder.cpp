@@ -3,6 +3,8 @@
 #include "statistics/ProfileScan.h"
 #include "store/FileHashTableManager.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -197,10 +199,33 @@ QString FrequencyTableBuilder::frequencyColumn(int k)
     return QStringLiteral("file_%1_freq").arg(k);
 }
 
+Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)
+{
+    const int fixed = m_shape.byType ? 6 : 5; // row_id and the item's own columns
+    const qint64 needed = fixed + textCount;
+    const int limit = sqlite3_limit(m_connection.db().getHandle(), SQLITE_LIMIT_COLUMN, -1);
+    if (needed <= limit)
+        return {};
+    const QString message = QStringLiteral("The table %1 was not built: %2 target texts need %3 columns, more than "
+                                           "the %4 a store table can hold (at most %5 texts). The table keeps "
+                                           "its previous content.")
+                                .arg(QString::fromLatin1(m_shape.table))
+                                .arg(textCount)
+                                .arg(needed)
+                                .arg(limit)
+                                .arg(limit - fixed);
+    Q_EMIT signalWarning(message);
+    return Status::failure(message);
+}
+
 Status FrequencyTableBuilder::startBuild()
 {
     beginOperation();
     Status created = createTable();
+    if (!created.ok() && m_overColumnLimit) {
+        emitTimeTaken();
+        return created;
+    }
     Status populated = populateTable();
     emitTimeTaken();
     return created.ok() ? populated : created;
@@ -208,6 +233,16 @@ Status FrequencyTableBuilder::startBuild()
 
 Status FrequencyTableBuilder::createTable()
 {
+    // Checked before anything is dropped: a table too wide for the store
+    // leaves the previous one in place rather than none at all.
+    m_overColumnLimit = false;
+    FileHashTableManager counter(m_connection);
+    if (const auto files = counter.get_file_file_id_pairs(); files.ok()) {
+        if (Status fits = checkColumnLimit(files->size()); !fits.ok()) {
+            m_overColumnLimit = true;
+            return fits;
+        }
+    }
     return step([this](SQLite::Database &db) {
         FileHashTableManager registry(m_connection);
         const auto files = registry.get_file_file_id_pairs();

@@ -35,6 +35,9 @@ protected:
     Status createTable();
     // The four steps, each in its own transaction; a failing step does not stop the next.
     Status populateTable();
+    // Fails with a warning naming the limit when the table would need more
+    // columns than the store allows for textCount texts.
+    Status checkColumnLimit(qsizetype textCount);
 
 private:
     struct Counted;
@@ -45,6 +48,7 @@ private:
     void fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files);
 
     Shape m_shape;
+    bool m_overColumnLimit = false;
 };
 
 } // namespace tallymere

@@ -8,6 +8,7 @@
 #include "profiling/BaseTables.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
+#include "stats/StatsViewer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
 
     init_interface();
     initialize_db();
+    statsViewer->initialize_viewer();
     clear_results_views();
     set_connections();
     set_help_connections();
@@ -140,6 +142,7 @@ void MainWindow::set_connections()
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
     set_export_connections();
     set_settings_connections();
+    connect_stats_commands();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

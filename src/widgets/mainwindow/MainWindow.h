@@ -22,6 +22,10 @@ class QProgressDialog;
 namespace tallymere
 {
 
+class StatsUpdateRun;
+class WidgetViewCopyContents;
+struct StatsUpdateReport;
+
 // The application window: opens nothing itself but fills the views from the
 // configuration, builds the store's base tables and binds every action and
 // view signal to its command.
@@ -117,6 +121,13 @@ public:
     // The check under way or last started, while it exists.
     UpdateChecker *updateChecker() const { return checker; }
 
+    // Statistics: profiles every target text and builds the six tables off the
+    // interface thread, then refreshes the viewer's tabs.
+    void update_stats();
+    bool isStatsUpdateRunning() const;
+    // Saves the current statistics tab ("tsv") or every tab ("xlsx") as shown.
+    void save_stats(const QString &format);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -157,6 +168,16 @@ private:
     void close_all_settings_sources();
     // Shows the loaded configuration: ignore words, target files, level lists, highlight and tab.
     void show_loaded_settings();
+
+    StatsUpdateRun *statsUpdateRun = nullptr;
+    // The view of the current statistics tab; none when the viewer has no tabs.
+    WidgetViewCopyContents *currentStatsView() const;
+    int statsUpdateTabIndex = -1;
+    void connect_stats_commands();
+    void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
+    // The commands that change the statistics tables or what they are built
+    // from, disabled while an update runs; the one place that lists them.
+    void set_table_commands_enabled(bool enabled);
 };
 
 } // namespace tallymere

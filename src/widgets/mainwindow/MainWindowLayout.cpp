@@ -4,6 +4,7 @@
 #include "files/ListWidgetDragDrop.h"
 #include "profiler/FileProfiler.h"
 #include "shared/WebGripSplitter.h"
+#include "stats/StatsViewer.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -84,7 +85,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     fileProfiler = new FileProfiler(con, tabWidget);
     fileProfiler->setPaneSizes({ 80, 20 });
     tabWidget->addTab(fileProfiler, QStringLiteral("File Profiler"));
-    statsViewer = new QWidget(tabWidget);
+    statsViewer = new StatsViewer(con, tabWidget);
     statsViewer->setObjectName(QStringLiteral("statsViewer"));
     tabWidget->addTab(statsViewer, QStringLiteral("Statistics"));
     rightLayout->addWidget(tabWidget);

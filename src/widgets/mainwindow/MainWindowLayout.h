@@ -21,6 +21,7 @@ namespace tallymere
 class CoverageViewers;
 class FileProfiler;
 class ListWidgetDragDrop;
+class StatsViewer;
 class WebGripSplitter;
 
 // The widgets, menus and actions of the main window, built over the store
@@ -52,7 +53,7 @@ protected:
     QProgressBar *progressBar = nullptr;
     QTabWidget *tabWidget = nullptr;
     FileProfiler *fileProfiler = nullptr;
-    QWidget *statsViewer = nullptr;
+    StatsViewer *statsViewer = nullptr;
     QLabel *labelStatus = nullptr;
 
     QAction *actionOpen_TarFiles = nullptr;

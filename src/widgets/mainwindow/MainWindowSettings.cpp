@@ -30,8 +30,11 @@ QString folderOf(const QString &path)
 void MainWindow::set_settings_connections()
 {
     connect(actionGlobal_settings, &QAction::triggered, this, &MainWindow::show_settings);
-    connect(actionLoad_Default_Settings, &QAction::triggered, this, &MainWindow::load_default_settings);
-    connect(actionLoad_Settings, &QAction::triggered, this, &MainWindow::load_settings);
+    // Both rebuild every table: they wait for a profile or update that holds the store.
+    connect(actionLoad_Default_Settings, &QAction::triggered, this,
+        [this] { whenStoreFree([this] { load_default_settings(); }, QStringLiteral("Load Default Settings")); });
+    connect(actionLoad_Settings, &QAction::triggered, this,
+        [this] { whenStoreFree([this] { load_settings(); }, QStringLiteral("Import Settings")); });
     connect(actionSave_settings, &QAction::triggered, this, &MainWindow::save_settings);
     for (QAction *action :
         { actionGlobal_settings, actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings })

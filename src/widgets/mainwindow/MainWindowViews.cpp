@@ -8,7 +8,9 @@
 #include "profiler/TextEditor.h"
 #include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
+#include "shared/CopyableTables.h"
 #include "shared/EngineReports.h"
+#include "stats/StatsViewer.h"
 #include "store/FileHashTableManager.h"
 
 #include <QLabel>
@@ -24,6 +26,7 @@ void MainWindow::clear_results_views()
     listWidgetTarCorpus->setCurrentRow(-1);
     widgetCoverageViewers->reset_all();
     fileProfiler->clear_all();
+    statsViewer->reset_stats_view();
     set_progress_value(0);
 }
 
@@ -114,12 +117,16 @@ void MainWindow::edit_copy()
 {
     if (tabWidget->currentIndex() == 0)
         fileProfiler->copy();
+    else if (WidgetViewCopyContents *view = currentStatsView())
+        view->copyTableItems();
 }
 
 void MainWindow::edit_select_all()
 {
     if (tabWidget->currentIndex() == 0)
         fileProfiler->select_all();
+    else if (WidgetViewCopyContents *view = currentStatsView())
+        view->selectAll();
 }
 
 } // namespace tallymere

@@ -104,6 +104,28 @@ QList<QStringList> WidgetViewCopyContents::getContents() const
     return rows;
 }
 
+RowSource WidgetViewCopyContents::contentsSource() const
+{
+    QAbstractItemModel *source = model();
+    if (!source)
+        return rowsSource({});
+    while (source->canFetchMore(QModelIndex()))
+        source->fetchMore(QModelIndex());
+    // -1 is the header row.
+    return [source, next = -1](QStringList &row) mutable {
+        const int columns = source->columnCount();
+        if (next >= source->rowCount())
+            return false;
+        row.clear();
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << (next < 0 ? source->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()
+                             : CellText::formatValue(source->index(next, c).data(Qt::DisplayRole)));
+        ++next;
+        return true;
+    };
+}
+
 QString WidgetViewCopyContents::getContentsText() const
 {
     QString text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/TableFormats.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTableView>
@@ -32,6 +34,9 @@ public:
     QList<QStringList> getContents() const;
     // The same as text: cells joined by tabs, every row followed by a line feed.
     QString getContentsText() const;
+    // The rows of getContents one at a time, for writing a large table out
+    // without holding it all as text; valid while the view and its model live.
+    RowSource contentsSource() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -27,10 +27,8 @@ QStringList texts(std::initializer_list<const char *> values)
 // The workbook as an independent reader sees it: per sheet, its title and its cells as "kind:value".
 QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 {
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
     QProcess process;
-    process.start(python, { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
+    process.start(TestSupport::python(), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
     QList<QPair<QString, QList<QStringList>>> sheets;

@@ -5,6 +5,8 @@
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,6 +110,35 @@ private Q_SLOTS:
         QCOMPARE(recorder.warnings.size(), failed);
         for (const QString &warning : std::as_const(recorder.warnings))
             QVERIFY2(warning.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(warning));
+    }
+
+    // One frequency column per text: past the store's column limit the wide
+    // table is refused before its old rows are dropped, and the others build.
+    void tableWiderThanTheStoreAllowsIsRefused()
+    {
+        QStringList paths = m_texts;
+        for (int i = 0; i < 5; ++i)
+            paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i), "go");
+        update_statistics(*m_store, paths);
+        const auto before = readStatsTable(*m_store, QStringLiteral("stats_types"));
+        QVERIFY(before.ok());
+        const int texts = m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids"))->toInt();
+        QCOMPARE(texts, 8); // the unreadable text is registered too
+        // stats_types needs row_id, five columns and one per text (14); stats_headwords one
+        // fewer; the coverage table has 12.
+        sqlite3_limit(m_store->db().getHandle(), SQLITE_LIMIT_COLUMN, 13);
+        Recorder recorder;
+        const QList<Status> results = build_statistics(*m_store, &recorder);
+        sqlite3_limit(m_store->db().getHandle(), SQLITE_LIMIT_COLUMN, 2000); // to read the old table back
+        QCOMPARE(results.size(), 6);
+        for (qsizetype i = 0; i < results.size(); ++i)
+            QCOMPARE(results.at(i).ok(), i != 4);
+        QCOMPARE(recorder.warnings,
+            QStringList { QStringLiteral("The table stats_types was not built: 8 target texts need 14 columns, more "
+                                         "than the 13 a store table can hold (at most 7 texts). The table keeps its "
+                                         "previous content.") });
+        QCOMPARE(results.at(4).error(), recorder.warnings.first());
+        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value(), before.value());
     }
 
     void exportsEveryTable()

@@ -1,0 +1,131 @@
+// The main window's statistics commands: the update, the exports and the
+// disabling of the table-changing commands while an update runs.
+#include "mainwindow/MainWindow.h"
+
+#include "config/Settings.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "formats/TableFormats.h"
+#include "profiler/FileProfiler.h"
+#include "shared/CopyableTables.h"
+#include "shared/EngineReports.h"
+#include "stats/StatsUpdateRun.h"
+#include "stats/StatsViewer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace tallymere
+{
+
+void MainWindow::connect_stats_commands()
+{
+    statsUpdateRun = new StatsUpdateRun(this);
+    connect(statsViewer, &StatsViewer::signalUpdateStats, this, &MainWindow::update_stats);
+    connect(statsUpdateRun, &StatsUpdateRun::signalProgress, this, &MainWindow::set_progress_value);
+    connect(statsUpdateRun, &StatsUpdateRun::signalFinished, this, &MainWindow::stats_update_finished);
+    connect(actionSave_Stats_Table_tsv, &QAction::triggered, this, [this] { save_stats(QStringLiteral("tsv")); });
+    connect(actionSave_Stats_Tables_xlsx, &QAction::triggered, this, [this] { save_stats(QStringLiteral("xlsx")); });
+}
+
+bool MainWindow::isStatsUpdateRunning() const
+{
+    return statsUpdateRun && statsUpdateRun->isRunning();
+}
+
+void MainWindow::update_stats()
+{
+    if (isStatsUpdateRunning())
+        return;
+    if (fileProfiler->isProfilePending() || fileProfiler->isLoading()) {
+        show_warning(QStringLiteral("Wait for the previous action to finish."));
+        return;
+    }
+    QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updating stats")); });
+    set_progress_value(0);
+    statsUpdateTabIndex = statsViewer->begin_update();
+    set_table_commands_enabled(false);
+    // Commands that reach the store while the update runs wait for its end.
+    storeWork().begin();
+    // The profiler's current file is left as it is: the texts are profiled
+    // under their own paths on the worker's connection.
+    statsUpdateRun->start(Settings::DB_PATH, listWidgetTarCorpus->get_file_names(), Settings::TOKEN_DEFINITION);
+}
+
+void MainWindow::stats_update_finished(
+    const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError)
+{
+    set_table_commands_enabled(true);
+    if (!storeError.isEmpty())
+        show_warning(QStringLiteral("The statistics could not be updated:\n") + storeError);
+    EngineReports::showReadErrors(this,
+        QStringLiteral("The following files could not be read.\nSee the error report below."), report.unreadableTexts);
+    statsViewer->finish_update(statsUpdateTabIndex, warnings);
+    set_progress_value(100);
+    QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
+    storeWork().finish();
+}
+
+void MainWindow::set_table_commands_enabled(bool enabled)
+{
+    const QList<QAction *> actions { actionOpen_TarFiles, actionOpen_TarDir, actionClose_TarFiles,
+        actionClose_All_TarFiles, actionLoad_InBuilt_RefLists, actionOpen_RefFiles, actionOpen_RefDir,
+        actionClose_RefFiles, actionClose_All_RefFiles, actionOpen_IgnoreList, actionClose_IgnoreList,
+        actionOpen_Master_List, actionClose_Master_List, actionSave_Stats_Table_tsv, actionSave_Stats_Tables_xlsx,
+        actionLoad_Default_Settings, actionLoad_Settings };
+    for (QAction *action : actions)
+        action->setEnabled(enabled);
+    const QList<QWidget *> widgets { statsViewer->updateButton(), pushButtonTarCorpusClear, pushButtonRefCorpusClear,
+        listWidgetTarCorpus, widgetCoverageViewers, radioButtonInLists, radioButtonOutLists };
+    for (QWidget *widget : widgets)
+        widget->setEnabled(enabled);
+}
+
+WidgetViewCopyContents *MainWindow::currentStatsView() const
+{
+    const int index = statsViewer->tabWidget->currentIndex();
+    return index >= 0 && index < statsViewer->table_views.size() ? statsViewer->table_views.at(index) : nullptr;
+}
+
+void MainWindow::save_stats(const QString &format)
+{
+    if (listWidgetTarCorpus->count() == 0) {
+        show_warning(QStringLiteral("No user files are loaded."));
+        return;
+    }
+    const bool tsv = format == QStringLiteral("tsv");
+    saveFileIOGUI.validExtensions = { tsv ? QStringLiteral(".tsv") : QStringLiteral(".xlsx") };
+    saveFileIOGUI.set_file_type();
+    const QString path = saveFileIOGUI.save_file(this,
+        tsv ? QStringLiteral("Save statistics table") : QStringLiteral("Save statistics tables"),
+        tsv ? QStringLiteral("results.tsv") : QStringLiteral("results.xlsx"));
+    if (path.isEmpty())
+        return;
+    if (tsv) {
+        WidgetViewCopyContents *view = currentStatsView();
+        if (!view) {
+            show_warning(QStringLiteral("There is no statistics table to save."));
+            return;
+        }
+        const Status written = writeTsvFile(path, view->contentsSource());
+        if (written.ok())
+            show_information(QStringLiteral("The table has been saved."));
+        else
+            show_warning(QStringLiteral("The table could not be saved.\n See the error below:\n") + written.error());
+        return;
+    }
+    QList<WorkbookSheet> sheets;
+    for (int i = 0; i < statsViewer->tabWidget->count(); ++i)
+        sheets.append({ statsViewer->tabWidget->tabText(i), statsViewer->table_views.at(i)->contentsSource() });
+    const Status written = writeWorkbook(path, sheets);
+    if (written.ok())
+        show_information(QStringLiteral("The tables have been saved."));
+    else
+        show_information(QStringLiteral("The tables could not be saved.\n See the error below:\n") + written.error());
+}
+
+} // namespace tallymere

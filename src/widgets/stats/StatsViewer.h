@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QSortFilterProxyModel;
+class QSqlTableModel;
+class QTabWidget;
+class QPushButton;
+
+namespace tallymere
+{
+
+class StoreConnection;
+class WidgetViewCopyContents;
+
+// The "Statistics" page: the six statistics tables of the store, one tab each,
+// read through a Qt SQL connection of its own, each with a fixed-string filter
+// over one column, and the button "Update Statistics".
+class StatsViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StatsViewer(StoreConnection &con, QWidget *parent = nullptr);
+    ~StatsViewer() override;
+
+    QTabWidget *tabWidget = nullptr;
+    QList<WidgetViewCopyContents *> table_views;
+
+    // The name of this viewer's Qt SQL connection ("stats_viewer_" and an id).
+    QString connectionName() const { return m_connectionName; }
+    bool isInitialized() const { return m_initialized; }
+
+    void initialize_viewer();
+    // Builds the six tables on the shared connection and rebuilds the tabs.
+    void update_stats();
+    // Recreates the six tables empty and rebuilds the tabs.
+    void reset_stats_view();
+    // Rebuilds the tabs over the tables; selects the given index, clamped, or
+    // keeps the current one.
+    void create_tabs(std::optional<int> index = std::nullopt);
+    void refresh_qt_connection();
+    bool createConnection();
+    void show_warning(const QString &text);
+
+    // The two halves of an update whose builders run elsewhere: the first
+    // opens the viewer if needed and gives the tab index to keep, the second
+    // shows the builders' warnings in one box, reopens the connection and
+    // rebuilds the tabs at that index.
+    int begin_update();
+    void finish_update(int index, const QStringList &warnings);
+
+    QPushButton *updateButton() const { return m_updateButton; }
+
+Q_SIGNALS:
+    void signalUpdateStats();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    StoreConnection &m_con;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_initialized = false;
+    QString m_error; // the driver's text of the last failed open
+    QPushButton *m_updateButton = nullptr;
+    QList<QSqlTableModel *> m_models;
+    QList<QSortFilterProxyModel *> m_proxies;
+
+    bool openAndConfigure();
+    void showConnectionError();
+    void forgetTabs();
+    void create_tab(int index);
+};
+
+} // namespace tallymere

@@ -1,0 +1,370 @@
+#include "config/Settings.h"
+#include "files/ListWidgetDragDrop.h"
+#include "mainwindow/MainWindow.h"
+#include "shared/CopyableTables.h"
+#include "shared/Dialogs.h"
+#include "statistics/StatsExport.h"
+#include "statistics/StatsTables.h"
+#include "stats/StatsViewer.h"
+#include "text/CellText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlDatabase>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "TestSupport.h"
+#include "WidgetFixture.h"
+
+using namespace tallymere;
+using WidgetFixture::child;
+
+namespace
+{
+// The workbook as an independent reader sees it: per sheet, its title and its cells as "kind:value".
+QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
+{
+    QProcess process;
+    process.start(TestSupport::python(), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
+    QList<QPair<QString, QList<QStringList>>> sheets;
+    for (const QJsonValue &sheet : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        QList<QStringList> rows;
+        for (const QJsonValue &row : sheet[QLatin1String("rows")].toArray()) {
+            QStringList cells;
+            for (const QJsonValue &cell : row.toArray()) {
+                const QJsonValue value = cell[1];
+                cells << cell[0].toString() + QLatin1Char(':')
+                        + (value.isDouble() ? QString::number(value.toDouble()) : value.toString());
+            }
+            rows << cells;
+        }
+        sheets.append({ sheet[QLatin1String("title")].toString(), rows });
+    }
+    return sheets;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+} // namespace
+
+// The Statistics page in the main window: the update off the interface thread,
+// the six tabs, their filters, copy and the two exports.
+class TestStatsViewer : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_texts;
+
+    StatsViewer *viewer() const { return child<StatsViewer>(m_window.get(), QStringLiteral("statsViewer")); }
+    QTabWidget *tabs() const { return viewer()->tabWidget; }
+    QAbstractItemModel *shown(int tab) const { return viewer()->table_views.at(tab)->model(); }
+    QLineEdit *filter(int tab) const { return child<QLineEdit>(tabs()->widget(tab), QStringLiteral("lineEditFilter")); }
+    QStringList headers(int tab) const
+    {
+        QStringList labels;
+        for (int c = 0; c < shown(tab)->columnCount(); ++c)
+            labels << shown(tab)->headerData(c, Qt::Horizontal).toString();
+        return labels;
+    }
+    QStringList column(int tab, int c) const
+    {
+        QStringList cells;
+        for (int r = 0; r < shown(tab)->rowCount(); ++r)
+            cells << CellText::formatValue(shown(tab)->index(r, c).data());
+        return cells;
+    }
+
+    void runUpdate()
+    {
+        QTest::mouseClick(viewer()->updateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_window->isStatsUpdateRunning());
+        QTRY_COMPARE(
+            child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setAnswerMode(true);
+        Dialogs::clearRequests();
+        WidgetFixture::configure(m_dir);
+        m_texts = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
+            TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
+        Settings::TARGET_FILES_PATHS = m_texts;
+        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void startsWithSixEmptyTabs()
+    {
+        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(tabs()->currentIndex(), 0);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tabs()->tabText(i), statsTables().at(i).tabLabel);
+            QCOMPARE(shown(i)->rowCount(), 0);
+            QVERIFY(viewer()->table_views.at(i)->isColumnHidden(0));
+        }
+        QVERIFY(QSqlDatabase::contains(viewer()->connectionName()));
+        QVERIFY(viewer()->connectionName().startsWith(QStringLiteral("stats_viewer_")));
+        QVERIFY(Dialogs::requests().isEmpty());
+    }
+
+    void updateRunsOffTheInterfaceThreadAndFillsTheTabs()
+    {
+        tabs()->setCurrentIndex(3);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks, this] {
+            if (m_window->isStatsUpdateRunning())
+                ++ticks;
+        });
+        ticker.start(0);
+        QTest::mouseClick(viewer()->updateButton(), Qt::LeftButton);
+        // The click returns at once with the table commands disabled.
+        QVERIFY(m_window->isStatsUpdateRunning());
+        QVERIFY(!viewer()->updateButton()->isEnabled());
+        QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("actionOpen_TarFiles"))->isEnabled());
+        QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Tables_xlsx"))->isEnabled());
+        QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("listWidgetTarCorpus"))->isEnabled());
+        QTRY_VERIFY(!m_window->isStatsUpdateRunning());
+        QVERIFY(ticks > 0);
+        QTRY_COMPARE(
+            child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        QVERIFY(viewer()->updateButton()->isEnabled());
+        QVERIFY(m_window->findChild<QAction *>(QStringLiteral("actionOpen_TarFiles"))->isEnabled());
+        QVERIFY(child<QWidget>(m_window.get(), QStringLiteral("listWidgetTarCorpus"))->isEnabled());
+        QCOMPARE(child<QProgressBar>(m_window.get(), QStringLiteral("progressBar"))->value(), 100);
+        QCOMPARE(tabs()->currentIndex(), 3);
+        QVERIFY(Dialogs::requests().isEmpty());
+
+        QCOMPARE(headers(0),
+            texts({ "row_id", "file_name", "types", "tokens", "pos_types", "headword_types", "type_token_ratio" }));
+        QCOMPARE(headers(2),
+            texts({ "row_id", "list_name", "level", "tokens", "tokens_%", "tokens_agg_%", "types", "types_%",
+                "types_agg_%", "headwords", "headwords_%", "headwords_agg_%" }));
+        QCOMPARE(headers(4),
+            texts({ "row_id", "type", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
+        QCOMPARE(headers(5), texts({ "row_id", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
+        QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
+        // cat: twice in a, cats once in b, both of the family cat.
+        const int cat = column(5, 1).indexOf(QStringLiteral("cat"));
+        QVERIFY(cat >= 0);
+        QCOMPARE(CellText::formatValue(shown(5)->index(cat, 3).data()), QStringLiteral("3"));
+        QCOMPARE(CellText::formatValue(shown(5)->index(cat, 5).data()), QStringLiteral("2"));
+        QCOMPARE(CellText::formatValue(shown(5)->index(cat, 6).data()), QStringLiteral("1"));
+        QCOMPARE(column(2, 1).last(), QStringLiteral("TOTAL"));
+        // Figures, integer or real, stand to the right; names keep the default.
+        const auto alignment = [this](int tab, int row, int c) {
+            return shown(tab)->index(row, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+        };
+        QVERIFY(alignment(2, 0, 3)); // tokens
+        QVERIFY(alignment(2, 0, 4)); // tokens_%
+        QVERIFY(!alignment(2, 0, 1)); // list_name
+
+        // Each tab shows what the engine's own export of the same tables holds.
+        const QString folder = m_dir.filePath(QStringLiteral("engine"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(export_stats_tsv(m_window->connection(), folder).isEmpty());
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tsvText(viewer()->table_views.at(i)->getContents()).split(QLatin1Char('\n')),
+                fileLines(QDir(folder).filePath(statsTables().at(i).table + QStringLiteral(".tsv"))));
+        }
+    }
+
+    void tabIndexIsKeptAndClamped()
+    {
+        viewer()->create_tabs(99);
+        QCOMPARE(tabs()->currentIndex(), 5);
+        runUpdate();
+        QCOMPARE(tabs()->currentIndex(), 5);
+    }
+
+    void filterShowsMatchingRows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shownColumn");
+        QTest::addColumn<int>("column");
+        // Coverage levels are 1, 2 (lists), 3 (ignore), 4 (out of lists) and the empty TOTAL level.
+        QTest::newRow("digit hides TOTAL") << 2 << QStringLiteral("1") << texts({ "1" }) << 2;
+        QTest::newRow("case-sensitive") << 5 << QStringLiteral("Ca") << QStringList() << 1;
+        QTest::newRow("anywhere in the text") << 5 << QStringLiteral("og") << texts({ "dog" }) << 1;
+    }
+
+    void filterShowsMatchingRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, text);
+        QFETCH(QStringList, shownColumn);
+        QFETCH(int, column);
+        runUpdate();
+        const int all = shown(tab)->rowCount();
+        filter(tab)->setText(text);
+        QCOMPARE(this->column(tab, column), shownColumn);
+        filter(tab)->clear();
+        QCOMPARE(shown(tab)->rowCount(), all);
+    }
+
+    void unopenableStoreGivesTheCriticalBox()
+    {
+        Settings::DB_PATH = m_dir.path(); // a folder
+        viewer()->refresh_qt_connection();
+        QCOMPARE(tabs()->count(), 0);
+        QVERIFY(!Dialogs::requests().isEmpty());
+        QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("critical"));
+        QCOMPARE(Dialogs::requests().last().title, QStringLiteral("QTableView Example - Error!"));
+        QVERIFY(Dialogs::requests().last().text.startsWith(QStringLiteral("Database Error: ")));
+        QVERIFY(viewer()->updateButton()->isVisibleTo(viewer()));
+        // Copy and select all have nothing to act on: the clipboard keeps its text.
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        m_window->edit_select_all();
+        m_window->edit_copy();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void oneFailingBuilderLeavesTheOthersRefreshed()
+    {
+        // A view where the type builder's scratch table goes makes that builder fail.
+        QVERIFY(m_window->connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp_token_counts")).ok());
+        const Status view = m_window->connection().exec(QStringLiteral("CREATE VIEW temp_token_counts AS SELECT 1"));
+        QVERIFY2(view.ok(), qPrintable(view.error()));
+        runUpdate();
+        QCOMPARE(Dialogs::requests().size(), 1);
+        const Dialogs::Request box = Dialogs::requests().first();
+        QCOMPARE(box.kind, QStringLiteral("warning"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(box.text));
+        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
+        QVERIFY(shown(5)->rowCount() > 0);
+        QVERIFY(shown(2)->rowCount() > 0);
+        QVERIFY(m_window->connection().exec(QStringLiteral("DROP VIEW temp_token_counts")).ok());
+    }
+
+    void copyActsOnTheCurrentStatisticsTab()
+    {
+        runUpdate();
+        m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        tabs()->setCurrentIndex(3);
+        m_window->findChild<QAction *>(QStringLiteral("actionSelect_All"))->trigger();
+        m_window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), viewer()->table_views.at(3)->getContentsText() + QLatin1Char('\n'));
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("row_id\tfile_count\t")));
+    }
+
+    void tsvExportHoldsTheShownRows()
+    {
+        runUpdate();
+        tabs()->setCurrentIndex(4);
+        const int all = shown(4)->rowCount();
+        filter(4)->setText(QStringLiteral("c"));
+        viewer()->table_views.at(4)->sortByColumn(4, Qt::DescendingOrder);
+        const QString path = m_dir.filePath(QStringLiteral("out/types.tsv"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        FileDialog::setNextFileName(path);
+        m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
+        const Dialogs::Request dialog = Dialogs::requests().first();
+        QCOMPARE(dialog.kind, QStringLiteral("save"));
+        QCOMPARE(dialog.title, QStringLiteral("Save statistics table"));
+        QVERIFY(dialog.text.endsWith(QStringLiteral("/results.tsv")));
+        QCOMPARE(dialog.detail, QStringLiteral("Table Files (*.tsv *.TSV);;All Files (*.*)"));
+        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
+        const QStringList lines = fileLines(path);
+        QCOMPARE(lines.first(), QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"));
+        QCOMPARE(lines.size(), 1 + shown(4)->rowCount() + 2); // header, rows, empty line, final line end
+        QCOMPARE(lines.at(1).section(QLatin1Char('\t'), 1, 1), QStringLiteral("cat"));
+        QVERIFY(shown(4)->rowCount() < all);
+        for (int r = 0; r < shown(4)->rowCount(); ++r)
+            QVERIFY(lines.at(r + 1).section(QLatin1Char('\t'), 2, 2).contains(QLatin1Char('c')));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("\tdog\t")));
+    }
+
+    void workbookFollowsEachTab()
+    {
+        runUpdate();
+        filter(2)->setText(QStringLiteral("1"));
+        const QString path = m_dir.filePath(QStringLiteral("results.xlsx"));
+        FileDialog::setNextFileName(path);
+        m_window->save_stats(QStringLiteral("xlsx"));
+        QCOMPARE(Dialogs::requests().first().title, QStringLiteral("Save statistics tables"));
+        QCOMPARE(Dialogs::requests().first().detail, QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
+        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
+        const auto sheets = readWorkbook(path);
+        QCOMPARE(sheets.size(), 7);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(sheets.at(i).first, statsTables().at(i).tabLabel);
+        QCOMPARE(sheets.at(6).first, QStringLiteral("Sheet"));
+        QVERIFY(sheets.at(6).second.isEmpty());
+        const QList<QStringList> &coverage = sheets.at(2).second;
+        QCOMPARE(coverage.first().first(), QStringLiteral("text:list_name"));
+        QCOMPARE(coverage.first().at(3), QStringLiteral("text:tokens_%"));
+        QCOMPARE(coverage.size(), 2); // the filter leaves level 1 alone
+        QCOMPARE(coverage.at(1).at(1), QStringLiteral("number:1"));
+        const QList<QStringList> &inputs = sheets.at(0).second;
+        QCOMPARE(inputs.size(), 4); // two texts and TOTAL
+        QCOMPARE(inputs.at(1).first(), QStringLiteral("text:a"));
+        QCOMPARE(inputs.at(3).first(), QStringLiteral("text:TOTAL"));
+        QCOMPARE(inputs.at(1).at(2), QStringLiteral("number:7"));
+    }
+
+    void cancelledOrNothingLoadedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("tsv") << QStringLiteral("tsv");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+    }
+
+    void cancelledOrNothingLoadedWritesNothing()
+    {
+        QFETCH(QString, format);
+        m_window->save_stats(format); // no answer given: cancelled
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("save"));
+        Dialogs::clearRequests();
+        m_window->close_all_files(QStringLiteral("Target"));
+        const QString path = m_dir.filePath(QStringLiteral("never.") + format);
+        FileDialog::setNextFileName(path);
+        m_window->save_stats(format);
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().text, QStringLiteral("No user files are loaded."));
+        QVERIFY(!QFile::exists(path));
+        FileDialog::setNextFileName(QString());
+    }
+
+private:
+    static QStringList texts(std::initializer_list<const char *> values)
+    {
+        QStringList result;
+        for (const char *value : values)
+            result << QString::fromUtf8(value);
+        return result;
+    }
+};
+
+QTEST_MAIN(TestStatsViewer)
+#include "test_statsviewer.moc"
