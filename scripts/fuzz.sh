@@ -20,9 +20,10 @@ for p in clang libclang-rt-dev; do
     fi
 done
 if [ -n "$missing" ]; then
-    sudo apt-get update
+    as_root=""; [ "$(id -u)" -ne 0 ] && as_root=sudo
+    $as_root apt-get update
     # shellcheck disable=SC2086
-    sudo apt-get install -y $missing
+    $as_root apt-get install -y $missing
 fi
 
 targets="$*"
