@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "ExportListsCommand.h"
+#include "GoalsCommand.h"
 #include "ProfileCommand.h"
 #include "StatsCommand.h"
 #include "ValidateCommand.h"
@@ -18,7 +19,8 @@ QList<const CliCommand *> Cli::commands()
     static const StatsCommand stats;
     static const ValidateCommand validate;
     static const ExportListsCommand exportLists;
-    return { &profile, &stats, &validate, &exportLists };
+    static const GoalsCommand goals;
+    return { &profile, &stats, &validate, &exportLists, &goals };
 }
 
 QString Cli::usage()

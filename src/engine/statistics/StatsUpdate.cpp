@@ -41,9 +41,18 @@ StatsUpdateReport update_statistics(
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
+    StatsUpdateReport report;
+    report.unreadableTexts = profile_target_texts(connection, targetPaths, tokenDefinition, observer);
+    report.builders = build_statistics(connection, observer);
+    return report;
+}
+
+ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
+    const QString &tokenDefinition, StatsUpdateObserver *observer)
+{
     StatsUpdateObserver silent;
     StatsUpdateObserver &notify = observer ? *observer : silent;
-    StatsUpdateReport report;
+    ListReadErrors unreadable;
     for (qsizetype i = 0; i < targetPaths.size(); ++i) {
         const QString &path = targetPaths.at(i);
         notify.profiling(i, targetPaths.size(), path);
@@ -57,14 +66,13 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
             error = tag_text(connection, request).error();
         }
         if (!error.isEmpty()) {
-            report.unreadableTexts.append({ path, error });
+            unreadable.append({ path, error });
             notify.unreadable(path, error);
         }
     }
     if (!targetPaths.isEmpty())
         notify.profiled(targetPaths.size());
-    report.builders = build_statistics(connection, observer);
-    return report;
+    return unreadable;
 }
 
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer)

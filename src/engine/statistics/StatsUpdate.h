@@ -50,6 +50,11 @@ StatsUpdateReport update_statistics(
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
 
+// Only the reading and profiling of update_statistics: gives the texts that
+// could not be read or profiled.
+ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
+    const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
+
 // Only the six builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
 

@@ -1,0 +1,162 @@
+#include "GoalsCommand.h"
+
+#include "CliSupport.h"
+#include "ListOptions.h"
+
+#include "config/Settings.h"
+#include "core/PathOrder.h"
+#include "formats/TableFormats.h"
+#include "goals/ComputeCoverageGoals.h"
+#include "goals/GoalsTables.h"
+#include "statistics/StatsUpdate.h"
+
+namespace tallymere
+{
+
+namespace
+{
+
+// Reports the texts that cannot be read on standard error.
+class UnreadableReport : public StatsUpdateObserver
+{
+public:
+    UnreadableReport(QTextStream &err, QString prefix)
+        : m_err(err)
+        , m_prefix(std::move(prefix))
+    {
+    }
+    void unreadable(const QString &path, const QString &error) override
+    {
+        m_err << m_prefix << QStringLiteral("cannot read '%1': ").arg(path) << error << '\n';
+    }
+
+private:
+    QTextStream &m_err;
+    QString m_prefix;
+};
+
+} // namespace
+
+QString GoalsCommand::summary() const
+{
+    return QStringLiteral("Tell which words to pre-teach to reach coverage goals.");
+}
+
+void GoalsCommand::addOptions(QCommandLineParser &parser) const
+{
+    ListOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("known"), QString(), QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(QStringLiteral("goal"), QString(), QStringLiteral("PERCENT")));
+    parser.addOption(QCommandLineOption(QStringLiteral("unit"), QString(), QStringLiteral("UNIT")));
+    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE")));
+}
+
+QString GoalsCommand::usage() const
+{
+    return QStringLiteral(
+               "Usage: tallymere-cli goals [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
+               "                           [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
+               "                           [--store FILE] [--settings FILE] --known N [--goal PERCENT]...\n"
+               "                           [--unit types|headwords] [--out FILE] TEXT...\n\n"
+               "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
+               "merged, in natural order) and, with lists 1 to N known and ignored words counted as\n"
+               "known, tells for each text and for all of them together (TOTAL) the coverage, the\n"
+               "number of units to pre-teach for each goal, and the number of lists at which adding\n"
+               "whole lists reaches it. The units to pre-teach are the unknown ones by descending\n"
+               "frequency, then range across the texts, then code point order.\n\n"
+               "Options:\n")
+        + ListOptions::helpText()
+        + QStringLiteral("  --known N                Lists 1 to N are known (0: none).\n"
+                         "  --goal PERCENT           A coverage goal above 0 and at most 100; may be given\n"
+                         "                           more than once (default: 95 and 98).\n"
+                         "  --unit types|headwords   Count word forms (default) or families' headwords.\n"
+                         "  --out FILE               Write the pre-teach tables to FILE: for each text and then\n"
+                         "                           for the set, a line \"text\" TAB path (or TOTAL), the table\n"
+                         "                           (tab-separated, header first) and an empty line.\n"
+                         "  -h, --help               Show this help and exit.\n\n"
+                         "The summary goes to standard output as a tab-separated table; without --out the\n"
+                         "pre-teach tables follow it there.\n\n"
+                         "Exit status: 0 on success, 1 when a text or a level list could not be read or an\n"
+                         "output could not be written, 2 on a usage error.\n");
+}
+
+int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
+{
+    ListOptions lists = ListOptions::read(parser);
+    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
+    if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
+        return usageError(err, fault);
+
+    CoverageGoalsRequest request;
+    bool ok = false;
+    if (!parser.isSet(QStringLiteral("known")))
+        return usageError(err, QStringLiteral("--known N is required"));
+    request.knownLevels = parser.value(QStringLiteral("known")).toInt(&ok);
+    if (!ok || request.knownLevels < 0)
+        return usageError(err, QStringLiteral("--known takes a number of lists from 0"));
+    if (parser.isSet(QStringLiteral("goal"))) {
+        request.goals.clear();
+        for (const QString &value : parser.values(QStringLiteral("goal"))) {
+            const double goal = value.toDouble(&ok);
+            if (!ok || !(goal > 0.0 && goal <= 100.0))
+                return usageError(err, QStringLiteral("a goal must be a percentage above 0 and at most 100: ") + value);
+            request.goals.append(goal);
+        }
+    }
+    const QString unit = parser.value(QStringLiteral("unit"));
+    if (unit == QStringLiteral("headwords"))
+        request.unit = GoalUnit::Headwords;
+    else if (!unit.isEmpty() && unit != QStringLiteral("types"))
+        return usageError(err, QStringLiteral("--unit takes types or headwords"));
+
+    const QStringList texts = parser.positionalArguments();
+    CliSupport::applyListOptions(name(), lists, false, err);
+    const QStringList targets = orderTargetPaths(texts);
+    for (const QString &text : texts) {
+        if (!targets.contains(text))
+            err << prefix() << QStringLiteral("skipped '%1': only .txt, .docx and .pdf texts are read\n").arg(text);
+    }
+    Settings::TARGET_FILES_PATHS = targets;
+    request.targetPaths = targets;
+
+    QTemporaryDir storeDir;
+    bool listUnreadable = false;
+    const std::unique_ptr<StoreConnection> connection
+        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+    if (!connection)
+        return ExitFailure;
+
+    UnreadableReport report(err, prefix());
+    const ListReadErrors unreadable = profile_target_texts(*connection, targets, Settings::TOKEN_DEFINITION, &report);
+    const Result<CoverageGoals> goals = compute_coverage_goals(*connection, request);
+    if (!goals.ok()) {
+        err << prefix() << goals.error() << '\n';
+        return ExitFailure;
+    }
+
+    QString tables;
+    const auto addBlock = [&](const QString &label, const TextGoals &text) {
+        tables += QStringLiteral("text\t") + exportedCellText(label) + lineEnd()
+            + tsvText(pre_teach_rows(goals.value(), text));
+    };
+    for (const TextGoals &text : goals.value().texts)
+        addBlock(text.path, text);
+    addBlock(goalsSetLabel(), goals.value().set);
+
+    out << tsvText(goals_summary_rows(goals.value()));
+    const QString outFile = parser.value(QStringLiteral("out"));
+    bool written = true;
+    if (outFile.isEmpty()) {
+        out << tables;
+    } else if (const Status status = CliSupport::writeText(outFile, tables); !status.ok()) {
+        err << prefix() << QStringLiteral("cannot write '%1': ").arg(outFile) << status.error() << '\n';
+        written = false;
+    }
+    return unreadable.isEmpty() && written && !listUnreadable ? ExitOk : ExitFailure;
+}
+
+} // namespace tallymere

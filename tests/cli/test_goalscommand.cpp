@@ -1,0 +1,116 @@
+#include "Cli.h"
+
+#include "config/Settings.h"
+#include "formats/TableFormats.h"
+#include "goals/ComputeCoverageGoals.h"
+#include "goals/GoalsTables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+using namespace tallymere;
+
+// tallymere-cli goals.
+class TestGoalsCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static int run(const QStringList &arguments, QString *out, QString *err)
+    {
+        QTextStream outStream(out);
+        QTextStream errStream(err);
+        const int status = Cli::run(arguments, outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        return status;
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        return TestSupport::writeFile(m_dir.path(), name, bytes);
+    }
+
+private Q_SLOTS:
+    void init() { Settings::reset_to_defaults(); }
+
+    // The summary, and pre-teach tables that are the engine's for the same store.
+    void tablesAreTheEngines()
+    {
+        const QString list = write(QStringLiteral("lists/first.txt"), "the\ngo\tgoes\twent\n");
+        const QString a = write(QStringLiteral("texts/a.txt"), "The cat went; the cat goes. Holmes sat.\n");
+        const QString b = write(QStringLiteral("texts/b.txt"), "A cat sat.\n");
+        const QString store = m_dir.filePath(QStringLiteral("store.db"));
+        const QString outFile = m_dir.filePath(QStringLiteral("goals.tsv"));
+        QString out, err;
+        QCOMPARE(
+            run({ QStringLiteral("goals"), QStringLiteral("--list"), list, QStringLiteral("--ignore-word"),
+                    QStringLiteral("holmes"), QStringLiteral("--known"), QStringLiteral("1"), QStringLiteral("--goal"),
+                    QStringLiteral("90"), QStringLiteral("--store"), store, QStringLiteral("--out"), outFile, b, a },
+                &out, &err),
+            int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        // a: 8 tokens, 5 known (the, went, the, goes, holmes); b: 3 tokens, none known.
+        QCOMPARE(out,
+            QStringLiteral("text\ttokens\tknown_%\tgoal_%\tunits_needed\tlists_needed\n"
+                           "%1\t8\t62.50\t90\t2\tnot reached with the loaded lists\n"
+                           "%2\t3\t0.00\t90\t3\tnot reached with the loaded lists\n"
+                           "TOTAL\t11\t45.45\t90\t2\tnot reached with the loaded lists\n\n")
+                .arg(a, b));
+
+        auto connection = StoreConnection::open(store);
+        QVERIFY(connection.ok());
+        CoverageGoalsRequest request;
+        request.knownLevels = 1;
+        request.goals = { 90.0 };
+        request.targetPaths = { a, b };
+        const auto goals = compute_coverage_goals(*connection.value(), request);
+        QVERIFY2(goals.ok(), qPrintable(goals.error()));
+        QString expected;
+        for (const TextGoals &text : goals.value().texts)
+            expected += QStringLiteral("text\t") + text.path + lineEnd() + tsvText(pre_teach_rows(goals.value(), text));
+        expected
+            += QStringLiteral("text\tTOTAL") + lineEnd() + tsvText(pre_teach_rows(goals.value(), goals.value().set));
+        QFile file(outFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QCOMPARE(written, expected);
+        // cat leads the set: 3 occurrences in both texts.
+        QVERIFY2(written.contains(QStringLiteral("text\tTOTAL\nrank\ttype\tlevel\tlist\tfreq\trange\tcoverage_%\n"
+                                                 "1\tcat\toff-list\toff-list\t3\t2\t72.73\n")),
+            qPrintable(written));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no known") << QStringList {} << QStringLiteral("--known N is required");
+        QTest::newRow("bad known") << QStringList { QStringLiteral("--known"), QStringLiteral("x") }
+                                   << QStringLiteral("--known takes");
+        QTest::newRow("goal above 100") << QStringList { QStringLiteral("--known"), QStringLiteral("1"),
+            QStringLiteral("--goal"), QStringLiteral("101") }
+                                        << QStringLiteral("a goal must be");
+        QTest::newRow("bad unit") << QStringList { QStringLiteral("--known"), QStringLiteral("1"),
+            QStringLiteral("--unit"), QStringLiteral("lemmas") }
+                                  << QStringLiteral("--unit takes");
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QString out, err;
+        QCOMPARE(run(QStringList { QStringLiteral("goals") } + arguments + QStringList { QStringLiteral("x.txt") },
+                     &out, &err),
+            int(ExitUsage));
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY(out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGoalsCommand)
+#include "test_goalscommand.moc"
