@@ -4,6 +4,7 @@
 #include "coverage/ElideLabel.h"
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
+#include "shared/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +51,7 @@ CoverageViewer::CoverageViewer(const QString &path, int level, bool allowColorCh
     progressBarLabel->setFont(QApplication::font());
     progressBarLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figures->addWidget(progressBarLabel, 1);
+    fitFigureWidth();
     figures->addStretch(1);
     labelColor = new MyColorLabel(allow_color_change, this);
     labelColor->setObjectName(QStringLiteral("labelColor"));
@@ -195,6 +197,14 @@ void CoverageViewer::set_label_font_size(std::optional<int> font_size, const QSt
         font.setFamily(font_family);
     checkBoxText->setFont(font);
     progressBarLabel->setFont(font);
+    fitFigureWidth();
+}
+
+void CoverageViewer::fitFigureWidth()
+{
+    // The widest share the row can show, so that the row keeps its width as
+    // the figures change.
+    progressBarLabel->setMinimumWidth(progressBarLabel->fontMetrics().horizontalAdvance(QStringLiteral("(100.00%)")));
 }
 
 void CoverageViewer::setLabel(const QString &text)
@@ -217,7 +227,7 @@ CoverageContentDialog *CoverageViewer::show_list()
     for (const auto &[word, count] : std::as_const(content))
         rows.append({ word, count });
     dialog->addRows(rows);
-    dialog->resize(768, 432);
+    ScreenFit::resizeWithin(dialog, QSize(768, 432));
     dialog->setModal(true);
     dialog->show();
     return dialog;

@@ -79,6 +79,7 @@ private:
     // The names and descriptions screen readers give the row's controls,
     // which show no text of their own.
     void updateAccessibleText();
+    void fitFigureWidth();
 
     int id = -1;
     QString file_path;

@@ -10,6 +10,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setAccessibleName(QStringLiteral("Reference lists"));
     scroll->setWidgetResizable(true);
     auto *inner = new QWidget(scroll);
@@ -265,6 +267,23 @@ void CoverageViewers::set_font_size()
     for (CoverageViewer *row : colouredRows())
         row->set_label_font_size(size, font.family());
     total_viewer->set_label_font_size(size, font.family());
+    updateRowsMinimum();
+}
+
+void CoverageViewers::updateRowsMinimum()
+{
+    m_rows->invalidate();
+    const QSize rows = m_rows->sizeHint();
+    const int frame = 2 * m_scroll->frameWidth();
+    const int hidden = int(reflist_viewers.size()) - ListRowsInSight;
+    int height = rows.height();
+    int width = m_rows->minimumSize().width();
+    if (hidden > 0) {
+        // Rows past the sixth scroll; the scroll bar then takes its width.
+        height -= hidden * (reflist_viewers.first()->sizeHint().height() + m_rows->spacing());
+        width += m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll->verticalScrollBar());
+    }
+    m_scroll->setMinimumSize(width + frame, height + frame);
 }
 
 void CoverageViewers::dragEnterEvent(QDragEnterEvent *event)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tallymere
@@ -50,6 +51,9 @@ public:
     void setValidExtensions(const QStringList &extensions);
     QStringList validExtensions() const { return m_validExtensions; }
 
+    // The number of list rows the panel keeps in sight without scrolling.
+    static constexpr int ListRowsInSight = 6;
+
     // The neutral colour of a palette: white on a dark window, else black.
     static QString neutralColorFor(const QPalette &palette);
 
@@ -74,8 +78,12 @@ private:
 
     void create_reflist_viewers(const QStringList &paths);
     void layoutRows();
+    // Keeps the rows whole: the panel is never narrower than its rows, nor
+    // shorter than them for up to six lists (more lists scroll).
+    void updateRowsMinimum();
     QList<CoverageViewer *> colouredRows() const;
 
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QStringList m_validExtensions;
 };

@@ -35,6 +35,15 @@ void ElideLabel::setFullText(const QString &text)
     update();
 }
 
+QSize ElideLabel::minimumSizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int longest = metrics.horizontalAdvance(QString(12, QLatin1Char('x')) + QChar(0x2026));
+    const QMargins margins = contentsMargins();
+    const int width = qMin(metrics.horizontalAdvance(m_full), longest) + margins.left() + margins.right();
+    return QSize(width, QLabel::minimumSizeHint().height());
+}
+
 void ElideLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

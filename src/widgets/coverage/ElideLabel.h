@@ -17,6 +17,9 @@ public:
     QString fullText() const { return m_full; }
     // The text as last drawn.
     QString shownText() const { return m_shown; }
+    // Room for a short name or the start of a long one: a long name is
+    // elided rather than widening the row.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

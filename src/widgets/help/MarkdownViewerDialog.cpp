@@ -2,6 +2,7 @@
 
 #include "help/ExternalBrowser.h"
 #include "help/MarkdownPage.h"
+#include "shared/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -20,7 +21,7 @@ MarkdownViewerDialog::MarkdownViewerDialog(const QString &title, const QString &
     setObjectName(QStringLiteral("markdownViewerDialog"));
     setWindowTitle(title);
     setModal(true);
-    resize(760, 560);
+    ScreenFit::resizeWithin(this, QSize(760, 560));
 
     textBrowser = new QTextBrowser(this);
     textBrowser->setObjectName(QStringLiteral("textBrowser"));

@@ -171,7 +171,7 @@ QRect MainWindow::main_window_geometry(const QRect &available, double width_perc
 void MainWindow::resize_main_window(double width_percent, double height_percent)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(main_window_geometry(screen->availableGeometry(), width_percent, height_percent));
+        fit_main_window(screen->availableGeometry(), width_percent, height_percent);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

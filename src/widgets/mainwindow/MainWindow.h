@@ -62,6 +62,12 @@ public:
     // The window's rectangle on an available screen area: 0.8 of each side, centred.
     static QRect main_window_geometry(const QRect &available, double width_percent = 0.8, double height_percent = 0.8);
     void resize_main_window(double width_percent = 0.8, double height_percent = 0.8);
+    // The window's rectangle as above, grown (centred, up to the whole area)
+    // where its content needs more than that share of the area.
+    static QRect fitted_window_geometry(
+        const QRect &available, const QSize &minimum, double width_percent = 0.8, double height_percent = 0.8);
+    // Sizes and places the window on an available screen area.
+    void fit_main_window(const QRect &available, double width_percent = 0.8, double height_percent = 0.8);
 
     // Shared steps of the commands.
     void clear_results_views();

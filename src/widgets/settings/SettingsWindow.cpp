@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "shared/Dialogs.h"
+#include "shared/ScreenFit.h"
 #include "shared/WebGripSplitter.h"
 #include "text/Tokenizer.h"
 
@@ -58,7 +59,7 @@ SettingsWindow::SettingsWindow(QWidget *parent)
 void SettingsWindow::buildLayout()
 {
     setWindowTitle(QStringLiteral("Global Settings"));
-    resize(778, 428);
+    ScreenFit::resizeWithin(this, QSize(778, 428));
 
     auto *layout = new QHBoxLayout(this);
     splitterSettings = new WebGripSplitter(Qt::Horizontal, this);

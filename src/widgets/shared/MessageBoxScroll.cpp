@@ -1,6 +1,7 @@
 #include "shared/MessageBoxScroll.h"
 
 #include "shared/Dialogs.h"
+#include "shared/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ MessageBoxScroll::MessageBoxScroll(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->addWidget(buttons, 2, 0, 1, 2);
 
-    resize(576, 324);
+    ScreenFit::resizeWithin(this, QSize(576, 324));
     if (parent) {
         // Placed over the caller's window, still top-level.
         move(parent->window()->geometry().center() - rect().center());

@@ -1,5 +1,7 @@
 #include "updates/NoUpdateDialog.h"
 
+#include "shared/ScreenFit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +19,7 @@ NoUpdateDialog::NoUpdateDialog(const QString &currentVersion, QWidget *parent)
     setModal(true);
     setMinimumSize(560, 220);
     setMaximumSize(760, 340);
-    resize(600, 240);
+    ScreenFit::resizeWithin(this, QSize(600, 240));
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;

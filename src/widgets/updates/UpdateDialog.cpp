@@ -3,6 +3,7 @@
 #include "config/Updates.h"
 #include "help/ExternalBrowser.h"
 #include "shared/Dialogs.h"
+#include "shared/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -48,7 +49,7 @@ UpdateDialog::UpdateDialog(
     setModal(true);
     setMinimumSize(720, 320);
     setMaximumSize(920, 560);
-    resize(760, 380);
+    ScreenFit::resizeWithin(this, QSize(760, 380));
     platformEntry = manifest.value(QStringLiteral("platforms")).toMap().value(PlatformKey::platform_key(host)).toMap();
 
     auto *layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
+#include "shared/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ ValidateDialog::ValidateDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Validation Results (Duplicates found)"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setMinimumSize(400, 200);
-    resize(576, 324);
+    ScreenFit::resizeWithin(this, QSize(576, 324));
 
     auto *layout = new QVBoxLayout(this);
     tableWidget = new TableWidgetCopyContents(this);
