@@ -34,6 +34,9 @@ python3-openpyxl
 desktop-file-utils
 appstream
 help2man
+groff-base
+dpkg-dev
+file
 python3-docx
 "
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,12 @@ int main(int argc, char *argv[])
     window->show();
     window->open_command_line_paths(commandLine.paths(), QDir::currentPath());
     window->schedule_update_check_on_startup();
+    // Lets a check of an installed copy start the whole window and end it as
+    // the Quit command would, after the given number of milliseconds.
+    bool quitAfterOk = false;
+    const int quitAfter = qEnvironmentVariableIntValue("TALLYMERE_QUIT_AFTER_MS", &quitAfterOk);
+    if (quitAfterOk && quitAfter >= 0)
+        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();

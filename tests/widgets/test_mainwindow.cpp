@@ -111,8 +111,8 @@ private Q_SLOTS:
         QCOMPARE(rowCount(w.connection(), QStringLiteral("level_colors")), Settings::defaultLevelLists().size() + 3);
         QCOMPARE(rowCount(w.connection(), QStringLiteral("profile")), 0);
 
-        const QStringList menus { QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Settings"),
-            QStringLiteral("Help") };
+        const QStringList menus { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Settings"),
+            QStringLiteral("&Help") };
         QStringList shown;
         for (QAction *menu : w.menuBar()->actions())
             shown << menu->text();

@@ -27,6 +27,15 @@ void setColours(CoverageViewer *row, const ViewerColors &colours)
         { QStringLiteral("in_disabled"), colours.in_disabled }, { QStringLiteral("out_enabled"), colours.out_enabled },
         { QStringLiteral("out_disabled"), colours.out_disabled } });
 }
+
+// A row and the widgets it holds, in the row's own focus order.
+QList<QWidget *> focusChainOf(QWidget *row)
+{
+    QList<QWidget *> chain { row };
+    for (QWidget *w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain())
+        chain << w;
+    return chain;
+}
 } // namespace
 
 QString CoverageViewers::neutralColorFor(const QPalette &palette)
@@ -140,6 +149,27 @@ void CoverageViewers::layoutRows()
     m_rows->addWidget(ignore_viewer);
     m_rows->addWidget(outlist_viewer);
     m_rows->addStretch(1);
+
+    // Rows made after the window come last in its focus chain: Tab takes them
+    // in the order they are shown, right after the total row.
+    // (Qt orders only widgets that take focus.)
+    QWidget *previous = nullptr;
+    for (QWidget *widget : focusChainOf(total_viewer))
+        if (widget->focusPolicy() != Qt::NoFocus)
+            previous = widget;
+    for (QWidget *w = total_viewer->previousInFocusChain(); !previous && w != total_viewer;
+         w = w->previousInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            previous = w;
+    QList<QWidget *> below(reflist_viewers.cbegin(), reflist_viewers.cend());
+    below << ignore_viewer << outlist_viewer;
+    for (QWidget *row : std::as_const(below))
+        for (QWidget *widget : focusChainOf(row)) {
+            if (widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
 }
 
 void CoverageViewers::append_files(const QStringList &paths)

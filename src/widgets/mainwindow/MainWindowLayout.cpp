@@ -175,77 +175,79 @@ void MainWindowLayout::buildMenus()
                   action->setShortcut(shortcut);
               return action;
           };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    actionOpen_TarFiles
-        = add(file, QStringLiteral("Open Input File(s)..."), QStringLiteral("actionOpen_TarFiles"), QKeySequence::Open);
-    actionOpen_TarDir = add(file, QStringLiteral("Open Input Dir..."), QStringLiteral("actionOpen_TarDir"));
+    actionOpen_TarFiles = add(
+        file, QStringLiteral("&Open Input File(s)..."), QStringLiteral("actionOpen_TarFiles"), QKeySequence::Open);
+    actionOpen_TarDir = add(file, QStringLiteral("Open Input &Dir..."), QStringLiteral("actionOpen_TarDir"));
     actionClose_TarFiles
-        = add(file, QStringLiteral("Close Selected Input File(s)"), QStringLiteral("actionClose_TarFiles"));
+        = add(file, QStringLiteral("&Close Selected Input File(s)"), QStringLiteral("actionClose_TarFiles"));
     actionClose_All_TarFiles
-        = add(file, QStringLiteral("Close All Input Files"), QStringLiteral("actionClose_All_TarFiles"));
+        = add(file, QStringLiteral("Close All &Input Files"), QStringLiteral("actionClose_All_TarFiles"));
     file->addSeparator();
     actionLoad_InBuilt_RefLists
-        = add(file, QStringLiteral("Load In-Built Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
+        = add(file, QStringLiteral("Load In-B&uilt Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
     actionOpen_RefFiles
-        = add(file, QStringLiteral("Open Reference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
-    actionOpen_RefDir = add(file, QStringLiteral("Open Reference List Dir..."), QStringLiteral("actionOpen_RefDir"));
-    actionClose_RefFiles
-        = add(file, QStringLiteral("Close Deactivated Reference List File(s)"), QStringLiteral("actionClose_RefFiles"));
+        = add(file, QStringLiteral("Open Re&ference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
+    actionOpen_RefDir = add(file, QStringLiteral("Open Reference List Di&r..."), QStringLiteral("actionOpen_RefDir"));
+    actionClose_RefFiles = add(
+        file, QStringLiteral("Close D&eactivated Reference List File(s)"), QStringLiteral("actionClose_RefFiles"));
     actionClose_All_RefFiles
-        = add(file, QStringLiteral("Close All References Files"), QStringLiteral("actionClose_All_RefFiles"));
+        = add(file, QStringLiteral("Close All Refere&nces Files"), QStringLiteral("actionClose_All_RefFiles"));
     file->addSeparator();
     actionValidate_Level_Lists
-        = add(file, QStringLiteral("Validate Level List(s)..."), QStringLiteral("actionValidate_Level_Lists"));
+        = add(file, QStringLiteral("&Validate Level List(s)..."), QStringLiteral("actionValidate_Level_Lists"));
     file->addSeparator();
-    actionOpen_IgnoreList = add(file, QStringLiteral("Open Ignore List..."), QStringLiteral("actionOpen_IgnoreList"));
-    actionClose_IgnoreList = add(file, QStringLiteral("Close Ignore List"), QStringLiteral("actionClose_IgnoreList"));
+    actionOpen_IgnoreList = add(file, QStringLiteral("Open I&gnore List..."), QStringLiteral("actionOpen_IgnoreList"));
+    actionClose_IgnoreList = add(file, QStringLiteral("Close Ignore &List"), QStringLiteral("actionClose_IgnoreList"));
     file->addSeparator();
-    actionOpen_Master_List = add(file, QStringLiteral("Open Master List..."), QStringLiteral("actionOpen_Master_List"));
-    actionClose_Master_List = add(file, QStringLiteral("Close Master List"), QStringLiteral("actionClose_Master_List"));
+    actionOpen_Master_List
+        = add(file, QStringLiteral("Open &Master List..."), QStringLiteral("actionOpen_Master_List"));
+    actionClose_Master_List
+        = add(file, QStringLiteral("Close Mas&ter List"), QStringLiteral("actionClose_Master_List"));
     file->addSeparator();
     actionExport_Level_Lists
-        = add(file, QStringLiteral("Export Level List(s) as Rows"), QStringLiteral("actionExport_Level_Lists"));
-    actionExport_Level_List_Trees
-        = add(file, QStringLiteral("Export Level List(s) as Tree(s)"), QStringLiteral("actionExport_Level_List_Trees"));
+        = add(file, QStringLiteral("Export Level List(s) as Ro&ws"), QStringLiteral("actionExport_Level_Lists"));
+    actionExport_Level_List_Trees = add(
+        file, QStringLiteral("Ex&port Level List(s) as Tree(s)"), QStringLiteral("actionExport_Level_List_Trees"));
     file->addSeparator();
     actionSave_File_TXT
-        = add(file, QStringLiteral("Save Active File (.txt)..."), QStringLiteral("actionSave_File_TXT"));
+        = add(file, QStringLiteral("&Save Active File (.txt)..."), QStringLiteral("actionSave_File_TXT"));
     actionSave_File_DOCX
-        = add(file, QStringLiteral("Save Active File (.docx)..."), QStringLiteral("actionSave_File_DOCX"));
+        = add(file, QStringLiteral("Save Active File (.doc&x)..."), QStringLiteral("actionSave_File_DOCX"));
     actionSave_Stats_Table_tsv
-        = add(file, QStringLiteral("Save Active Stats Table (.tsv)"), QStringLiteral("actionSave_Stats_Table_tsv"));
+        = add(file, QStringLiteral("Save Active Stats Ta&ble (.tsv)"), QStringLiteral("actionSave_Stats_Table_tsv"));
     actionSave_Stats_Tables_xlsx
-        = add(file, QStringLiteral("Save All Stats Tables (.xlsx)"), QStringLiteral("actionSave_Stats_Tables_xlsx"));
+        = add(file, QStringLiteral("Save &All Stats Tables (.xlsx)"), QStringLiteral("actionSave_Stats_Tables_xlsx"));
     file->addSeparator();
     actionLoad_Default_Settings
-        = add(file, QStringLiteral("Load Default Settings"), QStringLiteral("actionLoad_Default_Settings"));
-    actionLoad_Settings = add(file, QStringLiteral("Import Settings..."), QStringLiteral("actionLoad_Settings"));
-    actionSave_settings = add(file, QStringLiteral("Export Settings..."), QStringLiteral("actionSave_settings"));
+        = add(file, QStringLiteral("Load Defa&ult Settings"), QStringLiteral("actionLoad_Default_Settings"));
+    actionLoad_Settings = add(file, QStringLiteral("Im&port Settings..."), QStringLiteral("actionLoad_Settings"));
+    actionSave_settings = add(file, QStringLiteral("E&xport Settings..."), QStringLiteral("actionSave_settings"));
     file->addSeparator();
-    actionQuit = add(file, QStringLiteral("Quit"), QStringLiteral("actionQuit"));
+    actionQuit = add(file, QStringLiteral("&Quit"), QStringLiteral("actionQuit"));
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
-    actionCopy = add(edit, QStringLiteral("Copy"), QStringLiteral("actionCopy"), QKeySequence::Copy);
+    actionCopy = add(edit, QStringLiteral("&Copy"), QStringLiteral("actionCopy"), QKeySequence::Copy);
     actionSelect_All
-        = add(edit, QStringLiteral("Select All"), QStringLiteral("actionSelect_All"), QKeySequence::SelectAll);
+        = add(edit, QStringLiteral("Select &All"), QStringLiteral("actionSelect_All"), QKeySequence::SelectAll);
 
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("Settings"));
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     settings->setObjectName(QStringLiteral("menuSettings"));
-    actionGlobal_settings = add(settings, QStringLiteral("Global Settings"), QStringLiteral("actionGlobal_settings"));
+    actionGlobal_settings = add(settings, QStringLiteral("&Global Settings"), QStringLiteral("actionGlobal_settings"));
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    actionView_Help = add(help, QStringLiteral("View Help"), QStringLiteral("actionView_Help"));
-    actionView_License = add(help, QStringLiteral("View License"), QStringLiteral("actionView_License"));
+    actionView_Help = add(help, QStringLiteral("View &Help"), QStringLiteral("actionView_Help"));
+    actionView_License = add(help, QStringLiteral("View &License"), QStringLiteral("actionView_License"));
     actionView_Version_History
-        = add(help, QStringLiteral("View Version History"), QStringLiteral("actionView_Version_History"));
+        = add(help, QStringLiteral("View &Version History"), QStringLiteral("actionView_Version_History"));
     help->addSeparator();
     actionCheck_For_Updates
-        = add(help, QStringLiteral("Check for Updates..."), QStringLiteral("actionCheck_For_Updates"));
+        = add(help, QStringLiteral("Check for &Updates..."), QStringLiteral("actionCheck_For_Updates"));
     help->addSeparator();
-    actionAbout = add(help, QStringLiteral("About..."), QStringLiteral("actionAbout"));
+    actionAbout = add(help, QStringLiteral("&About..."), QStringLiteral("actionAbout"));
 
     // Commands that come with later features stay visible but unavailable.
     for (QAction *later : { actionSave_Stats_Table_tsv, actionSave_Stats_Tables_xlsx, actionLoad_Default_Settings,

@@ -50,6 +50,9 @@ TextEditor::TextEditor(QWidget *parent)
     textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     // Pasted text arrives as plain text; the profiler colours it.
     textEdit->setAcceptRichText(false);
+    // Tab moves on to the next control instead of trapping the keyboard in
+    // the text; a tab in a text to profile is only a space between words.
+    textEdit->setTabChangesFocus(true);
     layout->addWidget(textEdit);
 
     const int appSize = QApplication::font().pointSize();

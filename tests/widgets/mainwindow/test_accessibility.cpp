@@ -8,9 +8,14 @@
 #include "shared/Dialogs.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSet>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +66,16 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, int &visi
         unnamed << describe(iface);
     for (int i = 0; i < iface->childCount(); ++i)
         collectUnnamed(iface->child(i), unnamed, visited, depth + 1);
+}
+
+// The pane of the window that holds the widget, in reading order: 0 the
+// target files, 1 the reference lists, 2 the views on the right, -1 elsewhere.
+int paneOf(QWidget *widget, const QList<QWidget *> &panes)
+{
+    for (int i = 0; i < panes.size(); ++i)
+        if (panes.at(i) == widget || panes.at(i)->isAncestorOf(widget))
+            return i;
+    return -1;
 }
 } // namespace
 
@@ -116,6 +131,87 @@ private Q_SLOTS:
         QTest::keyClick(swatch, Qt::Key_Space);
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().at(0).kind, QStringLiteral("color"));
+    }
+
+    void tabWalksThePanesInLayoutOrder()
+    {
+        MainWindow window(WidgetFixture::openStore());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *left = child<QSplitter>(&window, QStringLiteral("splitterLeft"));
+        const QList<QWidget *> panes { left->widget(0), left->widget(1),
+            child<QWidget>(&window, QStringLiteral("frameRight")) };
+
+        QSet<QWidget *> expected;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            if (widget->isVisibleTo(&window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+                && !widget->focusProxy() && paneOf(widget, panes) >= 0)
+                expected << widget;
+        // The highlight choice is one stop, on one of its buttons; the arrow
+        // keys move within it.
+        const QList<QWidget *> highlight { child<QRadioButton>(&window, QStringLiteral("radioButtonInLists")),
+            child<QRadioButton>(&window, QStringLiteral("radioButtonOutLists")) };
+        for (QWidget *radio : highlight)
+            expected.remove(radio);
+        QVERIFY(expected.size() > 5);
+
+        // Start on the first control of the target pane and press Tab until
+        // the focus comes back to it.
+        QWidget *first = child<QWidget>(&window, QStringLiteral("pushButtonTarCorpusClear"));
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QList<QWidget *> order { first };
+        for (int presses = 0; presses < 4 * expected.size() + 20; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            QVERIFY(now);
+            if (now == first)
+                break;
+            QVERIFY2(!order.contains(now), qPrintable(QStringLiteral("Tab came back to ") + now->objectName()));
+            order << now;
+        }
+        QVERIFY2(QApplication::focusWidget() == first, "Tab never came back to where it started");
+
+        // Every control a user can tab to in the panes is reached ...
+        QSet<QWidget *> missed = expected;
+        for (QWidget *widget : order)
+            missed.remove(widget);
+        QStringList names;
+        for (QWidget *widget : missed)
+            names << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+        QVERIFY2(
+            missed.isEmpty(), qPrintable(QStringLiteral("Not reached by Tab: ") + names.join(QStringLiteral(", "))));
+
+        // ... pane after pane as they are laid out, never going back.
+        int pane = 0;
+        for (QWidget *widget : order) {
+            const int at = paneOf(widget, panes);
+            if (at < 0)
+                continue;
+            QVERIFY2(at >= pane,
+                qPrintable(widget->objectName() + QStringLiteral(" in ") + widget->parentWidget()->objectName()
+                    + QStringLiteral(" is reached out of order")));
+            pane = at;
+        }
+        QCOMPARE(pane, 2);
+    }
+
+    void everyCommandHasAMnemonic()
+    {
+        MainWindow window(WidgetFixture::openStore());
+        QSet<QChar> menuKeys;
+        for (QAction *menuAction : window.menuBar()->actions()) {
+            const QKeySequence key = QKeySequence::mnemonic(menuAction->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(menuAction->text()));
+            const QChar letter = menuAction->text().at(menuAction->text().indexOf(QLatin1Char('&')) + 1).toLower();
+            QVERIFY2(!menuKeys.contains(letter), qPrintable(menuAction->text()));
+            menuKeys << letter;
+            for (QAction *action : menuAction->menu()->actions())
+                if (!action->isSeparator())
+                    QVERIFY2(!QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
+        }
+        QCOMPARE(menuKeys.size(), 4);
     }
 };
 
