@@ -4,6 +4,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/unzip.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,10 +33,12 @@ Status DocxPackage::open()
 {
     if (QFileInfo(m_path).isDir())
         return Status::failure(QStringLiteral("%1 is a folder, not a file").arg(m_path));
+    qint64 fileSize = 0;
     {
         QFile probe(m_path);
         if (!probe.open(QIODevice::ReadOnly))
             return Status::failure(probe.errorString());
+        fileSize = probe.size();
     }
     if (!m_zip->open(QuaZip::mdUnzip))
         return Status::failure(QStringLiteral("the file is not a DOCX document: it cannot be opened as a ZIP package "
@@ -47,15 +50,53 @@ Status DocxPackage::open()
                                               "the file is refused as unsafe")
                                    .arg(entries < 0 ? QStringLiteral("too many") : QString::number(entries))
                                    .arg(MaxEntries));
+    return readEntryList(fileSize);
+}
+
+// Walks the entry list once, refusing entries whose claimed sizes the file cannot
+// hold before any of their names is read: a forged length would otherwise have
+// every later look-up read tens of kilobytes past the end of the file per entry.
+Status DocxPackage::readEntryList(qint64 fileSize)
+{
+    // The fixed part of an entry's record in the entry list.
+    constexpr quint64 RecordHeaderSize = 46;
+    const auto damaged = [this] {
+        return Status::failure(
+            QStringLiteral("the package's entry list is damaged (ZIP error %1)").arg(m_zip->getZipError()));
+    };
+    unzFile unz = m_zip->getUnzFile();
+    int index = 0;
+    for (bool more = m_zip->goToFirstFile(); more; more = m_zip->goToNextFile(), ++index) {
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return damaged();
+        const quint64 offset = unzGetOffset64(unz);
+        const quint64 recordEnd
+            = offset + RecordHeaderSize + info.size_filename + info.size_file_extra + info.size_file_comment;
+        if (recordEnd > quint64(fileSize) || info.compressed_size > quint64(fileSize))
+            return Status::failure(QStringLiteral("the file is not a DOCX document: entry %1 of its entry list claims "
+                                                  "more bytes than the file holds (it may be damaged or forged)")
+                                       .arg(index + 1));
+        const QString name = m_zip->getCurrentFileName();
+        const QString key = name.toCaseFolded();
+        if (!m_entries.contains(key))
+            m_entries.insert(key, Entry { name, offset });
+    }
+    if (m_zip->getZipError() != UNZ_OK)
+        return damaged();
     return {};
 }
 
 Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
 {
-    if (!m_zip->setCurrentFile(name, QuaZip::csInsensitive))
-        return Result<QByteArray>::failure(m_zip->getZipError() == UNZ_OK
-                ? QStringLiteral("the package has no part %1").arg(name)
-                : QStringLiteral("the package's entry list is damaged (ZIP error %1)").arg(m_zip->getZipError()));
+    const auto entry = m_entries.constFind(name.toCaseFolded());
+    if (entry == m_entries.cend())
+        return Result<QByteArray>::failure(QStringLiteral("the package has no part %1").arg(name));
+    // Straight to the entry's record, found on opening, instead of a walk through the list.
+    const int located = m_zip->goToFirstFile() ? unzSetOffset64(m_zip->getUnzFile(), entry->offset) : UNZ_BADZIPFILE;
+    if (located != UNZ_OK)
+        return Result<QByteArray>::failure(
+            QStringLiteral("the package's entry list is damaged (ZIP error %1)").arg(located));
     const QString tooLarge
         = QStringLiteral("%1 inflates to more than %2; the file is refused as unsafe").arg(name, sizeText(maxSize));
     QuaZipFileInfo64 info;
@@ -94,7 +135,7 @@ Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
 Result<QString> DocxPackage::mainDocumentPartName()
 {
     const QString relationshipsName = QStringLiteral("_rels/.rels");
-    if (!m_zip->setCurrentFile(relationshipsName, QuaZip::csInsensitive) && m_zip->getZipError() == UNZ_OK)
+    if (!m_entries.contains(relationshipsName.toCaseFolded()))
         return Result<QString>::failure(
             QStringLiteral("the file is not a DOCX document: the package has no relationships part (%1)")
                 .arg(relationshipsName));

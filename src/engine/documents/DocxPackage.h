@@ -3,6 +3,7 @@
 #include "core/Result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -42,8 +43,18 @@ public:
     Result<QString> mainDocumentPartName();
 
 private:
+    // An entry of the package as the entry list gives it, read once on opening.
+    struct Entry {
+        QString name;
+        quint64 offset = 0; // where its record starts in the entry list
+    };
+
+    Status readEntryList(qint64 fileSize);
+
     QString m_path;
     std::unique_ptr<QuaZip> m_zip;
+    // The entries by case-folded name; the first of names differing only in case wins.
+    QHash<QString, Entry> m_entries;
 };
 
 } // namespace tallymere

@@ -397,6 +397,46 @@ private Q_SLOTS:
             qPrintable(content.error));
     }
 
+    // Entry records whose sizes were forged past the end of the file are refused on
+    // opening, before any part is looked up.
+    void forgedEntrySizesAreRefused_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<quint32>("value");
+        // Fields of the third entry's record: compressed size, name, extra and comment lengths.
+        QTest::newRow("compressed size") << 20 << 4 << quint32(0x7FFFFFF0);
+        QTest::newRow("name length") << 28 << 2 << quint32(0xFFFF);
+        QTest::newRow("extra length") << 30 << 2 << quint32(0xFFFF);
+        QTest::newRow("comment length") << 32 << 2 << quint32(0xFFFF);
+    }
+
+    void forgedEntrySizesAreRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(int, width);
+        QFETCH(quint32, value);
+        QTemporaryDir dir;
+        const QString path = writeDocx(dir.filePath(QStringLiteral("forged.docx")),
+            wordDocument(TransitionalMain, "<w:p><w:r><w:t>words</w:t></w:r></w:p>"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype record = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+            QVERIFY(record > 0);
+            for (int at = 0; at < width; ++at)
+                bytes[record + field + at] = char((value >> (8 * at)) & 0xFF);
+            file.seek(0);
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: the file is not a DOCX document: entry 3 of its entry list claims more bytes "
+                           "than the file holds (it may be damaged or forged)"));
+    }
+
 private:
     // Overwrites the middle of the main part's compressed data, as a damaged disk or transfer would.
     static void damageMainPart(const QString &path, const QByteArray &partName = "word/document.xml")
