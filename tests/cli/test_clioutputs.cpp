@@ -63,6 +63,7 @@ class TestCliOutputs : public QObject
     QTemporaryDir m_tmp;
 
     QString data(const QString &relative) const { return TestSupport::dataPath(relative); }
+    QString listsDir() const { return QDir(data(QStringLiteral("../../to_include/lists"))).absolutePath(); }
 
     static QStringList texts()
     {
@@ -82,12 +83,21 @@ private Q_SLOTS:
         TestSupport::writeFile(m_tmp.path(), QStringLiteral("ignore.txt"), "The\nand\nHolmes\n");
         TestSupport::writeFile(
             m_tmp.path(), QStringLiteral("extra_list.txt"), QStringLiteral("the\tThe\tTHE\nof\nΟΔΟΣ\tοδος\n").toUtf8());
+        // Level lists take their levels from the natural order of their whole
+        // paths, so lists mixed with ours are copied beside them: the order
+        // (extra_list.txt, then ngsl/...) must not hang on where the checkout
+        // and the temporary folder happen to be.
+        QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("ngsl")));
+        for (const QString &name : { QStringLiteral("1_ngsl_1st_1000.txt"), QStringLiteral("2_ngsl_2nd_1000.txt") }) {
+            QVERIFY(QFile::copy(listsDir() + QStringLiteral("/ref_lists/ngsl_1.01/") + name,
+                m_tmp.filePath(QStringLiteral("ngsl/") + name)));
+        }
     }
 
     void outputsUnchanged_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        const QString ngsl = QStringLiteral("@LISTS@/ref_lists/ngsl_1.01/");
+        const QString ngslCopy = QStringLiteral("@TMP@/ngsl/");
         const QStringList names = { QStringLiteral("wallpaper"), QStringLiteral("latin1"), QStringLiteral("sample"),
             QStringLiteral("docx"), QStringLiteral("pdf") };
         const QStringList all = texts();
@@ -99,10 +109,11 @@ private Q_SLOTS:
             QTest::newRow(QByteArray("profile-list-case-" + name).constData())
                 << QStringList { QStringLiteral("profile"), QStringLiteral("--highlight"), QStringLiteral("list"),
                        QStringLiteral("--case-sensitive"), QStringLiteral("--out"), QStringLiteral("@OUT@"), text };
-            QTest::newRow(QByteArray("profile-w-" + name).constData()) << QStringList { QStringLiteral("profile"),
-                QStringLiteral("--token-definition"), QStringLiteral("\\w+"), QStringLiteral("--list"),
-                QStringLiteral("@TMP@/extra_list.txt"), QStringLiteral("--list"),
-                ngsl + QStringLiteral("1_ngsl_1st_1000.txt"), QStringLiteral("--out"), QStringLiteral("@OUT@"), text };
+            QTest::newRow(QByteArray("profile-w-" + name).constData())
+                << QStringList { QStringLiteral("profile"), QStringLiteral("--token-definition"),
+                       QStringLiteral("\\w+"), QStringLiteral("--list"), QStringLiteral("@TMP@/extra_list.txt"),
+                       QStringLiteral("--list"), ngslCopy + QStringLiteral("1_ngsl_1st_1000.txt"),
+                       QStringLiteral("--out"), QStringLiteral("@OUT@"), text };
             QTest::newRow(QByteArray("profile-master-ignore-" + name).constData())
                 << QStringList { QStringLiteral("profile"), QStringLiteral("--master-list"),
                        QStringLiteral("@TMP@/master.txt"), QStringLiteral("--ignore-list"),
@@ -114,8 +125,9 @@ private Q_SLOTS:
         } + all;
         QTest::newRow("stats-options") << QStringList { QStringLiteral("stats"), QStringLiteral("--case-sensitive"),
             QStringLiteral("--master-list"), QStringLiteral("@TMP@/master.txt"), QStringLiteral("--ignore-list"),
-            QStringLiteral("@TMP@/ignore.txt"), QStringLiteral("--list"), ngsl + QStringLiteral("1_ngsl_1st_1000.txt"),
-            QStringLiteral("--list"), ngsl + QStringLiteral("2_ngsl_2nd_1000.txt"), QStringLiteral("--list"),
+            QStringLiteral("@TMP@/ignore.txt"), QStringLiteral("--list"),
+            ngslCopy + QStringLiteral("1_ngsl_1st_1000.txt"), QStringLiteral("--list"),
+            ngslCopy + QStringLiteral("2_ngsl_2nd_1000.txt"), QStringLiteral("--list"),
             QStringLiteral("@TMP@/extra_list.txt"), QStringLiteral("--out"), QStringLiteral("@OUT@") }
                 + all;
         QTest::newRow("stats-stdout") << QStringList { QStringLiteral("stats") } + all;
@@ -127,7 +139,7 @@ private Q_SLOTS:
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const QString out = m_tmp.filePath(QStringLiteral("out/") + tag);
         const QString dataDir = QDir(data(QString())).absolutePath();
-        const QString lists = QDir(dataDir + QStringLiteral("/../../to_include/lists")).absolutePath();
+        const QString lists = listsDir();
         const QList<std::pair<QString, QString>> places
             = { { QStringLiteral("@OUT@"), out }, { QStringLiteral("@TMP@"), m_tmp.path() },
                   { QStringLiteral("@DATA@"), dataDir }, { QStringLiteral("@LISTS@"), lists } };
