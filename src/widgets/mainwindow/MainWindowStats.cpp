@@ -87,8 +87,7 @@ void MainWindow::set_table_commands_enabled(bool enabled)
 
 WidgetViewCopyContents *MainWindow::currentStatsView() const
 {
-    const int index = statsViewer->tabWidget->currentIndex();
-    return index >= 0 && index < statsViewer->table_views.size() ? statsViewer->table_views.at(index) : nullptr;
+    return statsViewer->viewOfTab(statsViewer->tabWidget->currentIndex());
 }
 
 void MainWindow::save_stats(const QString &format)
@@ -119,8 +118,10 @@ void MainWindow::save_stats(const QString &format)
         return;
     }
     QList<WorkbookSheet> sheets;
-    for (int i = 0; i < statsViewer->tabWidget->count(); ++i)
-        sheets.append({ statsViewer->tabWidget->tabText(i), statsViewer->table_views.at(i)->contentsSource() });
+    for (int i = 0; i < statsViewer->tabWidget->count(); ++i) {
+        if (WidgetViewCopyContents *view = statsViewer->viewOfTab(i))
+            sheets.append({ statsViewer->tabWidget->tabText(i), view->contentsSource() });
+    }
     const Status written = writeWorkbook(path, sheets);
     if (written.ok())
         show_information(QStringLiteral("The tables have been saved."));

@@ -164,6 +164,27 @@ void StatsViewer::create_tabs(std::optional<int> index)
     for (int i = 0; i < statsTables().size(); ++i)
         create_tab(i);
     tabWidget->setCurrentIndex(std::clamp(keep, 0, tabWidget->count() - 1));
+    Q_EMIT tablesRebuilt();
+}
+
+void StatsViewer::addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view)
+{
+    m_pages.append({ page, view });
+    tabWidget->addTab(page, label);
+}
+
+WidgetViewCopyContents *StatsViewer::viewOfTab(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    if (index < table_views.size())
+        return table_views.at(index);
+    QWidget *page = tabWidget->widget(index);
+    for (const Page &extra : m_pages) {
+        if (extra.widget == page)
+            return extra.view;
+    }
+    return nullptr;
 }
 
 void StatsViewer::create_tab(int index)
@@ -205,7 +226,8 @@ void StatsViewer::create_tab(int index)
     view->setColumnHidden(0, true);
     layout->addWidget(view);
 
-    tabWidget->addTab(page, info.tabLabel);
+    // The tables come first; added pages stay after them.
+    tabWidget->insertTab(index, page, info.tabLabel);
     m_models << model;
     m_proxies << proxy;
     table_views << view;
@@ -213,13 +235,14 @@ void StatsViewer::create_tab(int index)
 
 void StatsViewer::forgetTabs()
 {
+    const qsizetype tables = table_views.size();
     for (WidgetViewCopyContents *view : std::as_const(table_views))
         view->setModel(nullptr);
     qDeleteAll(m_models); // the proxies are their children
     m_models.clear();
     m_proxies.clear();
     table_views.clear();
-    while (tabWidget && tabWidget->count() > 0) {
+    for (qsizetype i = 0; tabWidget && i < tables && tabWidget->count() > 0; ++i) {
         QWidget *page = tabWidget->widget(0);
         tabWidget->removeTab(0);
         page->deleteLater();

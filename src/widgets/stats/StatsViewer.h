@@ -59,8 +59,17 @@ public:
 
     QPushButton *updateButton() const { return m_updateButton; }
 
+    // Adds a page after the statistics tables, kept when they are rebuilt; its
+    // table view, if it has one, is copied, saved and exported like theirs
+    // (its first column, like their row_id, is left out of the workbook).
+    void addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view = nullptr);
+    // The table view shown on a tab (a statistics table's or a page's), or null.
+    WidgetViewCopyContents *viewOfTab(int index) const;
+
 Q_SIGNALS:
     void signalUpdateStats();
+    // The tables were rebuilt over the store (after an update or a reset).
+    void tablesRebuilt();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -74,6 +83,11 @@ private:
     QPushButton *m_updateButton = nullptr;
     QList<QSqlTableModel *> m_models;
     QList<QSortFilterProxyModel *> m_proxies;
+    struct Page {
+        QWidget *widget = nullptr;
+        WidgetViewCopyContents *view = nullptr;
+    };
+    QList<Page> m_pages;
 
     bool openAndConfigure();
     void showConnectionError();

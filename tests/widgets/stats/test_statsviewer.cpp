@@ -18,11 +18,14 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,6 +278,46 @@ private Q_SLOTS:
         m_window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), viewer()->table_views.at(3)->getContentsText() + QLatin1Char('\n'));
         QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("row_id\tfile_count\t")));
+    }
+
+    void addedPagesStayAfterTheTablesAndExportTheirView()
+    {
+        auto *model = new QStandardItemModel(1, 3, m_window.get());
+        model->setHorizontalHeaderLabels(
+            { QStringLiteral("row_id"), QStringLiteral("unit"), QStringLiteral("frequency") });
+        model->setItem(0, 0, new QStandardItem(QStringLiteral("1")));
+        model->setItem(0, 1, new QStandardItem(QStringLiteral("holmes")));
+        model->setItem(0, 2, new QStandardItem(QStringLiteral("7")));
+        auto *page = new QWidget;
+        auto *view = new WidgetViewCopyContents(page);
+        view->setModel(model);
+        viewer()->addPage(page, QStringLiteral("Extra"), view);
+        const QPointer<QWidget> alive(page);
+        QSignalSpy rebuilt(viewer(), &StatsViewer::tablesRebuilt);
+
+        runUpdate();
+        QCOMPARE(rebuilt.size(), 1);
+        QVERIFY(alive);
+        QCOMPARE(tabs()->count(), 7);
+        QCOMPARE(tabs()->widget(6), page);
+        QCOMPARE(tabs()->tabText(6), QStringLiteral("Extra"));
+        QCOMPARE(viewer()->viewOfTab(6), view);
+        QCOMPARE(viewer()->viewOfTab(5), viewer()->table_views.at(5));
+        QVERIFY(!viewer()->viewOfTab(7));
+
+        tabs()->setCurrentIndex(6);
+        const QString tsv = m_dir.filePath(QStringLiteral("extra.tsv"));
+        FileDialog::setNextFileName(tsv);
+        m_window->save_stats(QStringLiteral("tsv"));
+        QCOMPARE(fileLines(tsv).mid(0, 2),
+            QStringList({ QStringLiteral("row_id\tunit\tfrequency"), QStringLiteral("1\tholmes\t7") }));
+        const QString xlsx = m_dir.filePath(QStringLiteral("all.xlsx"));
+        FileDialog::setNextFileName(xlsx);
+        m_window->save_stats(QStringLiteral("xlsx"));
+        const auto sheets = readWorkbook(xlsx);
+        QCOMPARE(sheets.size(), 8); // the six tables, the page's and the writer's empty last sheet
+        QCOMPARE(sheets.at(6).first, QStringLiteral("Extra"));
+        QCOMPARE(sheets.at(6).second.at(1).first(), QStringLiteral("text:holmes"));
     }
 
     void tsvExportHoldsTheShownRows()
