@@ -2,9 +2,11 @@
 // the built-in lists and made-up words, with punctuation and line breaks). It times
 //   (a) QTextEdit::setPlainText of the text, the baseline;
 //   (b) the main window's file profiler from add_file_to_profile to
-//       signalProgress(100): reading, background profiling, coverage refresh
-//       and the coloured text in the editor;
-// under each highlight mode, and prints b/a.
+//       signalProgress(100) and the editor's next paint: reading, background
+//       profiling, coverage refresh and the coloured text in the editor;
+// under each highlight mode, and prints b/a with the time of each step. The
+// editor lays out what it shows first; the rest of the layout, done in steps
+// while the window stays responsive, is timed after (b) on its own.
 //
 // Usage: bench_fileprofiler [TOKENS]   (default: 200000)
 
@@ -20,6 +22,7 @@
 
 #include "TextGenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,6 +33,7 @@
 #include <QTextEdit>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using namespace tallymere;
@@ -51,23 +55,75 @@ FileProfiler *profiler(const MainWindow &window)
     return window.findChild<FileProfiler *>(QStringLiteral("fileProfiler"));
 }
 
-double timeProfile(MainWindow &window, const QString &path)
+// CPU seconds (user + system) of the whole process, every thread.
+double processCpuSeconds()
 {
-    QEventLoop loop;
-    const auto done = QObject::connect(profiler(window), &FileProfiler::signalProgress, &loop, [&loop](int value) {
-        if (value == 100)
-            loop.quit();
-    });
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A moment of a run: wall and process CPU seconds from add_file_to_profile.
+struct Moment {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// The steps of one run in the window.
+struct RunSteps {
+    Moment read; // add_file_to_profile returned: file read, worker scheduled
+    Moment arrived; // the worker's profile arrived
+    Moment coverage; // its coverage is shown
+    Moment document; // the coloured document is set on the editor
+    Moment done; // signalProgress(100): the profile is shown
+    Moment painted; // the first paint of the editor after that
+    Moment laidOut; // the whole document laid out (the rest of the layout,
+                    // which the editor does in steps in the background)
+};
+
+RunSteps timeProfile(MainWindow &window, const QString &path)
+{
+    RunSteps steps;
     QElapsedTimer clock;
+    double cpuStart = 0;
+    const auto now = [&clock, &cpuStart] {
+        return Moment { double(clock.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuStart };
+    };
+    QEventLoop loop;
+    auto *edit = window.findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    const QList<QMetaObject::Connection> connections {
+        QObject::connect(profiler(window), &FileProfiler::signalProgress, &loop,
+            [&](int value) {
+                if (value == 100 && steps.done.wall == 0) {
+                    steps.done = now();
+                    loop.quit();
+                }
+            }),
+        QObject::connect(profiler(window), &FileProfiler::signalShowCoverage, &loop,
+            [&](const CoverageStats &) { steps.arrived = now(); }),
+        QObject::connect(edit, &QTextEdit::textChanged, &loop, [&] { steps.document = now(); }),
+    };
+    // The window's own coverage slot goes between the two timestamps.
+    QObject::disconnect(profiler(window), &FileProfiler::signalShowCoverage, &window, &MainWindow::show_coverage);
+    QObject::connect(profiler(window), &FileProfiler::signalShowCoverage, &window, &MainWindow::show_coverage);
+    const auto shown = QObject::connect(profiler(window), &FileProfiler::signalShowCoverage, &loop,
+        [&](const CoverageStats &) { steps.coverage = now(); });
+    cpuStart = processCpuSeconds();
     clock.start();
     profiler(window)->add_file_to_profile(0, path);
+    steps.read = now();
     loop.exec();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    QObject::disconnect(done);
+    edit->viewport()->repaint();
+    steps.painted = now();
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
+    QObject::disconnect(shown);
+    edit->document()->documentLayout()->documentSize(); // finishes the layout
+    steps.laidOut = now();
     // Let the run's thread finish before the next one.
     while (profiler(window)->isProfilePending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return seconds;
+    return steps;
 }
 } // namespace
 
@@ -95,6 +151,9 @@ int main(int argc, char *argv[])
     MainWindow window(std::move(store).value());
     window.findChild<ListWidgetDragDrop *>(QStringLiteral("listWidgetTarCorpus"))->add_files({ path });
 
+    window.resize(1200, 800);
+    window.show();
+    QCoreApplication::processEvents();
     timeSetPlainText(text); // warm-up: fonts and shaping caches
     std::printf("file profiler, %lld tokens, %lld characters\n", static_cast<long long>(tokens),
         static_cast<long long>(text.size()));
@@ -102,9 +161,18 @@ int main(int argc, char *argv[])
         // Switch the colours only; the timed run profiles the file.
         window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(listWords);
         const double a = timeSetPlainText(text);
-        const double b = timeProfile(window, path);
-        std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s   b/a %.2f\n",
-            listWords ? "List Words" : "Non-List Words", a, b, b / a);
+        const RunSteps b = timeProfile(window, path);
+        std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s (CPU %.3f s)   b/a %.2f\n",
+            listWords ? "List Words" : "Non-List Words", a, b.painted.wall, b.painted.cpu, b.painted.wall / a);
+        const auto step = [](const char *name, const Moment &from, const Moment &to) {
+            std::printf("    %-44s %7.3f s  CPU %7.3f s\n", name, to.wall - from.wall, to.cpu - from.cpu);
+        };
+        step("read, worker scheduled", Moment {}, b.read);
+        step("worker (store, tagged text, coverage)", b.read, b.arrived);
+        step("coverage shown", b.arrived, b.coverage);
+        step("document built and set on the editor", b.coverage, b.document);
+        step("shown and painted", b.document, b.painted);
+        step("then the rest of the layout (background)", b.painted, b.laidOut);
     }
 
     // Where the time of (b) goes, each step alone on this thread.

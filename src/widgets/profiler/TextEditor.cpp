@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,7 +97,9 @@ void TextEditor::apply_app_font_to_editor(std::optional<double> size)
     point_size = font.pointSize();
     textEdit->setFont(font);
     textEdit->setCurrentFont(font);
-    textEdit->document()->setDefaultFont(font);
+    // Setting the same font again would lay the whole text out anew.
+    if (textEdit->document()->defaultFont() != font)
+        textEdit->document()->setDefaultFont(font);
 }
 
 void TextEditor::set_text_edit_font_size(double value)
@@ -141,7 +144,16 @@ void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocu
     QFont font = QApplication::font();
     font.setPointSize(std::max(1, point_size));
     const QColor textColour = textEdit->palette().color(QPalette::Text);
-    TaggedTextDocument::build(textEdit->document(), tagged, colours, font, textColour);
+    // The document is filled while no layout exists, then set on the editor:
+    // the editor lays out only what it shows and the rest in the background,
+    // where filling the shown document would lay out the whole text at once.
+    auto *document = new QTextDocument(textEdit);
+    document->setDefaultFont(font);
+    TaggedTextDocument::build(document, tagged, colours, font, textColour);
+    // The editor deletes only the document it made itself; this one's earlier documents go here.
+    QTextDocument *previous = textEdit->document()->parent() == textEdit ? textEdit->document() : nullptr;
+    textEdit->setDocument(document);
+    delete previous;
     set_text_edit_font_size(point_size);
     QTextCursor cursor = textEdit->textCursor();
     cursor.setPosition(std::min(position, textEdit->document()->characterCount() - 1));
