@@ -13,10 +13,13 @@
 #include <QToolButton>
 
 #include "TestSupport.h"
+#include "WidgetFit.h"
 #include "WidgetFixture.h"
 
 using namespace tallymere;
 
+using WidgetFit::coverageRowsCutOff;
+using WidgetFit::liveRows;
 using WidgetFixture::child;
 
 namespace
@@ -27,34 +30,6 @@ QRect availableArea(const QSize &screen, qreal scale)
 {
     const QSize logical = (QSizeF(screen) / scale).toSize();
     return QRect(QPoint(0, 0), logical - QSize(0, 40));
-}
-
-// The panel's rows on show. Rows replaced by a change of the lists linger,
-// hidden, until their deferred deletion has run.
-QList<CoverageViewer *> liveRows(const CoverageViewers *panel)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return panel->findChildren<CoverageViewer *>();
-}
-
-// What keeps the panel's rows from being seen whole, or nothing when they are.
-QString rowsCutOff(const CoverageViewers *panel)
-{
-    auto *scroll = panel->findChild<QScrollArea *>();
-    if (scroll->horizontalScrollBar()->isVisible())
-        return QStringLiteral("a horizontal scroll bar");
-    if (scroll->verticalScrollBar()->isVisible())
-        return QStringLiteral("a vertical scroll bar");
-    const QWidget *viewport = scroll->viewport();
-    for (const CoverageViewer *row : liveRows(panel)) {
-        if (!row->isVisible())
-            return row->objectName() + QStringLiteral(" hidden");
-        const auto *info = child<QToolButton>(row, QStringLiteral("info_button"));
-        const QRect shown(info->mapTo(viewport, QPoint(0, 0)), info->size());
-        if (!viewport->rect().contains(shown))
-            return row->objectName() + QStringLiteral(" with its info button outside the panel");
-    }
-    return QString();
 }
 
 QStringList rowNames(const CoverageViewers *panel)
@@ -131,7 +106,7 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("ignore_viewer"), QStringLiteral("outlist_viewer"),
                 QStringLiteral("reflist_viewer_0"), QStringLiteral("reflist_viewer_1"),
                 QStringLiteral("reflist_viewer_2"), QStringLiteral("total_viewer") }));
-        QCOMPARE(rowsCutOff(panel()), QString());
+        QCOMPARE(coverageRowsCutOff(panel()), QString());
 
         // The same look finds the rows cut off in the plain 30 : 70 share of a
         // window at 0.8 of the screen, with no room kept for them.
@@ -140,7 +115,7 @@ private Q_SLOTS:
         window.setGeometry(MainWindow::main_window_geometry(availableArea(screen, scale)));
         child<QSplitter>(&window, QStringLiteral("splitterMain"))->setSizes({ 30, 70 });
         child<QSplitter>(&window, QStringLiteral("splitterLeft"))->setSizes({ 200, 200 });
-        QTRY_VERIFY(!rowsCutOff(panel()).isEmpty());
+        QTRY_VERIFY(!coverageRowsCutOff(panel()).isEmpty());
     }
 
     void rowsWholeWhenListsChange_data()
@@ -174,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(panel()->get_number_of_ref_lists(), lists);
         QVERIFY(Dialogs::requests().isEmpty());
 
-        QTRY_COMPARE(rowsCutOff(panel()), QString());
+        QTRY_COMPARE(coverageRowsCutOff(panel()), QString());
         QCOMPARE(int(liveRows(panel()).size()), lists + 3);
         // Long names are elided in their rows rather than widening the window.
         QCOMPARE(window.geometry().width(), before.width());
