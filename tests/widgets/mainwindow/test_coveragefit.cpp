@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 #include "coverage/CoverageViewer.h"
 #include "coverage/CoverageViewers.h"
+#include "coverage/ElideLabel.h"
 #include "mainwindow/MainWindow.h"
 #include "shared/Dialogs.h"
 
@@ -38,6 +39,19 @@ QStringList rowNames(const CoverageViewers *panel)
     for (const CoverageViewer *row : liveRows(panel))
         names << row->objectName();
     names.sort();
+    return names;
+}
+
+// The rows' names shown cut short.
+QStringList elidedNames(const CoverageViewers *panel)
+{
+    QStringList names;
+    for (const CoverageViewer *row : liveRows(panel)) {
+        auto *name = row->findChild<ElideLabel *>(QStringLiteral("checkBoxText"));
+        name->repaint();
+        if (name->shownText() != name->fullText())
+            names << name->fullText();
+    }
     return names;
 }
 
@@ -107,6 +121,7 @@ private Q_SLOTS:
                 QStringLiteral("reflist_viewer_0"), QStringLiteral("reflist_viewer_1"),
                 QStringLiteral("reflist_viewer_2"), QStringLiteral("total_viewer") }));
         QCOMPARE(coverageRowsCutOff(panel()), QString());
+        QCOMPARE(elidedNames(panel()), QStringList());
 
         // The same look finds the rows cut off in the plain 30 : 70 share of a
         // window at 0.8 of the screen, with no room kept for them.
@@ -122,15 +137,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("lists");
         QTest::addColumn<int>("nameLength");
-        QTest::newRow("one list") << 1 << 12;
-        QTest::newRow("six lists") << 6 << 12;
-        QTest::newRow("six lists with long names") << 6 << 120;
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("one list") << 1 << 8 << false;
+        QTest::newRow("six lists") << 6 << 8 << false;
+        QTest::newRow("six lists with long names") << 6 << 120 << true;
     }
 
     void rowsWholeWhenListsChange()
     {
         QFETCH(int, lists);
         QFETCH(int, nameLength);
+        QFETCH(bool, elided);
         // A laptop screen at the run's scale.
         const qreal scale = qGuiApp->devicePixelRatio();
         const QSize screen = QSize(1366, 768) * scale;
@@ -151,6 +168,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(coverageRowsCutOff(panel()), QString());
         QCOMPARE(int(liveRows(panel()).size()), lists + 3);
+        QCOMPARE(elidedNames(panel()).size(), elided ? lists : 0);
         // Long names are elided in their rows rather than widening the window.
         QCOMPARE(window.geometry().width(), before.width());
         QVERIFY(availableArea(screen, scale).contains(window.geometry()));
