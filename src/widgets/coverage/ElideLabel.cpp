@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace tallymere
 {
 
@@ -37,10 +39,12 @@ void ElideLabel::setFullText(const QString &text)
 
 QSize ElideLabel::minimumSizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    const int longest = metrics.horizontalAdvance(QString(12, QLatin1Char('x')) + QChar(0x2026));
+    // Whole pixels rounded up: a name given its rounded-down width would be elided.
+    const QFontMetricsF metrics(font());
+    const qreal longest = metrics.horizontalAdvance(QString(12, QLatin1Char('x')) + QChar(0x2026));
     const QMargins margins = contentsMargins();
-    const int width = qMin(metrics.horizontalAdvance(m_full), longest) + margins.left() + margins.right();
+    const int width
+        = int(std::ceil(qMin(metrics.horizontalAdvance(m_full), longest))) + margins.left() + margins.right();
     return QSize(width, QLabel::minimumSizeHint().height());
 }
 

@@ -1,10 +1,10 @@
 #include "profiler/Toolbar.h"
 
 #include "config/GetBaseNames.h"
+#include "shared/PixelIcon.h"
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -92,7 +92,7 @@ QToolButton *Toolbar::addButton(const QString &name, const QString &iconFile, co
     button->setObjectName(name);
     // The button shows an icon only (and no tool tip): its name is for screen readers.
     button->setAccessibleName(text);
-    button->setIcon(QIcon(QStringLiteral("icons:") + iconFile));
+    button->setIcon(PixelIcon::fromFile(QStringLiteral("icons:") + iconFile));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout()->addWidget(button);
     return button;

@@ -1,0 +1,191 @@
+#include "config/Settings.h"
+#include "config/Version.h"
+#include "coverage/CoverageViewers.h"
+#include "files/ListWidgetDragDrop.h"
+#include "help/MarkdownViewerDialog.h"
+#include "mainwindow/ApplicationFont.h"
+#include "mainwindow/MainWindow.h"
+#include "profiler/FileProfiler.h"
+#include "settings/SettingsWindow.h"
+#include "shared/Dialogs.h"
+#include "stats/StatsViewer.h"
+#include "updates/NoUpdateDialog.h"
+#include "updates/PlatformKey.h"
+#include "updates/UpdateDialog.h"
+#include "validation/ListValidator.h"
+#include "validation/ValidateDialog.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "WidgetFit.h"
+#include "WidgetFixture.h"
+
+using namespace tallymere;
+
+using WidgetFixture::child;
+
+namespace
+{
+// The pictures of one run are named after its screen: "1366x768" or "2732x1536@2x".
+QString screenTag()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen->devicePixelRatio();
+    const QSize size = (QSizeF(screen->size()) * scale).toSize();
+    QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    if (scale != 1.0)
+        tag += QStringLiteral("@%1x").arg(scale);
+    return tag;
+}
+
+QString savePicture(QWidget *window, const QString &name)
+{
+    const QString path = QStringLiteral(TALLYMERE_BUILD_DIR "/%1_%2.png").arg(name, screenTag());
+    if (!window->grab().save(path))
+        return QString();
+    qInfo("screenshot: %s", qPrintable(path));
+    return path;
+}
+
+// Shows a window of the main window's on its screen and checks it is whole:
+// within the screen's available area, at no less than its content needs, and
+// no control running past its edge.
+void showWhole(QWidget *dialog, const QString &name)
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::qWait(100);
+    const QRect available = dialog->screen()->availableGeometry();
+    QVERIFY2(dialog->width() <= available.width() && dialog->height() <= available.height(),
+        qPrintable(name + QStringLiteral(" larger than the screen")));
+    QVERIFY2(dialog->size().expandedTo(dialog->minimumSizeHint()) == dialog->size(),
+        qPrintable(name + QStringLiteral(" below its minimum size")));
+    const QString cut = WidgetFit::cutOffIn(dialog, dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": cut off: ") + cut));
+    QVERIFY(!savePicture(dialog, name).isEmpty());
+    dialog->close();
+}
+} // namespace
+
+// The window and its dialogs on a real (virtual) display of a laptop's size,
+// and of a large screen at 200 %: pictures saved in the build folder.
+class TestScreenFitScreenshots : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display (xvfb-run)");
+        Dialogs::setAnswerMode(true);
+        Settings::reset_to_defaults();
+        ApplicationFont::_build_application_font(*qApp, currentPlatform());
+        auto store = MainWindow::open_store();
+        QVERIFY2(store.ok(), qPrintable(store.error()));
+        m_window = std::make_unique<MainWindow>(std::move(store).value());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase() { m_window.reset(); }
+
+    void mainWindowOpensWhole()
+    {
+        MainWindow &window = *m_window;
+        QVERIFY(window.screen()->availableGeometry().contains(window.geometry()));
+        const QString text = TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt"));
+        auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        targets->add_files({ text });
+        targets->setCurrentRow(0);
+        Q_EMIT targets->itemDoubleClicked(targets->item(0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
+        QVERIFY(Dialogs::requests().isEmpty());
+
+        const auto *panel = child<CoverageViewers>(&window, QStringLiteral("widgetCoverageViewers"));
+        QCOMPARE(panel->get_number_of_ref_lists(), 3);
+        QTest::qWait(200);
+        QCOMPARE(WidgetFit::coverageRowsCutOff(panel), QString());
+        QVERIFY(!savePicture(&window, QStringLiteral("main_window")).isEmpty());
+    }
+
+    void statisticsPageWhole()
+    {
+        MainWindow &window = *m_window;
+        child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        QTest::qWait(200);
+        auto *page = child<StatsViewer>(&window, QStringLiteral("statsViewer"));
+        const QString cut = WidgetFit::cutOffIn(page, page);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("cut off: ") + cut));
+        QVERIFY(!savePicture(&window, QStringLiteral("statistics_page")).isEmpty());
+        child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(0);
+    }
+
+    void dialogsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Global Settings, display") << QStringLiteral("settings_display");
+        QTest::newRow("Global Settings, words") << QStringLiteral("settings_words");
+        QTest::newRow("validation") << QStringLiteral("validation");
+        QTest::newRow("update available") << QStringLiteral("update_available");
+        QTest::newRow("no update") << QStringLiteral("no_update");
+        QTest::newRow("help viewer") << QStringLiteral("help_viewer");
+    }
+
+    void dialogsWhole()
+    {
+        QFETCH(QString, name);
+        MainWindow *window = m_window.get();
+        if (name.startsWith(QStringLiteral("settings_"))) {
+            SettingsWindow dialog(window);
+            const int page = name == QStringLiteral("settings_display") ? 0 : 1;
+            child<QListWidget>(&dialog, QStringLiteral("listWidgetSettings"))->setCurrentRow(page);
+            child<QStackedWidget>(&dialog, QStringLiteral("stackedWidgetSettings"))->setCurrentIndex(page);
+            showWhole(&dialog, name);
+        } else if (name == QStringLiteral("validation")) {
+            QTemporaryDir folder;
+            const QStringList lists {
+                TestSupport::writeFile(folder.path(), QStringLiteral("1_first.txt"), "cat\tcats\ndog\tdogs\n"),
+                TestSupport::writeFile(folder.path(), QStringLiteral("2_second.txt"), "dog\tdogs\nsun\n"),
+            };
+            ListValidator validator;
+            const ValidationResult result = validator.validate_level_lists(lists);
+            QVERIFY(!result.rows.isEmpty());
+            ValidateDialog dialog(window);
+            dialog.add_rows(result.rows);
+            showWhole(&dialog, name);
+        } else if (name == QStringLiteral("update_available")) {
+            const QVariantMap linux { { QStringLiteral("url"), QStringLiteral("https://example.org/t.tar.gz") },
+                { QStringLiteral("build"), 3 }, { QStringLiteral("size"), 5123456 } };
+            const QVariantMap manifest { { QStringLiteral("version"), QStringLiteral("9.4.0") },
+                { QStringLiteral("release_date"), QStringLiteral("May 2, 2026") },
+                { QStringLiteral("release_notes_url"), QStringLiteral("https://example.org/notes") },
+                { QStringLiteral("platforms"), QVariantMap { { QStringLiteral("linux"), linux } } } };
+            UpdateDialog dialog(manifest, Version::APP_VERSION, window,
+                PlatformKey::Host { Platform::Linux, QStringLiteral("x86_64"), QString() });
+            showWhole(&dialog, name);
+        } else if (name == QStringLiteral("no_update")) {
+            NoUpdateDialog dialog(Version::APP_VERSION, window);
+            showWhole(&dialog, name);
+        } else {
+            MarkdownViewerDialog dialog(
+                QStringLiteral("Help"), window->baseNames().get_resource_path(QStringLiteral("help/help.md")), window);
+            showWhole(&dialog, name);
+        }
+    }
+};
+
+QTEST_MAIN(TestScreenFitScreenshots)
+#include "test_screen_fit_screenshots.moc"
