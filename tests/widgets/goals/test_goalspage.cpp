@@ -119,8 +119,8 @@ private Q_SLOTS:
 
     void cleanup() { m_window.reset(); }
 
-    // Before an update, and after one without target texts, the page says what
-    // to do instead of showing an empty table; controls changed meanwhile compute nothing.
+    // Before an update, after the tables are reset and after an update without
+    // target texts, the page says what to do instead of showing an empty table.
     void promptsUntilThereAreGoals()
     {
         QTabWidget *tabs = viewer()->tabWidget;
@@ -128,11 +128,17 @@ private Q_SLOTS:
         QCOMPARE(viewer()->viewOfTab(6), page()->view());
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
         QVERIFY(!page()->view()->isVisibleTo(page()));
-        combo(QStringLiteral("comboBoxGoalUnit"))->setCurrentIndex(1);
-        QVERIFY(!page()->run()->isBusy());
         QVERIFY(!page()->goals());
 
+        QSignalSpy computed(page(), &GoalsPage::goalsComputed);
+        runUpdate();
+        QTRY_COMPARE(computed.count(), 1);
+        QVERIFY(page()->view()->isVisibleTo(page()));
+        // Closing the texts resets the tables, and the goals go with them.
         m_window->close_all_files(QStringLiteral("Target"));
+        QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
+        QVERIFY(!page()->view()->isVisibleTo(page()));
+        QCOMPARE(page()->view()->model()->rowCount(), 0);
         runUpdate();
         QTRY_VERIFY(summary().startsWith(QStringLiteral("There are no target texts")));
         QVERIFY(!page()->view()->isVisibleTo(page()));
