@@ -22,6 +22,7 @@ class QProgressDialog;
 namespace tallymere
 {
 
+class GoalsPage;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
 struct StatsUpdateReport;
@@ -184,6 +185,9 @@ private:
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.
     void set_table_commands_enabled(bool enabled);
+
+    GoalsPage *goalsPage = nullptr;
+    void add_goals_page();
 };
 
 } // namespace tallymere

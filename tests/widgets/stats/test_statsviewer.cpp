@@ -63,6 +63,10 @@ QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
     return sheets;
 }
 
+// The pages the window adds after the six tables, in their order.
+const QStringList kWindowPages { QStringLiteral("Coverage goals") };
+const int kPages = int(kWindowPages.size());
+
 QStringList fileLines(const QString &path)
 {
     QFile file(path);
@@ -125,8 +129,10 @@ private Q_SLOTS:
 
     void startsWithSixEmptyTabs()
     {
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(tabs()->count(), 6 + kPages);
         QCOMPARE(tabs()->currentIndex(), 0);
+        for (int i = 0; i < kPages; ++i)
+            QCOMPARE(tabs()->tabText(6 + i), kWindowPages.at(i));
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tabs()->tabText(i), statsTables().at(i).tabLabel);
             QCOMPARE(shown(i)->rowCount(), 0);
@@ -202,9 +208,9 @@ private Q_SLOTS:
     void tabIndexIsKeptAndClamped()
     {
         viewer()->create_tabs(99);
-        QCOMPARE(tabs()->currentIndex(), 5);
+        QCOMPARE(tabs()->currentIndex(), 5 + kPages);
         runUpdate();
-        QCOMPARE(tabs()->currentIndex(), 5);
+        QCOMPARE(tabs()->currentIndex(), 5 + kPages);
     }
 
     void filterShowsMatchingRows_data()
@@ -237,7 +243,7 @@ private Q_SLOTS:
     {
         Settings::DB_PATH = m_dir.path(); // a folder
         viewer()->refresh_qt_connection();
-        QCOMPARE(tabs()->count(), 0);
+        QCOMPARE(tabs()->count(), kPages);
         QVERIFY(!Dialogs::requests().isEmpty());
         QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("critical"));
         QCOMPARE(Dialogs::requests().last().title, QStringLiteral("QTableView Example - Error!"));
@@ -262,7 +268,7 @@ private Q_SLOTS:
         const Dialogs::Request box = Dialogs::requests().first();
         QCOMPARE(box.kind, QStringLiteral("warning"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(box.text));
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(tabs()->count(), 6 + kPages);
         QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
         QVERIFY(shown(5)->rowCount() > 0);
         QVERIFY(shown(2)->rowCount() > 0);
@@ -298,14 +304,14 @@ private Q_SLOTS:
         runUpdate();
         QCOMPARE(rebuilt.size(), 1);
         QVERIFY(alive);
-        QCOMPARE(tabs()->count(), 7);
-        QCOMPARE(tabs()->widget(6), page);
-        QCOMPARE(tabs()->tabText(6), QStringLiteral("Extra"));
-        QCOMPARE(viewer()->viewOfTab(6), view);
+        QCOMPARE(tabs()->count(), 7 + kPages);
+        QCOMPARE(tabs()->widget(6 + kPages), page);
+        QCOMPARE(tabs()->tabText(6 + kPages), QStringLiteral("Extra"));
+        QCOMPARE(viewer()->viewOfTab(6 + kPages), view);
         QCOMPARE(viewer()->viewOfTab(5), viewer()->table_views.at(5));
-        QVERIFY(!viewer()->viewOfTab(7));
+        QVERIFY(!viewer()->viewOfTab(7 + kPages));
 
-        tabs()->setCurrentIndex(6);
+        tabs()->setCurrentIndex(6 + kPages);
         const QString tsv = m_dir.filePath(QStringLiteral("extra.tsv"));
         FileDialog::setNextFileName(tsv);
         m_window->save_stats(QStringLiteral("tsv"));
@@ -315,9 +321,10 @@ private Q_SLOTS:
         FileDialog::setNextFileName(xlsx);
         m_window->save_stats(QStringLiteral("xlsx"));
         const auto sheets = readWorkbook(xlsx);
-        QCOMPARE(sheets.size(), 8); // the six tables, the page's and the writer's empty last sheet
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Extra"));
-        QCOMPARE(sheets.at(6).second.at(1).first(), QStringLiteral("text:holmes"));
+        // the six tables, the window's pages, this page and the writer's empty last sheet
+        QCOMPARE(sheets.size(), 8 + kPages);
+        QCOMPARE(sheets.at(6 + kPages).first, QStringLiteral("Extra"));
+        QCOMPARE(sheets.at(6 + kPages).second.at(1).first(), QStringLiteral("text:holmes"));
     }
 
     void tsvExportHoldsTheShownRows()
@@ -358,11 +365,13 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().first().detail, QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
         const auto sheets = readWorkbook(path);
-        QCOMPARE(sheets.size(), 7);
+        QCOMPARE(sheets.size(), 7 + kPages);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sheets.at(i).first, statsTables().at(i).tabLabel);
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Sheet"));
-        QVERIFY(sheets.at(6).second.isEmpty());
+        for (int i = 0; i < kPages; ++i)
+            QCOMPARE(sheets.at(6 + i).first, kWindowPages.at(i));
+        QCOMPARE(sheets.at(6 + kPages).first, QStringLiteral("Sheet"));
+        QVERIFY(sheets.at(6 + kPages).second.isEmpty());
         const QList<QStringList> &coverage = sheets.at(2).second;
         QCOMPARE(coverage.first().first(), QStringLiteral("text:list_name"));
         QCOMPARE(coverage.first().at(3), QStringLiteral("text:tokens_%"));
