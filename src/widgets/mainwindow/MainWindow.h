@@ -180,6 +180,8 @@ private:
     WidgetViewCopyContents *currentStatsView() const;
     int statsUpdateTabIndex = -1;
     void connect_stats_commands();
+    // Feeds the coverage curve page after each statistics update (MainWindowCurve.cpp).
+    void connect_coverage_curve();
     void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.

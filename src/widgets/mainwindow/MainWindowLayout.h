@@ -18,6 +18,7 @@ class QTabWidget;
 namespace tallymere
 {
 
+class CoverageCurvePage;
 class CoverageViewers;
 class FileProfiler;
 class ListWidgetDragDrop;
@@ -39,6 +40,9 @@ public:
 protected:
     StoreConnection &con;
 
+    // Adds the "Coverage curve" page to the statistics viewer (MainWindowCurve.cpp).
+    void buildCoverageCurvePage();
+
     WebGripSplitter *splitterMain = nullptr;
     WebGripSplitter *splitterLeft = nullptr;
     QLabel *labelTarFileCount = nullptr;
@@ -54,6 +58,7 @@ protected:
     QTabWidget *tabWidget = nullptr;
     FileProfiler *fileProfiler = nullptr;
     StatsViewer *statsViewer = nullptr;
+    CoverageCurvePage *coverageCurvePage = nullptr;
     QLabel *labelStatus = nullptr;
 
     QAction *actionOpen_TarFiles = nullptr;
