@@ -148,7 +148,7 @@ void CoverageCurvePage::fillScope()
     const QSignalBlocker blocker(m_scope);
     const QString chosen = m_scope->currentData().toString();
     m_scope->clear();
-    m_scope->addItem(QStringLiteral("All texts (first %1) and the set").arg(kMaxTexts), QString());
+    m_scope->addItem(QString(), QString());
     for (qsizetype i = 0; i < m_goals.texts.size(); ++i) {
         const TextGoals &text = m_goals.texts.at(i);
         if (text.tokens == 0)
@@ -156,6 +156,9 @@ void CoverageCurvePage::fillScope()
         m_scope->addItem(QFileInfo(text.path).fileName() + QStringLiteral(" and the set"), text.path);
         m_scope->setItemData(m_scope->count() - 1, text.path, Qt::ToolTipRole);
     }
+    m_scope->setItemText(0,
+        m_scope->count() - 1 > kMaxTexts ? QStringLiteral("The first %1 texts and the set").arg(kMaxTexts)
+                                         : QStringLiteral("All texts and the set"));
     m_scope->setCurrentIndex(std::max(0, m_scope->findData(chosen)));
 }
 

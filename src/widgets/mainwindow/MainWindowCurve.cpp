@@ -34,6 +34,9 @@ public:
 
     void start(const QString &storePath, const CoverageGoalsRequest &request, Done done)
     {
+        // The run before has handed over its result; its thread is ending.
+        if (m_thread)
+            m_thread->wait();
         QThread *thread = QThread::create([this, storePath, request, done = std::move(done)] {
             auto connection = StoreConnection::open(storePath);
             const Result<CoverageGoals> goals = connection.ok() ? compute_coverage_goals(*connection.value(), request)
@@ -68,14 +71,14 @@ void MainWindow::connect_coverage_curve()
     });
     connect(statsUpdateRun, &StatsUpdateRun::signalFinished, this,
         [this, feed](const StatsUpdateReport &, const QStringList &, const QString &storeError) {
-            if (!storeError.isEmpty()) {
+            if (!storeError.isEmpty())
                 return;
-            }
             coverageCurvePage->showMessage(QStringLiteral("Computing the coverage curve..."));
+            // The texts the update profiled.
+            CoverageGoalsRequest request;
+            request.targetPaths = listWidgetTarCorpus->get_file_names();
             whenStoreFree(
-                [this, feed] {
-                    CoverageGoalsRequest request;
-                    request.targetPaths = listWidgetTarCorpus->get_file_names();
+                [this, feed, request] {
                     storeWork().begin();
                     feed->start(Settings::DB_PATH, request, [this](const Result<CoverageGoals> &goals) {
                         if (goals.ok())

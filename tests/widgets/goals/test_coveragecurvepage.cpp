@@ -159,6 +159,7 @@ private Q_SLOTS:
         QCOMPARE(curves(page.chart()).size(), CoverageCurvePage::kMaxTexts + 1);
         QComboBox *scope = page.scopeBox();
         QCOMPARE(scope->count(), 14); // the whole set, then 13 texts with tokens
+        QCOMPARE(scope->itemText(0), QStringLiteral("The first 10 texts and the set"));
         scope->setCurrentIndex(scope->findData(QStringLiteral("/t/text12.txt")));
         QCOMPARE(curves(page.chart()).size(), 2);
         page.setGoals(sample(14));
@@ -205,6 +206,7 @@ private Q_SLOTS:
         child<QPushButton>(&page, button)->click();
         QCOMPARE(Dialogs::requests().size(), 2);
         QCOMPARE(Dialogs::requests().at(0).kind, QStringLiteral("save"));
+        QVERIFY(Dialogs::requests().at(0).text.endsWith(QStringLiteral("/coverage_curve") + file.right(4)));
         QCOMPARE(Dialogs::requests().at(1).text, QStringLiteral("The chart has been saved."));
 
         if (file.endsWith(QStringLiteral(".png"))) {

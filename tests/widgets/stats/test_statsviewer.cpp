@@ -39,6 +39,9 @@ using WidgetFixture::child;
 
 namespace
 {
+// The pages the window adds after the six tables, in order.
+const QStringList windowPages { QStringLiteral("Coverage curve") };
+
 // The workbook as an independent reader sees it: per sheet, its title and its cells as "kind:value".
 QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 {
@@ -125,7 +128,7 @@ private Q_SLOTS:
 
     void startsWithSixEmptyTabs()
     {
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(tabs()->count(), 6 + windowPages.size());
         QCOMPARE(tabs()->currentIndex(), 0);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tabs()->tabText(i), statsTables().at(i).tabLabel);
@@ -202,9 +205,11 @@ private Q_SLOTS:
     void tabIndexIsKeptAndClamped()
     {
         viewer()->create_tabs(99);
-        QCOMPARE(tabs()->currentIndex(), 5);
+        const int last = tabs()->count() - 1;
+        QCOMPARE(last, 5 + windowPages.size());
+        QCOMPARE(tabs()->currentIndex(), last);
         runUpdate();
-        QCOMPARE(tabs()->currentIndex(), 5);
+        QCOMPARE(tabs()->currentIndex(), last);
     }
 
     void filterShowsMatchingRows_data()
@@ -237,7 +242,7 @@ private Q_SLOTS:
     {
         Settings::DB_PATH = m_dir.path(); // a folder
         viewer()->refresh_qt_connection();
-        QCOMPARE(tabs()->count(), 0);
+        QCOMPARE(tabs()->count(), windowPages.size()); // the tables are gone, the pages stay
         QVERIFY(!Dialogs::requests().isEmpty());
         QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("critical"));
         QCOMPARE(Dialogs::requests().last().title, QStringLiteral("QTableView Example - Error!"));
@@ -262,7 +267,7 @@ private Q_SLOTS:
         const Dialogs::Request box = Dialogs::requests().first();
         QCOMPARE(box.kind, QStringLiteral("warning"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(box.text));
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(tabs()->count(), 6 + windowPages.size());
         QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
         QVERIFY(shown(5)->rowCount() > 0);
         QVERIFY(shown(2)->rowCount() > 0);
@@ -298,14 +303,15 @@ private Q_SLOTS:
         runUpdate();
         QCOMPARE(rebuilt.size(), 1);
         QVERIFY(alive);
-        QCOMPARE(tabs()->count(), 7);
-        QCOMPARE(tabs()->widget(6), page);
-        QCOMPARE(tabs()->tabText(6), QStringLiteral("Extra"));
-        QCOMPARE(viewer()->viewOfTab(6), view);
+        const int extra = 6 + windowPages.size();
+        QCOMPARE(tabs()->count(), extra + 1);
+        QCOMPARE(tabs()->widget(extra), page);
+        QCOMPARE(tabs()->tabText(extra), QStringLiteral("Extra"));
+        QCOMPARE(viewer()->viewOfTab(extra), view);
         QCOMPARE(viewer()->viewOfTab(5), viewer()->table_views.at(5));
-        QVERIFY(!viewer()->viewOfTab(7));
+        QVERIFY(!viewer()->viewOfTab(extra + 1));
 
-        tabs()->setCurrentIndex(6);
+        tabs()->setCurrentIndex(extra);
         const QString tsv = m_dir.filePath(QStringLiteral("extra.tsv"));
         FileDialog::setNextFileName(tsv);
         m_window->save_stats(QStringLiteral("tsv"));
@@ -315,9 +321,10 @@ private Q_SLOTS:
         FileDialog::setNextFileName(xlsx);
         m_window->save_stats(QStringLiteral("xlsx"));
         const auto sheets = readWorkbook(xlsx);
-        QCOMPARE(sheets.size(), 8); // the six tables, the page's and the writer's empty last sheet
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Extra"));
-        QCOMPARE(sheets.at(6).second.at(1).first(), QStringLiteral("text:holmes"));
+        // The six tables, the window's pages, this page's and the writer's empty last sheet.
+        QCOMPARE(sheets.size(), extra + 2);
+        QCOMPARE(sheets.at(extra).first, QStringLiteral("Extra"));
+        QCOMPARE(sheets.at(extra).second.at(1).first(), QStringLiteral("text:holmes"));
     }
 
     void tsvExportHoldsTheShownRows()
@@ -358,11 +365,13 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().first().detail, QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
         const auto sheets = readWorkbook(path);
-        QCOMPARE(sheets.size(), 7);
+        QCOMPARE(sheets.size(), 7 + windowPages.size());
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sheets.at(i).first, statsTables().at(i).tabLabel);
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Sheet"));
-        QVERIFY(sheets.at(6).second.isEmpty());
+        for (int i = 0; i < windowPages.size(); ++i)
+            QCOMPARE(sheets.at(6 + i).first, windowPages.at(i));
+        QCOMPARE(sheets.last().first, QStringLiteral("Sheet"));
+        QVERIFY(sheets.last().second.isEmpty());
         const QList<QStringList> &coverage = sheets.at(2).second;
         QCOMPARE(coverage.first().first(), QStringLiteral("text:list_name"));
         QCOMPARE(coverage.first().at(3), QStringLiteral("text:tokens_%"));
