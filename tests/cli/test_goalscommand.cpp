@@ -121,6 +121,11 @@ private Q_SLOTS:
         QCOMPARE(
             written, QStringLiteral("text\t0\t1\n%1\t12.50\t62.50\n%2\t0.00\t0.00\nTOTAL\t9.09\t45.45\n\n").arg(a, b));
 
+        QString help, helpErr;
+        QCOMPARE(run({ QStringLiteral("goals"), QStringLiteral("--help") }, &help, &helpErr), int(ExitOk));
+        QVERIFY2(help.contains(QStringLiteral("[--curve FILE]")) && help.contains(QStringLiteral("  --curve FILE ")),
+            qPrintable(help));
+
         const QString missing = m_dir.filePath(QStringLiteral("no-such-folder/curve.tsv"));
         QCOMPARE(run(common + QStringList { QStringLiteral("--curve"), missing, a }, &out, &err), int(ExitFailure));
         QVERIFY2(err.contains(QStringLiteral("cannot write '%1'").arg(missing)), qPrintable(err));
