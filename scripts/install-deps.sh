@@ -13,6 +13,9 @@ qt6-base-dev
 qt6-base-dev-tools
 libqt6sql6-sqlite
 libqt6svg6
+qt6-svg-dev
+qt6-charts-dev
+libqt6opengl6-dev
 qt6-qpa-plugins
 libgl-dev
 libsqlite3-dev

@@ -7,6 +7,7 @@
 #include "core/PathOrder.h"
 #include "formats/TableFormats.h"
 #include "goals/ComputeCoverageGoals.h"
+#include "goals/CoverageCurve.h"
 #include "goals/GoalsTables.h"
 #include "statistics/StatsUpdate.h"
 
@@ -49,6 +50,7 @@ void GoalsCommand::addOptions(QCommandLineParser &parser) const
     parser.addOption(QCommandLineOption(QStringLiteral("goal"), QString(), QStringLiteral("PERCENT")));
     parser.addOption(QCommandLineOption(QStringLiteral("unit"), QString(), QStringLiteral("UNIT")));
     parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("curve"), QString(), QStringLiteral("FILE")));
 }
 
 QString GoalsCommand::usage() const
@@ -57,7 +59,7 @@ QString GoalsCommand::usage() const
                "Usage: tallymere-cli goals [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
                "                           [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
                "                           [--store FILE] [--settings FILE] --known N [--goal PERCENT]...\n"
-               "                           [--unit types|headwords] [--out FILE] TEXT...\n\n"
+               "                           [--unit types|headwords] [--out FILE] [--curve FILE] TEXT...\n\n"
                "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
                "merged, in natural order) and, with lists 1 to N known and ignored words counted as\n"
                "known, tells for each text and for all of them together (TOTAL) the coverage, the\n"
@@ -73,6 +75,11 @@ QString GoalsCommand::usage() const
                          "  --out FILE               Write the pre-teach tables to FILE: for each text and then\n"
                          "                           for the set, a line \"text\" TAB path (or TOTAL), the table\n"
                          "                           (tab-separated, header first) and an empty line.\n"
+                         "  --curve FILE             Write the coverage curve to FILE as a tab-separated\n"
+                         "                           table: a header (text, then the levels 0 to n), then a\n"
+                         "                           row per text and one for the set (TOTAL) giving the\n"
+                         "                           token coverage in percent with ignored words known\n"
+                         "                           (level 0) and with lists 1 to j known (level j).\n"
                          "  -h, --help               Show this help and exit.\n\n"
                          "The summary goes to standard output as a tab-separated table; without --out the\n"
                          "pre-teach tables follow it there.\n\n"
@@ -155,6 +162,13 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     } else if (const Status status = CliSupport::writeText(outFile, tables); !status.ok()) {
         err << prefix() << QStringLiteral("cannot write '%1': ").arg(outFile) << status.error() << '\n';
         written = false;
+    }
+    if (const QString curveFile = parser.value(QStringLiteral("curve")); !curveFile.isEmpty()) {
+        if (const Status status = CliSupport::writeText(curveFile, tsvText(coverage_curve_rows(goals.value())));
+            !status.ok()) {
+            err << prefix() << QStringLiteral("cannot write '%1': ").arg(curveFile) << status.error() << '\n';
+            written = false;
+        }
     }
     return unreadable.isEmpty() && written && !listUnreadable ? ExitOk : ExitFailure;
 }

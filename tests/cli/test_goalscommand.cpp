@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "formats/TableFormats.h"
 #include "goals/ComputeCoverageGoals.h"
+#include "goals/CoverageCurve.h"
 #include "goals/GoalsTables.h"
 
 #include <QFile>
@@ -83,6 +84,52 @@ private Q_SLOTS:
         QVERIFY2(written.contains(QStringLiteral("text\tTOTAL\nrank\ttype\tlevel\tlist\tfreq\trange\tcoverage_%\n"
                                                  "1\tcat\toff-list\toff-list\t3\t2\t72.73\n")),
             qPrintable(written));
+    }
+
+    // --curve writes the engine's curve table for the same store, leaves the
+    // other outputs as they are, and fails with a message where it cannot write.
+    void curveIsTheEngines()
+    {
+        const QString list = write(QStringLiteral("lists/first.txt"), "the\ngo\tgoes\twent\n");
+        const QString a = write(QStringLiteral("texts/a.txt"), "The cat went; the cat goes. Holmes sat.\n");
+        const QString b = write(QStringLiteral("texts/b.txt"), "A cat sat.\n");
+        const QString store = m_dir.filePath(QStringLiteral("curve-store.db"));
+        const QString curveFile = m_dir.filePath(QStringLiteral("curve.tsv"));
+        const QStringList common { QStringLiteral("goals"), QStringLiteral("--list"), list,
+            QStringLiteral("--ignore-word"), QStringLiteral("holmes"), QStringLiteral("--known"), QStringLiteral("0") };
+        QString plainOut, plainErr;
+        QCOMPARE(run(common + QStringList { a, b }, &plainOut, &plainErr), int(ExitOk));
+        QString out, err;
+        QCOMPARE(
+            run(common + QStringList { QStringLiteral("--store"), store, QStringLiteral("--curve"), curveFile, a, b },
+                &out, &err),
+            int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QCOMPARE(out, plainOut);
+
+        auto connection = StoreConnection::open(store);
+        QVERIFY(connection.ok());
+        CoverageGoalsRequest request;
+        request.targetPaths = { a, b };
+        const auto goals = compute_coverage_goals(*connection.value(), request);
+        QVERIFY2(goals.ok(), qPrintable(goals.error()));
+        QFile file(curveFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QCOMPARE(written, tsvText(coverage_curve_rows(goals.value())));
+        // a: 8 tokens, holmes ignored, the/went/the/goes on the list: 12.50 then 62.50.
+        QCOMPARE(
+            written, QStringLiteral("text\t0\t1\n%1\t12.50\t62.50\n%2\t0.00\t0.00\nTOTAL\t9.09\t45.45\n\n").arg(a, b));
+
+        QString help, helpErr;
+        QCOMPARE(run({ QStringLiteral("goals"), QStringLiteral("--help") }, &help, &helpErr), int(ExitOk));
+        QVERIFY2(help.contains(QStringLiteral("[--curve FILE]")) && help.contains(QStringLiteral("  --curve FILE ")),
+            qPrintable(help));
+
+        const QString missing = m_dir.filePath(QStringLiteral("no-such-folder/curve.tsv"));
+        QCOMPARE(run(common + QStringList { QStringLiteral("--curve"), missing, a }, &out, &err), int(ExitFailure));
+        QVERIFY2(err.contains(QStringLiteral("cannot write '%1'").arg(missing)), qPrintable(err));
+        QVERIFY(!QFile::exists(missing));
     }
 
     void usageErrors_data()

@@ -56,6 +56,8 @@ QString FileIOGUI::filterFor(const QString &extension)
         { QStringLiteral(".tlysettings"), QStringLiteral("Tallymere Settings (*.tlysettings *.TLYSETTINGS)") },
         { QStringLiteral(".tsv"), QStringLiteral("Table Files (*.tsv *.TSV)") },
         { QStringLiteral(".xlsx"), QStringLiteral("Excel Files (*.xlsx *.XLSX)") },
+        { QStringLiteral(".png"), QStringLiteral("PNG Images (*.png *.PNG)") },
+        { QStringLiteral(".svg"), QStringLiteral("SVG Images (*.svg *.SVG)") },
     };
     for (const auto &[ext, filter] : known)
         if (ext == extension)

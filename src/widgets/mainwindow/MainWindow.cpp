@@ -144,6 +144,7 @@ void MainWindow::set_connections()
     set_settings_connections();
     connect_stats_commands();
     add_goals_page();
+    connect_coverage_curve();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

@@ -181,6 +181,9 @@ private:
     WidgetViewCopyContents *currentStatsView() const;
     int statsUpdateTabIndex = -1;
     void connect_stats_commands();
+    // Adds the coverage curve page after the goals page and feeds it the goals
+    // that page computes (MainWindowCurve.cpp).
+    void connect_coverage_curve();
     void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.

@@ -18,6 +18,7 @@ class QTabWidget;
 namespace tallymere
 {
 
+class CoverageCurvePage;
 class CoverageViewers;
 class FileProfiler;
 class ListWidgetDragDrop;
@@ -54,6 +55,7 @@ protected:
     QTabWidget *tabWidget = nullptr;
     FileProfiler *fileProfiler = nullptr;
     StatsViewer *statsViewer = nullptr;
+    CoverageCurvePage *coverageCurvePage = nullptr;
     QLabel *labelStatus = nullptr;
 
     QAction *actionOpen_TarFiles = nullptr;

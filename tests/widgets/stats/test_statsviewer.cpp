@@ -64,7 +64,7 @@ QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 }
 
 // The pages the window adds after the six tables, in their order.
-const QStringList kWindowPages { QStringLiteral("Coverage goals") };
+const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLiteral("Coverage curve") };
 const int kPages = int(kWindowPages.size());
 
 QStringList fileLines(const QString &path)
