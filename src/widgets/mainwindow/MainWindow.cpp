@@ -143,6 +143,7 @@ void MainWindow::set_connections()
     set_export_connections();
     set_settings_connections();
     connect_stats_commands();
+    connect_off_list_commands();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

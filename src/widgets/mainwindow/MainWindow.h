@@ -22,6 +22,7 @@ class QProgressDialog;
 namespace tallymere
 {
 
+class OffListRun;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
 struct StatsUpdateReport;
@@ -134,6 +135,13 @@ public:
     // Saves the current statistics tab ("tsv") or every tab ("xlsx") as shown.
     void save_stats(const QString &format);
 
+    // Off-list words (MainWindowOffList.cpp): fills the page from the store off
+    // the interface thread, adds types to the extra ignore words (then the
+    // active profile and the statistics are refreshed) and saves types as a list file.
+    void refresh_off_list();
+    void add_off_list_to_ignore_words(const QStringList &types);
+    void save_off_list(const QStringList &types);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -180,6 +188,8 @@ private:
     WidgetViewCopyContents *currentStatsView() const;
     int statsUpdateTabIndex = -1;
     void connect_stats_commands();
+    OffListRun *offListRun = nullptr;
+    void connect_off_list_commands();
     void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.

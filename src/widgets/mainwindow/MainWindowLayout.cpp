@@ -88,6 +88,7 @@ MainWindowLayout::MainWindowLayout(std::unique_ptr<StoreConnection> connection, 
     statsViewer = new StatsViewer(con, tabWidget);
     statsViewer->setObjectName(QStringLiteral("statsViewer"));
     tabWidget->addTab(statsViewer, QStringLiteral("Statistics"));
+    buildOffListPage();
     rightLayout->addWidget(tabWidget);
 
     splitterMain->addWidget(leftFrame);

@@ -21,6 +21,7 @@ namespace tallymere
 class CoverageViewers;
 class FileProfiler;
 class ListWidgetDragDrop;
+class OffListPage;
 class StatsViewer;
 class WebGripSplitter;
 
@@ -54,6 +55,7 @@ protected:
     QTabWidget *tabWidget = nullptr;
     FileProfiler *fileProfiler = nullptr;
     StatsViewer *statsViewer = nullptr;
+    OffListPage *offListPage = nullptr;
     QLabel *labelStatus = nullptr;
 
     QAction *actionOpen_TarFiles = nullptr;
@@ -91,6 +93,8 @@ protected:
 
 private:
     void buildMenus();
+    // The "Off-list words" page of the Statistics page (MainWindowOffList.cpp).
+    void buildOffListPage();
     QWidget *buildTargetPane(QWidget *parent);
     QWidget *buildReferencePane(QWidget *parent);
 
