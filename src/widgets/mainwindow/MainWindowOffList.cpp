@@ -9,9 +9,8 @@
 #include "goals/OffListRun.h"
 #include "profiler/FileProfiler.h"
 #include "shared/CopyableTables.h"
+#include "stats/StatsUpdateRun.h"
 #include "stats/StatsViewer.h"
-
-#include <QLabel>
 
 namespace tallymere
 {
@@ -26,22 +25,26 @@ void MainWindowLayout::buildOffListPage()
 void MainWindow::connect_off_list_commands()
 {
     offListRun = new OffListRun(this);
-    connect(statsViewer, &StatsViewer::tablesRebuilt, this, &MainWindow::refresh_off_list);
+    // A reset empties the tables and the page with them; an update fills the
+    // page once it has freed the store.
+    connect(statsViewer, &StatsViewer::tablesRebuilt, this, [this] {
+        offListPage->setTriage(OffListTriage());
+        offListPage->setStatus(QString());
+    });
+    connect(statsUpdateRun, &StatsUpdateRun::signalFinished, this, &MainWindow::refresh_off_list);
     connect(offListPage, &OffListPage::signalAddToIgnoreWords, this, &MainWindow::add_off_list_to_ignore_words);
     connect(offListPage, &OffListPage::signalSaveAsList, this, &MainWindow::save_off_list);
     connect(offListRun, &OffListRun::signalFinished, this, [this](const OffListTriage &triage, const QString &error) {
         offListPage->setTriage(triage);
         offListPage->setStatus(
             error.isEmpty() ? QString() : QStringLiteral("The off-list words could not be read: ") + error);
-        labelStatus->setText(QStringLiteral("Updated off-list words"));
         storeWork().finish();
     });
 }
 
 void MainWindow::refresh_off_list()
 {
-    // The tables are rebuilt while the update still holds the store: the
-    // store's rows are read once it is free.
+    // The store's rows are read once it is free.
     whenStoreFree(
         [this] {
             const QStringList targets = listWidgetTarCorpus->get_file_names();
@@ -51,7 +54,6 @@ void MainWindow::refresh_off_list()
                 return;
             }
             offListPage->setStatus(QStringLiteral("Reading the off-list words..."));
-            labelStatus->setText(QStringLiteral("Reading off-list words"));
             storeWork().begin();
             if (!offListRun->start(Settings::DB_PATH, targets, Settings::IGNORE_CASE))
                 storeWork().finish();

@@ -107,6 +107,8 @@ class TestStatsViewer : public QObject
         QTRY_VERIFY(!m_window->isStatsUpdateRunning());
         QTRY_COMPARE(
             child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        // What the window reads after an update has finished too.
+        QTRY_VERIFY(!m_window->storeWork().isBusy());
     }
 
 private Q_SLOTS:
@@ -125,7 +127,7 @@ private Q_SLOTS:
 
     void startsWithSixEmptyTabs()
     {
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(viewer()->table_views.size(), 6);
         QCOMPARE(tabs()->currentIndex(), 0);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tabs()->tabText(i), statsTables().at(i).tabLabel);
@@ -201,10 +203,12 @@ private Q_SLOTS:
 
     void tabIndexIsKeptAndClamped()
     {
+        // The last tab: a page after the tables when the window adds one.
         viewer()->create_tabs(99);
-        QCOMPARE(tabs()->currentIndex(), 5);
+        const int last = tabs()->count() - 1;
+        QCOMPARE(tabs()->currentIndex(), last);
         runUpdate();
-        QCOMPARE(tabs()->currentIndex(), 5);
+        QCOMPARE(tabs()->currentIndex(), last);
     }
 
     void filterShowsMatchingRows_data()
@@ -237,7 +241,7 @@ private Q_SLOTS:
     {
         Settings::DB_PATH = m_dir.path(); // a folder
         viewer()->refresh_qt_connection();
-        QCOMPARE(tabs()->count(), 0);
+        QCOMPARE(viewer()->table_views.size(), 0);
         QVERIFY(!Dialogs::requests().isEmpty());
         QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("critical"));
         QCOMPARE(Dialogs::requests().last().title, QStringLiteral("QTableView Example - Error!"));
@@ -262,7 +266,7 @@ private Q_SLOTS:
         const Dialogs::Request box = Dialogs::requests().first();
         QCOMPARE(box.kind, QStringLiteral("warning"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(box.text));
-        QCOMPARE(tabs()->count(), 6);
+        QCOMPARE(viewer()->table_views.size(), 6);
         QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
         QVERIFY(shown(5)->rowCount() > 0);
         QVERIFY(shown(2)->rowCount() > 0);
@@ -288,6 +292,8 @@ private Q_SLOTS:
         model->setItem(0, 0, new QStandardItem(QStringLiteral("1")));
         model->setItem(0, 1, new QStandardItem(QStringLiteral("holmes")));
         model->setItem(0, 2, new QStandardItem(QStringLiteral("7")));
+        // After the tables and the pages the window adds.
+        const int at = tabs()->count();
         auto *page = new QWidget;
         auto *view = new WidgetViewCopyContents(page);
         view->setModel(model);
@@ -298,14 +304,14 @@ private Q_SLOTS:
         runUpdate();
         QCOMPARE(rebuilt.size(), 1);
         QVERIFY(alive);
-        QCOMPARE(tabs()->count(), 7);
-        QCOMPARE(tabs()->widget(6), page);
-        QCOMPARE(tabs()->tabText(6), QStringLiteral("Extra"));
-        QCOMPARE(viewer()->viewOfTab(6), view);
+        QCOMPARE(tabs()->count(), at + 1);
+        QCOMPARE(tabs()->widget(at), page);
+        QCOMPARE(tabs()->tabText(at), QStringLiteral("Extra"));
+        QCOMPARE(viewer()->viewOfTab(at), view);
         QCOMPARE(viewer()->viewOfTab(5), viewer()->table_views.at(5));
-        QVERIFY(!viewer()->viewOfTab(7));
+        QVERIFY(!viewer()->viewOfTab(at + 1));
 
-        tabs()->setCurrentIndex(6);
+        tabs()->setCurrentIndex(at);
         const QString tsv = m_dir.filePath(QStringLiteral("extra.tsv"));
         FileDialog::setNextFileName(tsv);
         m_window->save_stats(QStringLiteral("tsv"));
@@ -315,9 +321,10 @@ private Q_SLOTS:
         FileDialog::setNextFileName(xlsx);
         m_window->save_stats(QStringLiteral("xlsx"));
         const auto sheets = readWorkbook(xlsx);
-        QCOMPARE(sheets.size(), 8); // the six tables, the page's and the writer's empty last sheet
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Extra"));
-        QCOMPARE(sheets.at(6).second.at(1).first(), QStringLiteral("text:holmes"));
+        // The six tables, the pages' and the writer's empty last sheet.
+        QCOMPARE(sheets.size(), at + 2);
+        QCOMPARE(sheets.at(at).first, QStringLiteral("Extra"));
+        QCOMPARE(sheets.at(at).second.at(1).first(), QStringLiteral("text:holmes"));
     }
 
     void tsvExportHoldsTheShownRows()
@@ -358,11 +365,13 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().first().detail, QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
         const auto sheets = readWorkbook(path);
-        QCOMPARE(sheets.size(), 7);
+        // One sheet per tab (the tables, then the window's pages) and the writer's empty last sheet.
+        const int tabCount = tabs()->count();
+        QCOMPARE(sheets.size(), tabCount + 1);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sheets.at(i).first, statsTables().at(i).tabLabel);
-        QCOMPARE(sheets.at(6).first, QStringLiteral("Sheet"));
-        QVERIFY(sheets.at(6).second.isEmpty());
+        QCOMPARE(sheets.at(tabCount).first, QStringLiteral("Sheet"));
+        QVERIFY(sheets.at(tabCount).second.isEmpty());
         const QList<QStringList> &coverage = sheets.at(2).second;
         QCOMPARE(coverage.first().first(), QStringLiteral("text:list_name"));
         QCOMPARE(coverage.first().at(3), QStringLiteral("text:tokens_%"));
