@@ -8,7 +8,9 @@
 //   (b) tallymere-cli stats --out DIR on the same files, and once more with
 //       --xlsx FILE;
 // and prints the seconds of each, the ratio b/a and the peak memory of (b).
-// Then it runs each builder again on the kept store and prints its time.
+// Then it runs each builder again on the kept store and prints its time, and
+// times what follows an update on its store: the coverage goals of every text
+// and of the set, and the off-list triage, each as a ratio to the update's time.
 //
 // Times are given as wall-clock seconds and as CPU seconds (user + system),
 // which a machine shared with other work disturbs less.
@@ -18,6 +20,8 @@
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
+#include "goals/ComputeCoverageGoals.h"
+#include "goals/ComputeOffListTriage.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiling/BaseTables.h"
@@ -280,6 +284,31 @@ void timeBuilders(StoreConnection &connection)
     }
 }
 
+// What the window computes after an update, on the update's store, against
+// the update's own wall and CPU seconds.
+void timeAfterUpdate(StoreConnection &connection, const QStringList &paths, double updateWall, double updateCpu)
+{
+    std::printf("\nafter the update, on its store (wall, CPU seconds, ratio to the update's):\n");
+    CoverageGoalsRequest request;
+    request.knownLevels = 1;
+    request.targetPaths = paths;
+    bool goalsOk = false;
+    const auto [goalsWall, goalsCpu] = timed([&] { goalsOk = compute_coverage_goals(connection, request).ok(); });
+    std::printf("  %-26s %8.2f %8.2f %6.3fx %6.3fx%s\n", "coverage goals", goalsWall, goalsCpu, goalsWall / updateWall,
+        goalsCpu / updateCpu, goalsOk ? "" : " (failed)");
+    qsizetype types = 0;
+    bool triageOk = false;
+    const auto [triageWall, triageCpu] = timed([&] {
+        const Result<OffListTriage> triage = compute_off_list_triage(connection, paths, true);
+        triageOk = triage.ok();
+        types = triageOk ? triage.value().types.size() : 0;
+    });
+    std::printf("  %-26s %8.2f %8.2f %6.3fx %6.3fx%s   (%lld types)\n", "off-list triage", triageWall, triageCpu,
+        triageWall / updateWall, triageCpu / updateCpu, triageOk ? "" : " (failed)", static_cast<long long>(types));
+    std::printf("  %-26s %8.2f %8.2f %6.3fx %6.3fx   (target: at most 0.2x)\n", "both", goalsWall + triageWall,
+        goalsCpu + triageCpu, (goalsWall + triageWall) / updateWall, (goalsCpu + triageCpu) / updateCpu);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -355,6 +384,7 @@ int main(int argc, char *argv[])
     auto reopened = StoreConnection::open(store);
     if (!reopened.ok())
         qFatal("cannot open the kept store");
+    timeAfterUpdate(*reopened.value(), paths, tsv.seconds, tsv.cpu);
     timeBuilders(*reopened.value());
     return 0;
 }

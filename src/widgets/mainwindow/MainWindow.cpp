@@ -145,6 +145,7 @@ void MainWindow::set_connections()
     connect_stats_commands();
     add_goals_page();
     connect_coverage_curve();
+    connect_off_list_commands();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

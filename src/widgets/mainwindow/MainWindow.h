@@ -23,6 +23,7 @@ namespace tallymere
 {
 
 class GoalsPage;
+class OffListRun;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
 struct StatsUpdateReport;
@@ -135,6 +136,13 @@ public:
     // Saves the current statistics tab ("tsv") or every tab ("xlsx") as shown.
     void save_stats(const QString &format);
 
+    // Off-list words (MainWindowOffList.cpp): fills the page from the store off
+    // the interface thread, adds types to the extra ignore words (then the
+    // active profile and the statistics are refreshed) and saves types as a list file.
+    void refresh_off_list();
+    void add_off_list_to_ignore_words(const QStringList &types);
+    void save_off_list(const QStringList &types);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -184,6 +192,8 @@ private:
     // Adds the coverage curve page after the goals page and feeds it the goals
     // that page computes (MainWindowCurve.cpp).
     void connect_coverage_curve();
+    OffListRun *offListRun = nullptr;
+    void connect_off_list_commands();
     void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.

@@ -22,6 +22,7 @@ class CoverageCurvePage;
 class CoverageViewers;
 class FileProfiler;
 class ListWidgetDragDrop;
+class OffListPage;
 class StatsViewer;
 class WebGripSplitter;
 
@@ -56,6 +57,7 @@ protected:
     FileProfiler *fileProfiler = nullptr;
     StatsViewer *statsViewer = nullptr;
     CoverageCurvePage *coverageCurvePage = nullptr;
+    OffListPage *offListPage = nullptr;
     QLabel *labelStatus = nullptr;
 
     QAction *actionOpen_TarFiles = nullptr;
@@ -93,6 +95,8 @@ protected:
 
 private:
     void buildMenus();
+    // The "Off-list words" page of the Statistics page (MainWindowOffList.cpp).
+    void buildOffListPage();
     QWidget *buildTargetPane(QWidget *parent);
     QWidget *buildReferencePane(QWidget *parent);
 

@@ -64,7 +64,8 @@ QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
 }
 
 // The pages the window adds after the six tables, in their order.
-const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLiteral("Coverage curve") };
+const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLiteral("Coverage curve"),
+    QStringLiteral("Off-list words") };
 const int kPages = int(kWindowPages.size());
 
 QStringList fileLines(const QString &path)
@@ -111,6 +112,8 @@ class TestStatsViewer : public QObject
         QTRY_VERIFY(!m_window->isStatsUpdateRunning());
         QTRY_COMPARE(
             child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        // What the window reads after an update has finished too.
+        QTRY_VERIFY(!m_window->storeWork().isBusy());
     }
 
 private Q_SLOTS:
@@ -207,6 +210,7 @@ private Q_SLOTS:
 
     void tabIndexIsKeptAndClamped()
     {
+        // The last tab: a page after the tables when the window adds one.
         viewer()->create_tabs(99);
         QCOMPARE(tabs()->currentIndex(), 5 + kPages);
         runUpdate();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "formats/TableFormats.h"
+#include "goals/OffListTriage.h"
+
+namespace tallymere
+{
+
+// The off-list table, the header first: rank, type, frequency, range, the
+// occurrences within sentences and the share of them that are capitalised in
+// percent with two decimals (empty for a type met only at sentence starts).
+TextRows off_list_rows(const OffListTriage &triage);
+
+} // namespace tallymere
