@@ -93,10 +93,11 @@ protected:
     QAction *actionCheck_For_Updates = nullptr;
     QAction *actionAbout = nullptr;
 
+    // Adds the "Off-list words" page to the Statistics page (MainWindowOffList.cpp).
+    void buildOffListPage();
+
 private:
     void buildMenus();
-    // The "Off-list words" page of the Statistics page (MainWindowOffList.cpp).
-    void buildOffListPage();
     QWidget *buildTargetPane(QWidget *parent);
     QWidget *buildReferencePane(QWidget *parent);
 
