@@ -134,8 +134,9 @@ private Q_SLOTS:
         runUpdate();
         QTRY_COMPARE(computed.count(), 1);
         QVERIFY(page()->view()->isVisibleTo(page()));
-        // Closing the texts resets the tables, and the goals go with them.
+        // A reset of the tables (as after a change of the lists) drops the goals with them.
         m_window->close_all_files(QStringLiteral("Target"));
+        viewer()->reset_stats_view();
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
         QVERIFY(!page()->view()->isVisibleTo(page()));
         QCOMPARE(page()->view()->model()->rowCount(), 0);
