@@ -92,6 +92,28 @@ private Q_SLOTS:
         const QString stats = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/statistics_page.png");
         QVERIFY(window.grab().save(stats));
         qInfo("screenshot: %s", qPrintable(stats));
+
+        // The pages after the tables, each once it has its rows.
+        const QList<std::pair<QString, QString>> pages { { QStringLiteral("Coverage goals"), QStringLiteral("goals") },
+            { QStringLiteral("Coverage curve"), QStringLiteral("curve") },
+            { QStringLiteral("Off-list words"), QStringLiteral("off_list") } };
+        for (const auto &[title, name] : pages) {
+            int index = -1;
+            for (int i = 0; i < viewer->tabWidget->count(); ++i) {
+                if (viewer->tabWidget->tabText(i) == title)
+                    index = i;
+            }
+            QVERIFY2(index >= 0, qPrintable(title));
+            viewer->tabWidget->setCurrentIndex(index);
+            WidgetViewCopyContents *view = viewer->viewOfTab(index);
+            QVERIFY(view);
+            QTRY_VERIFY_WITH_TIMEOUT(view->model() && view->model()->rowCount() > 0, 60000);
+            QTest::qWait(200);
+            const QString shot = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/%1_page.png").arg(name);
+            QVERIFY(window.grab().save(shot));
+            qInfo("screenshot: %s", qPrintable(shot));
+        }
+        QVERIFY(Dialogs::requests().isEmpty());
     }
 };
 
