@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallymere
@@ -202,8 +203,11 @@ QList<int> CoverageCurvePage::drawnTexts() const
 void CoverageCurvePage::clearChart()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // A removed axis is handed back to us.
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
     qDeleteAll(m_guideLabels);
     m_guideLabels.clear();
 }
@@ -290,12 +294,25 @@ void CoverageCurvePage::drawChart()
 
 void CoverageCurvePage::placeGuideLabels()
 {
+    // At the plot's left, where every curve still runs low: each label above
+    // its guide, or below it when the label of a higher guide is in the way
+    // (goals such as 95 and 98 % lie a few pixels apart), or lower still.
     const QRectF plot = m_chart->plotArea();
-    for (qsizetype i = 0; i < m_guideLabels.size() && i < m_guideValues.size(); ++i) {
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < m_guideLabels.size() && i < m_guideValues.size(); ++i)
+        order.append(i);
+    std::sort(order.begin(), order.end(),
+        [this](qsizetype a, qsizetype b) { return m_guideValues.at(a) > m_guideValues.at(b); });
+    double freeFrom = plot.top() - 1e9; // the first y below the labels placed so far
+    for (const qsizetype i : std::as_const(order)) {
         QGraphicsSimpleTextItem *label = m_guideLabels.at(i);
         const double y = m_chart->mapToPosition(QPointF(0, m_guideValues.at(i))).y();
-        const QRectF box = label->boundingRect();
-        label->setPos(plot.right() - box.width() - 4.0, y - box.height() - 1.0);
+        const double height = label->boundingRect().height();
+        double top = y - height - 1.0;
+        if (top < freeFrom)
+            top = std::max(y + 1.0, freeFrom);
+        label->setPos(plot.left() + 4.0, top);
+        freeFrom = top + height;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
@@ -95,6 +96,35 @@ private Q_SLOTS:
         Settings::reset_to_defaults();
         Dialogs::setAnswerMode(true);
         Dialogs::clearRequests();
+    }
+
+    // Goal labels close together (95 and 98 %) are placed apart, each next to its guide.
+    void guideLabelsDoNotOverlap()
+    {
+        CoverageCurvePage page;
+        page.resize(700, 400);
+        page.setGoals(sample());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QList<QGraphicsSimpleTextItem *> labels;
+        for (QGraphicsItem *item : page.chart()->childItems()) {
+            if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+                text && text->text().endsWith(QStringLiteral(" %")))
+                labels.append(text);
+        }
+        QCOMPARE(labels.size(), 2);
+        const QRectF first = labels.at(0)->sceneBoundingRect();
+        const QRectF second = labels.at(1)->sceneBoundingRect();
+        QVERIFY2(!first.intersects(second), "the goal labels overlap");
+        for (QGraphicsSimpleTextItem *label : labels) {
+            const double goal = label->text().chopped(2).toDouble();
+            const double y = page.chart()->mapToPosition(QPointF(0, goal)).y();
+            const QRectF box = label->sceneBoundingRect();
+            // Right above or below its guide.
+            QVERIFY2(std::abs(box.bottom() - y) <= 2.0 || std::abs(box.top() - y) <= 2.0, qPrintable(label->text()));
+            QVERIFY(box.left() >= page.chart()->plotArea().left());
+            QVERIFY(page.chart()->rect().contains(box));
+        }
     }
 
     // One line per text with tokens and one for the set, each with the points of
