@@ -2,9 +2,7 @@
 
 #include "core/StoreWorkGate.h"
 #include "goals/ComputeCoverageGoals.h"
-#include "store/StoreConnection.h"
-
-#include <QThread>
+#include "shared/StoreJob.h"
 
 namespace tallymere
 {
@@ -39,14 +37,10 @@ void GoalsRun::startNext()
     m_hasNext = false;
     m_running = true;
     m_gate.begin();
-    QThread *thread = QThread::create([this, storePath = m_nextStorePath, request = m_next] {
-        Result<CoverageGoals> goals = Result<CoverageGoals>::failure(QString());
-        auto connection = StoreConnection::open(storePath);
-        if (connection.ok())
-            goals = compute_coverage_goals(*connection.value(), request);
-        else
-            goals = Result<CoverageGoals>::failure(connection.error());
-        QMetaObject::invokeMethod(this, [this, goals] {
+    m_thread = startStoreJob<CoverageGoals>(
+        this, m_nextStorePath,
+        [request = m_next](StoreConnection &connection) { return compute_coverage_goals(connection, request); },
+        [this](const Result<CoverageGoals> &goals) {
             m_running = false;
             // A newer request waits in the gate's queue and starts as the store is freed.
             const bool overtaken = m_hasNext;
@@ -58,10 +52,6 @@ void GoalsRun::startNext()
             else
                 Q_EMIT goalsFailed(goals.error());
         });
-    });
-    m_thread = thread;
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 } // namespace tallymere

@@ -1,9 +1,7 @@
 #include "goals/OffListRun.h"
 
 #include "goals/ComputeOffListTriage.h"
-#include "store/StoreConnection.h"
-
-#include <QThread>
+#include "shared/StoreJob.h"
 
 namespace tallymere
 {
@@ -24,27 +22,15 @@ bool OffListRun::start(const QString &storePath, const QStringList &targetPaths,
     if (m_running)
         return false;
     m_running = true;
-    QThread *thread = QThread::create([this, storePath, targetPaths, ignoreCase] {
-        OffListTriage triage;
-        QString error;
-        auto connection = StoreConnection::open(storePath);
-        if (!connection.ok()) {
-            error = connection.error();
-        } else {
-            Result<OffListTriage> computed = compute_off_list_triage(*connection.value(), targetPaths, ignoreCase);
-            if (computed.ok())
-                triage = std::move(computed).value();
-            else
-                error = computed.error();
-        }
-        QMetaObject::invokeMethod(this, [this, triage = std::move(triage), error] {
+    m_thread = startStoreJob<OffListTriage>(
+        this, storePath,
+        [targetPaths, ignoreCase](
+            StoreConnection &connection) { return compute_off_list_triage(connection, targetPaths, ignoreCase); },
+        [this](const Result<OffListTriage> &triage) {
             m_running = false;
-            Q_EMIT signalFinished(triage, error);
+            Q_EMIT signalFinished(
+                triage.ok() ? triage.value() : OffListTriage(), triage.ok() ? QString() : triage.error());
         });
-    });
-    m_thread = thread;
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
     return true;
 }
 
