@@ -9,7 +9,11 @@
 // and prints tokens per second for both, the ratio b/a, the clock and processor
 // seconds of (b) and the peak memory.
 //
-// Usage: bench_profiling [--set-wise] [TOKENS...]   (default: 100000 1000000)
+// With --rounds N (default 1) each figure is the best of N runs, (a) and (b)
+// taking turns;
+// "cpu b/a" is the ratio of processor times, steadier on a shared machine.
+//
+// Usage: bench_profiling [--set-wise] [--rounds N] [TOKENS...]   (default: 100000 1000000)
 
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
@@ -31,6 +35,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -92,8 +97,11 @@ int main(int argc, char *argv[])
     // "--set-wise" adds a run of the set-wise route after the in-memory one.
     QList<CreateProfileTable::Route> routes { CreateProfileTable::Route::InMemory };
     QList<qsizetype> sizes;
+    int rounds = 1;
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--set-wise")
+        if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (QByteArray(argv[i]) == "--set-wise")
             routes.append(CreateProfileTable::Route::SetWise);
         else
             sizes.append(QByteArray(argv[i]).toLongLong());
@@ -115,41 +123,49 @@ int main(int argc, char *argv[])
         levels.insert(row.value(QStringLiteral("type")).toString(), row.value(QStringLiteral("list_id")).toInt());
     const int outOfList = static_cast<int>(Settings::LEVEL_LISTS.size()) + 1;
 
-    std::printf("%-10s %-10s %14s %14s %8s %10s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s", "b/a",
-        "b seconds", "b cpu s", "peak MB");
+    std::printf("%-10s %-10s %14s %14s %8s %8s %10s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s",
+        "b/a", "cpu b/a", "b seconds", "b cpu s", "peak MB");
     FileId id = 1;
     for (const qsizetype size : sizes) {
         const QString text = TextGenerator::generateText(size);
-
-        QElapsedTimer clock;
-        clock.start();
-        const qsizetype counted = baseline(text, levels, outOfList);
-        const double secondsA = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-
-        const double rateA = static_cast<double>(counted) / secondsA;
         for (const auto route : routes) {
-            // Each run profiles into an empty profile table, as after a change of the lists.
-            CreateProfileTable table(connection);
-            if (!table.initialize_table().ok())
-                qFatal("cannot recreate the profile table");
-            table.setRoute(route);
-            const double cpuBefore = threadCpuSeconds();
-            clock.restart();
-            // The route the worker takes: profile, tagged text and coverage.
-            const auto profiled = table.add_file_and_get_profile(id, text, Settings::TOKEN_DEFINITION, true);
-            const double secondsB = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-            const double cpuB = threadCpuSeconds() - cpuBefore;
-            if (!profiled.ok())
-                qFatal("profiling failed: %s", qPrintable(profiled.error()));
-            if (profiled->taggedText.rows.size() != counted + 1)
-                qFatal("row count %lld differs from token count %lld",
-                    static_cast<long long>(profiled->taggedText.rows.size()), static_cast<long long>(counted));
+            // The best of several rounds, (a) and (b) taking turns, so that a
+            // moment of other work on the machine does not decide the ratio.
+            double secondsA = 1e300, cpuA = 1e300, secondsB = 1e300, cpuB = 1e300;
+            qsizetype counted = 0;
+            for (int round = 0; round < rounds; ++round) {
+                QElapsedTimer clock;
+                double cpuBefore = threadCpuSeconds();
+                clock.start();
+                counted = baseline(text, levels, outOfList);
+                secondsA = std::min(secondsA, static_cast<double>(clock.nsecsElapsed()) / 1e9);
+                cpuA = std::min(cpuA, threadCpuSeconds() - cpuBefore);
+
+                // Each run profiles into an empty profile table, as after a change of the lists.
+                CreateProfileTable table(connection);
+                if (!table.initialize_table().ok())
+                    qFatal("cannot recreate the profile table");
+                table.setRoute(route);
+                cpuBefore = threadCpuSeconds();
+                clock.restart();
+                // The route the worker takes: profile, tagged text and coverage.
+                const auto profiled = table.add_file_and_get_profile(id, text, Settings::TOKEN_DEFINITION, true);
+                secondsB = std::min(secondsB, static_cast<double>(clock.nsecsElapsed()) / 1e9);
+                cpuB = std::min(cpuB, threadCpuSeconds() - cpuBefore);
+                if (!profiled.ok())
+                    qFatal("profiling failed: %s", qPrintable(profiled.error()));
+                if (profiled->taggedText.rows.size() != counted + 1)
+                    qFatal("row count %lld differs from token count %lld",
+                        static_cast<long long>(profiled->taggedText.rows.size()), static_cast<long long>(counted));
+                id = id.toLongLong() + 1;
+            }
+            const double rateA = static_cast<double>(counted) / secondsA;
             const double rateB = static_cast<double>(counted) / secondsB;
-            std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %10.3f %10.3f %10ld\n", static_cast<long long>(counted),
+            std::printf("%-10lld %-10s %14.0f %14.0f %8.2f %8.2f %10.3f %10.3f %10ld\n",
+                static_cast<long long>(counted),
                 route == CreateProfileTable::Route::InMemory ? "in-memory" : "set-wise", rateA, rateB,
-                secondsB / secondsA, secondsB, cpuB, peakMegabytes());
+                secondsB / secondsA, cpuB / cpuA, secondsB, cpuB, peakMegabytes());
             std::fflush(stdout);
-            id = id.toLongLong() + 1;
         }
     }
     return 0;

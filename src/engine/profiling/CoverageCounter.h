@@ -24,16 +24,16 @@ public:
 
     bool ignoreCase() const { return m_ignoreCase; }
 
-    // Counts one stored token (a row after offset 0) at its level; word is its
+    // Counts count stored tokens (rows after offset 0) of one form at its level; word is its
     // token_lc or its token, as stored, after ignoreCase().
-    void add(qint64 level, const QByteArray &word)
+    void add(qint64 level, const QByteArray &word, qint64 count = 1)
     {
         if (level != m_lastLevel || !m_lastWords) {
             m_lastWords = &m_words[level];
             m_lastLevel = level;
         }
-        ++(*m_lastWords)[word];
-        ++m_total;
+        (*m_lastWords)[word] += count;
+        m_total += count;
     }
 
     CoverageStats stats() const;

@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <QStringEncoder>
+#include <QStringView>
 
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +95,14 @@ class Utf8Writer
 public:
     void encode(QStringView text, QByteArray &out)
     {
+        // Most pieces between tokens are a space or a few ASCII characters.
+        if (text.size() <= 8 && isAscii(text)) {
+            out.resize(text.size());
+            char *data = out.data();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                data[i] = static_cast<char>(text.at(i).unicode());
+            return;
+        }
         out.resize(text.size() * 3);
         char *end = m_encoder.appendToBuffer(out.data(), text);
         out.resize(end - out.constData());
@@ -101,14 +111,7 @@ public:
     // The token lower-cased, as UnicodeLowerCase gives it.
     void encodeLower(QStringView token, QByteArray &out)
     {
-        bool ascii = true;
-        for (const QChar c : token) {
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (!ascii) {
+        if (!isAscii(token)) {
             encode(UnicodeLowerCase::lower(token.toString()), out);
             return;
         }
@@ -120,6 +123,15 @@ public:
     }
 
 private:
+    static bool isAscii(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
     QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
 };
 
@@ -259,10 +271,24 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     RawStatement batch(db, (columns + values).c_str());
     RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
 
+    // What one distinct token of the text gives, worked out where it first
+    // occurs: its stored forms, its match and level, and how many of its rows
+    // after offset 0 were kept.
+    struct TokenForms {
+        QByteArray token, lower;
+        const ListMatch *match = nullptr;
+        qint64 level = 0;
+        qint64 kept = 0;
+    };
+    // A deque keeps the forms where they are while it grows: pending rows and
+    // bound statements point at them.
+    std::deque<TokenForms> forms;
+    QHash<QStringView, TokenForms *> formsOfToken;
+
     struct PendingRow {
         TokenPiece piece;
-        QByteArray token, lower, following;
-        const ListMatch *match = nullptr;
+        TokenForms *forms = nullptr;
+        QByteArray following;
         qint64 offset = 0;
         qint64 level = 0;
         qsizetype begin = 0; // the token's start in the text
@@ -275,17 +301,18 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     const QByteArray idText = idIsText ? fileId.toString().toUtf8() : QByteArray();
     const qint64 idNumber = idIsText ? 0 : fileId.toLongLong();
     const auto bindRow = [&](RawStatement &statement, int base, const PendingRow &row) {
-        statement.bindText(base + 1, row.token);
-        statement.bindText(base + 2, row.lower);
-        if (!row.match) {
+        const TokenForms &token = *row.forms;
+        statement.bindText(base + 1, token.token);
+        statement.bindText(base + 2, token.lower);
+        if (!token.match) {
             statement.bindNull(base + 3);
-            statement.bindText(base + 4, row.lower);
+            statement.bindText(base + 4, token.lower);
         } else {
-            if (row.match->hasPos)
-                statement.bindText(base + 3, row.match->pos);
+            if (token.match->hasPos)
+                statement.bindText(base + 3, token.match->pos);
             else
                 statement.bindNull(base + 3);
-            statement.bindText(base + 4, row.match->headword);
+            statement.bindText(base + 4, token.match->headword);
         }
         if (idIsText)
             statement.bindText(base + 5, idText);
@@ -301,8 +328,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     bool gathering = false;
     QString gathered;
     const auto appendEntry = [&](const PendingRow &row) {
-        if (coverage && row.offset > 0)
-            coverage->add(row.level, coverage->ignoreCase() ? row.lower : row.token);
+        if (row.offset > 0)
+            ++row.forms->kept;
         if (!taggedText)
             return;
         const auto levelTags = tags.constFind(row.level);
@@ -358,6 +385,25 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     Utf8Writer writer;
     QByteArray key;
+    const auto formsOf = [&](QStringView token) -> TokenForms * {
+        TokenForms *&known = formsOfToken[token];
+        if (known)
+            return known;
+        TokenForms &added = forms.emplace_back();
+        writer.encode(token, added.token);
+        writer.encodeLower(token, added.lower);
+        AsciiFold::foldInto(added.lower, key);
+        const auto match = matches.constFind(key);
+        added.level = defaultLevel;
+        if (match != matches.constEnd()) {
+            added.match = &match.value();
+            added.level = match->level;
+        }
+        known = &added;
+        return known;
+    };
+    if (taggedText)
+        taggedText->rows.reserve(text.size() / 6 + 1);
     qsizetype offset = 0;
     qsizetype position = 0;
     const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
@@ -366,25 +412,20 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         row.offset = offset++;
         row.begin = position;
         position += piece.token.size() + piece.token_ws.size();
-        writer.encode(piece.token, row.token);
-        writer.encodeLower(piece.token, row.lower);
+        row.forms = formsOf(piece.token);
         writer.encode(piece.token_ws, row.following);
-
-        AsciiFold::foldInto(row.lower, key);
-        const auto match = matches.constFind(key);
-        row.level = defaultLevel;
-        row.match = nullptr;
-        if (match != matches.constEnd()) {
-            row.match = &match.value();
-            row.level = match->level;
-        }
-        if (row.offset == 0)
-            row.level = -1;
+        row.level = row.offset == 0 ? -1 : row.forms->level;
         if (pendingCount == kBatchRows)
             flush();
     });
     throwIfFailed(tokenized);
     flush();
+    if (coverage) {
+        for (const TokenForms &token : forms) {
+            if (token.kept > 0)
+                coverage->add(token.level, coverage->ignoreCase() ? token.lower : token.token, token.kept);
+        }
+    }
     if (taggedText) {
         taggedText->tags = std::move(tagPairs);
         if (gathering)

@@ -34,18 +34,32 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
     plain.setFontFamilies({ font.family() });
     plain.setFontPointSize(font.pointSize());
     plain.setForeground(textColour);
-    QHash<int, QTextCharFormat> formats;
-    const auto formatOf = [&](int level) -> QTextCharFormat {
-        auto format = formats.find(level);
-        if (format == formats.end()) {
+    // The formats in use, by index; 0 is the text's own.
+    QList<QTextCharFormat> formats { plain };
+    QHash<int, int> formatOfLevel;
+    const auto formatIndex = [&](int level) -> int {
+        auto known = formatOfLevel.constFind(level);
+        if (known != formatOfLevel.constEnd())
+            return *known;
+        int index = 0;
+        const auto colour = colours.constFind(level);
+        // A token in the text colour has the text's own format.
+        if (colour != colours.constEnd() && QBrush(*colour) != plain.foreground()) {
             QTextCharFormat tokenFormat = plain;
-            const auto colour = colours.constFind(level);
-            if (colour != colours.constEnd())
-                tokenFormat.setForeground(*colour);
-            // A token in the text colour has the text's own format.
-            format = formats.insert(level, tokenFormat.foreground() == plain.foreground() ? plain : tokenFormat);
+            tokenFormat.setForeground(*colour);
+            index = static_cast<int>(formats.size());
+            formats.append(tokenFormat);
         }
-        return *format;
+        formatOfLevel.insert(level, index);
+        return index;
+    };
+    // Spaces and tabs show nothing of their colour.
+    const auto blank = [](QStringView gap) {
+        for (const QChar c : gap) {
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                return false;
+        }
+        return true;
     };
 
     const bool undo = document->isUndoRedoEnabled();
@@ -54,24 +68,32 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.setBlockCharFormat(plain);
-    // Runs of pieces in one format go in as one insertion.
+    // Runs of pieces in one format go in as one insertion: the fewer the
+    // pieces, the faster the document is built and laid out.
     QString run;
-    QTextCharFormat runFormat = plain;
-    const auto append = [&](QStringView text, const QTextCharFormat &format) {
+    int runFormat = 0;
+    const auto append = [&](QStringView text, int format) {
         if (text.isEmpty())
             return;
         if (format != runFormat) {
-            cursor.insertText(run, runFormat);
+            cursor.insertText(run, formats.at(runFormat));
             run.clear();
             runFormat = format;
         }
         run += text;
     };
-    for (qsizetype i = 0; i < tagged.rows.size(); ++i) {
-        append(tagged.token(i), formatOf(tagged.rows.at(i).level));
-        append(tagged.token_ws(i), plain);
+    const qsizetype rows = tagged.rows.size();
+    int format = rows > 0 ? formatIndex(tagged.rows.at(0).level) : 0;
+    for (qsizetype i = 0; i < rows; ++i) {
+        append(tagged.token(i), format);
+        const int next = i + 1 < rows ? formatIndex(tagged.rows.at(i + 1).level) : 0;
+        // Spaces between two tokens of one colour take that colour and keep
+        // the run whole.
+        const QStringView gap = tagged.token_ws(i);
+        append(gap, next == format && blank(gap) ? format : 0);
+        format = next;
     }
-    cursor.insertText(run, runFormat);
+    cursor.insertText(run, formats.at(runFormat));
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
 }

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -14,19 +15,34 @@ Q_DECLARE_METATYPE(CreateProfileTable::Route)
 
 namespace
 {
-// The colour, family and size of every character of a document.
+// The colour, family and size of every character of a document, as they show:
+// a space or a tab shows no colour.
 QStringList formats(QTextDocument &document)
 {
     QStringList out;
     QTextCursor cursor(&document);
     while (!cursor.atEnd()) {
+        const QChar c = document.characterAt(cursor.position());
         cursor.movePosition(QTextCursor::NextCharacter);
         const QTextCharFormat format = cursor.charFormat();
+        const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t');
         out << QStringLiteral("%1 %2 %3")
-                   .arg(format.foreground().color().name(), format.fontFamilies().toStringList().value(0))
+                   .arg(blank ? QStringLiteral("blank") : format.foreground().color().name(),
+                       format.fontFamilies().toStringList().value(0))
                    .arg(format.fontPointSize());
     }
     return out;
+}
+
+// The number of pieces of one format in a document.
+int fragmentCount(QTextDocument &document)
+{
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            ++count;
+    }
+    return count;
 }
 } // namespace
 
@@ -46,6 +62,8 @@ private Q_SLOTS:
         QTest::newRow("set-wise") << CreateProfileTable::Route::SetWise << text;
         QTest::newRow("no token") << CreateProfileTable::Route::InMemory << QStringLiteral(" 1 & 2 <");
         QTest::newRow("empty text") << CreateProfileTable::Route::InMemory << QString();
+        QTest::newRow("spaces between colours")
+            << CreateProfileTable::Route::InMemory << QStringLiteral("cat  cat\tThe cat , cat cat\n cat");
     }
 
     void sameDocumentAsTheMarkup()
@@ -78,12 +96,32 @@ private Q_SLOTS:
         QCOMPARE(built.blockCount(), expected.blockCount());
         QCOMPARE(formats(built), formats(expected));
         QVERIFY(!built.isUndoAvailable());
-        if (text.contains(QLatin1String("cat"))) {
+        if (text.contains(QLatin1String("Zorp"))) {
             QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("cat")), QColor(QStringLiteral("#ff6666")));
             QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("The")), QColor(QStringLiteral("green")));
             QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("Zorp")), QColor(QStringLiteral("orange")));
             QCOMPARE(WidgetFixture::colourOf(&built, QStringLiteral("dog")), textColour);
         }
+    }
+
+    // Spaces and tabs between two tokens of one colour join their run; other
+    // gaps keep the text's own format.
+    void blankGapsJoinTheRun()
+    {
+        QTemporaryDir dir;
+        WidgetFixture::configure(dir);
+        auto con = WidgetFixture::openStore();
+        const LevelColorPairs pairs { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#101010") },
+            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
+        WidgetFixture::buildTables(*con, pairs);
+        CreateProfileTable table(*con);
+        const Result<TaggedText> rows = table.add_file_and_get_tagged_text(
+            7, QStringLiteral("cat cat\t cat, cat cat"), QStringLiteral("[\\p{L}]+"));
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        QTextDocument built;
+        TaggedTextDocument::build(&built, *rows, TaggedTextDocument::levelColours(pairs), QFont(), QColor("#101010"));
+        // "cat cat\t cat" | ", " | "cat cat"
+        QCOMPARE(fragmentCount(built), 3);
     }
 };
 
