@@ -1,9 +1,11 @@
 // File profiler benchmark, offscreen: a generated text of 200k tokens (words of
 // the built-in lists and made-up words, with punctuation and line breaks). It times
 //   (a) QTextEdit::setPlainText of the text, the baseline;
-//   (b) the main window's file profiler from add_file_to_profile to
-//       signalProgress(100) and the editor's next paint: reading, background
-//       profiling, coverage refresh and the coloured text in the editor;
+//   (b) the main window's file profiler from add_file_to_profile to the
+//       coloured text and the coverage shown and painted: reading, tagging on
+//       the worker, coverage refresh and the document, built on a thread of its
+//       own while the worker writes the rows; the end of the run (the rows
+//       written, signalProgress(100)) is timed after it;
 // under each highlight mode, and prints b/a with the time of each step. The
 // editor lays out what it shows first; the rest of the layout, done in steps
 // while the window stays responsive, is timed after (b) on its own.
@@ -17,6 +19,7 @@
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TaggedTextDocument.h"
+#include "profiler/TextEditor.h"
 #include "profiling/LoadFileProfile.h"
 #include "shared/Dialogs.h"
 
@@ -75,8 +78,9 @@ struct RunSteps {
     Moment arrived; // the worker's profile arrived
     Moment coverage; // its coverage is shown
     Moment document; // the coloured document is set on the editor
-    Moment done; // signalProgress(100): the profile is shown
-    Moment painted; // the first paint of the editor after that
+    Moment painted; // the first paint of the editor once both are shown
+    Moment whole; // the whole coloured text set, for a long text shown first in part
+    Moment ended; // the run has ended: its rows are written (signalProgress(100))
     Moment laidOut; // the whole document laid out (the rest of the layout,
                     // which the editor does in steps in the background)
 };
@@ -94,14 +98,20 @@ RunSteps timeProfile(MainWindow &window, const QString &path)
     const QList<QMetaObject::Connection> connections {
         QObject::connect(profiler(window), &FileProfiler::signalProgress, &loop,
             [&](int value) {
-                if (value == 100 && steps.done.wall == 0) {
-                    steps.done = now();
-                    loop.quit();
-                }
+                if (value == 100 && steps.ended.wall == 0)
+                    steps.ended = now();
             }),
         QObject::connect(profiler(window), &FileProfiler::signalShowCoverage, &loop,
             [&](const CoverageStats &) { steps.arrived = now(); }),
-        QObject::connect(edit, &QTextEdit::textChanged, &loop, [&] { steps.document = now(); }),
+        QObject::connect(edit, &QTextEdit::textChanged, &loop,
+            [&] {
+                if (steps.coverage.wall > 0 && steps.document.wall == 0) {
+                    steps.document = now();
+                    loop.quit();
+                }
+            }),
+        QObject::connect(window.findChild<TextEditor *>(QStringLiteral("textEditor")),
+            &TextEditor::signalTaggedTextShown, &loop, [&] { steps.whole = now(); }),
     };
     // The window's own coverage slot goes between the two timestamps.
     QObject::disconnect(profiler(window), &FileProfiler::signalShowCoverage, &window, &MainWindow::show_coverage);
@@ -115,14 +125,18 @@ RunSteps timeProfile(MainWindow &window, const QString &path)
     loop.exec();
     edit->viewport()->repaint();
     steps.painted = now();
+    // The rows may still be being written.
+    while (profiler(window)->isProfilePending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (steps.ended.wall == 0)
+        steps.ended = now();
+    if (steps.whole.wall == 0)
+        steps.whole = steps.document;
     for (const auto &connection : connections)
         QObject::disconnect(connection);
     QObject::disconnect(shown);
     edit->document()->documentLayout()->documentSize(); // finishes the layout
     steps.laidOut = now();
-    // Let the run's thread finish before the next one.
-    while (profiler(window)->isProfilePending())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return steps;
 }
 } // namespace
@@ -157,22 +171,36 @@ int main(int argc, char *argv[])
     timeSetPlainText(text); // warm-up: fonts and shaping caches
     std::printf("file profiler, %lld tokens, %lld characters\n", static_cast<long long>(tokens),
         static_cast<long long>(text.size()));
-    for (const bool listWords : { false, true }) {
+    // A new text under each mode, then the same text again (its earlier rows
+    // are deleted first).
+    struct Run {
+        const char *name;
+        bool listWords;
+        QString path;
+    };
+    const QString again = dir.filePath(QStringLiteral("bench-list.txt"));
+    QFile::copy(path, again);
+    window.findChild<ListWidgetDragDrop *>(QStringLiteral("listWidgetTarCorpus"))->add_files({ again });
+    for (const Run &run : { Run { "Non-List Words", false, path }, Run { "List Words", true, again },
+             Run { "List, again", true, again } }) {
         // Switch the colours only; the timed run profiles the file.
-        window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(listWords);
+        window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(run.listWords);
         const double a = timeSetPlainText(text);
-        const RunSteps b = timeProfile(window, path);
-        std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s (CPU %.3f s)   b/a %.2f\n",
-            listWords ? "List Words" : "Non-List Words", a, b.painted.wall, b.painted.cpu, b.painted.wall / a);
+        const RunSteps b = timeProfile(window, run.path);
+        std::printf("  %-15s (a) setPlainText %.3f s   (b) profile and show %.3f s (CPU %.3f s)   b/a %.2f\n", run.name,
+            a, b.painted.wall, b.painted.cpu, b.painted.wall / a);
         const auto step = [](const char *name, const Moment &from, const Moment &to) {
             std::printf("    %-44s %7.3f s  CPU %7.3f s\n", name, to.wall - from.wall, to.cpu - from.cpu);
         };
         step("read, worker scheduled", Moment {}, b.read);
-        step("worker (store, tagged text, coverage)", b.read, b.arrived);
+        step("worker: text tagged, coverage counted", b.read, b.arrived);
         step("coverage shown", b.arrived, b.coverage);
-        step("document built and set on the editor", b.coverage, b.document);
+        step("coloured text set (a long one: in part)", b.coverage, b.document);
         step("shown and painted", b.document, b.painted);
-        step("then the rest of the layout (background)", b.painted, b.laidOut);
+        step("then the whole coloured text (own thread)", b.painted, b.whole);
+        step("the rows written, the run ended (from paint)", b.painted, b.ended);
+        step("then the rest of the layout (background)",
+            std::max(b.ended, b.whole, [](const Moment &x, const Moment &y) { return x.wall < y.wall; }), b.laidOut);
     }
 
     // Where the time of (b) goes, each step alone on this thread.

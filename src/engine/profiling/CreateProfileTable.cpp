@@ -101,12 +101,12 @@ Result<TaggedText> CreateProfileTable::add_file_and_get_tagged_text(
     return GetFileProfile::tagged_text(m_connection, fileId);
 }
 
-Result<StoredProfile> CreateProfileTable::add_file_and_get_profile(
-    const FileId &fileId, const QString &text, const QString &tokenDefinition, bool ignoreCase)
+Result<StoredProfile> CreateProfileTable::add_file_and_get_profile(const FileId &fileId, const QString &text,
+    const QString &tokenDefinition, bool ignoreCase, const std::function<void(const StoredProfile &)> &whenTagged)
 {
     StoredProfile stored;
     CoverageCounter counter(ignoreCase);
-    const auto profiled = profileText(fileId, text, tokenDefinition, &stored.taggedText, &counter);
+    const auto profiled = profileText(fileId, text, tokenDefinition, &stored.taggedText, &counter, whenTagged);
     if (!profiled.ok())
         return Result<StoredProfile>::failure(profiled.error());
     if (profiled.value()) {
@@ -123,38 +123,49 @@ Result<StoredProfile> CreateProfileTable::add_file_and_get_profile(
 }
 
 Result<bool> CreateProfileTable::profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
-    TaggedText *taggedText, CoverageCounter *coverage)
+    TaggedText *taggedText, CoverageCounter *coverage, const std::function<void(const StoredProfile &)> &whenTagged)
 {
     using Outcome = Result<bool>;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-        if (tableExists(m_connection, "profile")) {
-            SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
-            StoreConnection::bind(remove, 1, fileId);
-            remove.exec();
-        } else {
+        if (!tableExists(m_connection, "profile"))
             createProfileTable(m_connection);
-        }
         transaction.commit();
     } catch (const std::exception &e) {
         return Outcome::failure(storeErrorText(e));
     }
+    const auto removeEarlierRows = [this, &fileId] {
+        SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
+        StoreConnection::bind(remove, 1, fileId);
+        remove.exec();
+    };
 
     const Result<Tokenizer> tokenizer = Tokenizer::create(tokenDefinition);
-    if (!tokenizer.ok())
+    if (!tokenizer.ok()) {
+        removeEarlierRowsAlone(fileId);
         return Outcome::failure(tokenizer.error());
+    }
 
-    // The rows and their tagging form one transaction, so that other connections
-    // never see the text's rows untagged, and the tagging reads one state of
-    // level_lists (and, in memory, of level_colors).
+    // The text's earlier rows, its new rows and their tagging form one
+    // transaction, so that other connections never see the text's rows
+    // untagged, and the tagging reads one state of level_lists (and, in memory,
+    // of level_colors). The in-memory route removes the earlier rows once the
+    // text is tagged and handed out, so that they are shown sooner.
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         TaggedText rows;
         CoverageCounter counted(coverage ? coverage->ignoreCase() : true);
+        ProfileRowWriter::Tagged tagged;
+        if (whenTagged) {
+            tagged = [&whenTagged](const TaggedText &rowsTagged, const CoverageCounter &coverageTagged) {
+                whenTagged(StoredProfile { rowsTagged, coverageTagged.stats() });
+            };
+        }
         const bool inMemory = m_route == Route::InMemory
             && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
-                taggedText ? &rows : nullptr, coverage ? &counted : nullptr);
+                taggedText ? &rows : nullptr, coverage ? &counted : nullptr, tagged, removeEarlierRows);
         if (!inMemory) {
+            removeEarlierRows();
             ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
             ProfileRowWriter::tagRows(m_connection, fileId);
         }
@@ -166,7 +177,22 @@ Result<bool> CreateProfileTable::profileText(const FileId &fileId, const QString
             *coverage = std::move(counted);
         return inMemory;
     } catch (const std::exception &e) {
+        // A text that could not be profiled keeps no rows, not even its earlier ones.
+        removeEarlierRowsAlone(fileId);
         return Outcome::failure(storeErrorText(e));
+    }
+}
+
+void CreateProfileTable::removeEarlierRowsAlone(const FileId &fileId)
+{
+    try {
+        SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
+        StoreConnection::bind(remove, 1, fileId);
+        remove.exec();
+        transaction.commit();
+    } catch (const std::exception &) {
+        // The failure of the run itself is what is reported.
     }
 }
 

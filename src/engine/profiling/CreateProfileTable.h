@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tallymere
@@ -55,9 +56,15 @@ public:
         const FileId &fileId, const QString &text, const QString &tokenDefinition);
     // The same, with the coverage of the text as get_coverage_stats(fileId,
     // ignoreCase) gives it right after; the in-memory route counts it from the
-    // rows as they are stored instead of reading them again.
-    Result<StoredProfile> add_file_and_get_profile(
-        const FileId &fileId, const QString &text, const QString &tokenDefinition, bool ignoreCase);
+    // rows as they are stored instead of reading them again. On that route,
+    // whenTagged, if given, is called inside the run with the profile the rows
+    // give once they are tagged, before they are written, so that it can be
+    // shown while they are; and again after the writing if the store refused
+    // some rows. What the call returns is the profile as kept, or the failure
+    // that undid the whole text.
+    Result<StoredProfile> add_file_and_get_profile(const FileId &fileId, const QString &text,
+        const QString &tokenDefinition, bool ignoreCase,
+        const std::function<void(const StoredProfile &)> &whenTagged = {});
 
     // How the rows are tagged and the tagged text built. Both routes store the
     // same rows and give the same tagged text; the in-memory route, the default,
@@ -89,7 +96,12 @@ private:
     // Gives whether the in-memory route stored the rows, and then filled
     // taggedText and coverage when given.
     Result<bool> profileText(const FileId &fileId, const QString &text, const QString &tokenDefinition,
-        TaggedText *taggedText, CoverageCounter *coverage);
+        TaggedText *taggedText, CoverageCounter *coverage,
+        const std::function<void(const StoredProfile &)> &whenTagged = {});
+
+    // Removes the text's rows in a transaction of their own, after a failed
+    // profiling; a failure here is left unreported.
+    void removeEarlierRowsAlone(const FileId &fileId);
 
     StoreConnection &m_connection;
     Route m_route = Route::InMemory;

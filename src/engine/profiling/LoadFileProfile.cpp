@@ -49,12 +49,25 @@ void LoadFileProfile::start()
     QElapsedTimer clock;
     clock.start();
 
+    // The profile goes out as soon as the text is tagged, to be shown while
+    // its rows are written.
+    bool handedOut = false;
+    ProfileRequest request = m_request;
+    request.whenTagged = [this, &handedOut](const TextProfile &tagged) {
+        handedOut = true;
+        Q_EMIT signalProfile(tagged);
+        Q_EMIT signalResults(tagged.taggedText);
+    };
     // The run's connection is closed inside profile_text, before the closing notifications.
-    const Result<TextProfile> profile = profile_text(m_storePath, m_request);
+    const Result<TextProfile> profile = profile_text(m_storePath, request);
     if (profile.ok()) {
-        Q_EMIT signalProfile(profile.value());
-        Q_EMIT signalResults(profile->taggedText);
+        if (!handedOut) {
+            Q_EMIT signalProfile(profile.value());
+            Q_EMIT signalResults(profile->taggedText);
+        }
     } else {
+        if (handedOut)
+            Q_EMIT signalProfileWithdrawn();
         Q_EMIT signalWarning(profile.error());
     }
 

@@ -14,6 +14,12 @@ namespace tallymere
 // the thread's start, and quit the thread on signalFinished. Ends with
 // signalTime, signalProgress(100) and signalFinished, after signalProfile and
 // signalResults on success or signalWarning on failure.
+//
+// The profile is handed out as soon as the text is tagged, while its rows are
+// still being written; should the store then refuse some rows, a second
+// signalProfile gives the profile as kept, and should the writing fail,
+// signalProfileWithdrawn comes before the warning: the store holds nothing of
+// the text.
 class LoadFileProfile : public Notifier
 {
     Q_OBJECT
@@ -38,6 +44,8 @@ Q_SIGNALS:
     // The profiled text whole: its tagged text and its coverage.
     void signalProfile(const TextProfile &profile);
     void signalResults(const TaggedText &rows);
+    // The profile handed out was not kept.
+    void signalProfileWithdrawn();
 
 private:
     QString m_storePath;

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <QStringView>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -208,7 +209,8 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
 }
 
 bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-    const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage)
+    const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage, const Tagged &whenTagged,
+    const std::function<void()> &beforeWriting)
 {
     SQLite::Database &database = connection.db();
 
@@ -260,129 +262,20 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         }
     }
 
-    sqlite3 *db = database.getHandle();
-    // Rows go in by batches of one multi-row insert; a batch that the store
-    // refuses goes in again row by row, so that only the faulty rows are skipped.
-    const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
-                                "token_ws) VALUES ";
-    std::string values;
-    for (int i = 0; i < kBatchRows; ++i)
-        values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
-    RawStatement batch(db, (columns + values).c_str());
-    RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
-
     // What one distinct token of the text gives, worked out where it first
-    // occurs: its stored forms, its match and level, and how many of its rows
-    // after offset 0 were kept.
+    // occurs: its stored forms, its match and level, and its rows after offset 0.
     struct TokenForms {
         QByteArray token, lower;
         const ListMatch *match = nullptr;
         qint64 level = 0;
-        qint64 kept = 0;
+        qsizetype length = 0; // of the token in the text
+        qint64 rows = 0;
+        qint64 refused = 0; // rows the store did not keep
     };
-    // A deque keeps the forms where they are while it grows: pending rows and
-    // bound statements point at them.
+    // A deque keeps the forms where they are while it grows: rows and bound
+    // statements point at them.
     std::deque<TokenForms> forms;
     QHash<QStringView, TokenForms *> formsOfToken;
-
-    struct PendingRow {
-        TokenPiece piece;
-        TokenForms *forms = nullptr;
-        QByteArray following;
-        qint64 offset = 0;
-        qint64 level = 0;
-        qsizetype begin = 0; // the token's start in the text
-    };
-    std::vector<PendingRow> pending(kBatchRows);
-    int pendingCount = 0;
-
-    // The id's text is bound without a copy, so it lives as long as the statements.
-    const bool idIsText = fileId.typeId() == QMetaType::QString;
-    const QByteArray idText = idIsText ? fileId.toString().toUtf8() : QByteArray();
-    const qint64 idNumber = idIsText ? 0 : fileId.toLongLong();
-    const auto bindRow = [&](RawStatement &statement, int base, const PendingRow &row) {
-        const TokenForms &token = *row.forms;
-        statement.bindText(base + 1, token.token);
-        statement.bindText(base + 2, token.lower);
-        if (!token.match) {
-            statement.bindNull(base + 3);
-            statement.bindText(base + 4, token.lower);
-        } else {
-            if (token.match->hasPos)
-                statement.bindText(base + 3, token.match->pos);
-            else
-                statement.bindNull(base + 3);
-            statement.bindText(base + 4, token.match->headword);
-        }
-        if (idIsText)
-            statement.bindText(base + 5, idText);
-        else
-            statement.bindInt(base + 5, idNumber);
-        statement.bindInt(base + 6, row.offset);
-        statement.bindInt(base + 7, row.level);
-        statement.bindText(base + 8, row.following);
-    };
-    // The end of the last kept row's piece in text, and the kept pieces once a
-    // row has been skipped.
-    qsizetype textEnd = 0;
-    bool gathering = false;
-    QString gathered;
-    const auto appendEntry = [&](const PendingRow &row) {
-        if (row.offset > 0)
-            ++row.forms->kept;
-        if (!taggedText)
-            return;
-        const auto levelTags = tags.constFind(row.level);
-        if (levelTags == tags.constEnd())
-            return;
-        const qsizetype tokenLength = row.piece.token.size();
-        if (tokenLength > TaggedText::maxTokenLength)
-            throw std::length_error("A token of more than 2147483647 characters cannot be shown in the tagged text.");
-        // While the kept rows follow each other in the text they point into it;
-        // after a skipped row the kept pieces are gathered into a text of their own.
-        qsizetype begin = row.begin;
-        if (!gathering && begin != textEnd) {
-            gathering = true;
-            gathered = QStringView(text).left(textEnd).toString();
-        }
-        if (gathering) {
-            begin = gathered.size();
-            gathered += row.piece.token;
-            gathered += row.piece.token_ws;
-        }
-        textEnd = row.begin + tokenLength + row.piece.token_ws.size();
-        taggedText->rows.append(TaggedTextRow { .begin = begin,
-            .token_length = static_cast<qint32>(tokenLength),
-            .level = static_cast<qint32>(row.level),
-            .tags = *levelTags });
-    };
-    const auto insertOneByOne = [&]() {
-        for (int i = 0; i < pendingCount; ++i) {
-            bindRow(single, 0, pending[i]);
-            bool stored = false;
-            checkRowStep(db, single.step(), &stored);
-            if (stored)
-                appendEntry(pending[i]);
-        }
-    };
-    const auto flush = [&]() {
-        if (pendingCount == kBatchRows) {
-            for (int i = 0; i < kBatchRows; ++i)
-                bindRow(batch, i * 8, pending[i]);
-            bool stored = false;
-            checkRowStep(db, batch.step(), &stored);
-            if (stored) {
-                for (int i = 0; i < kBatchRows; ++i)
-                    appendEntry(pending[i]);
-            } else {
-                insertOneByOne();
-            }
-        } else {
-            insertOneByOne();
-        }
-        pendingCount = 0;
-    };
-
     Utf8Writer writer;
     QByteArray key;
     const auto formsOf = [&](QStringView token) -> TokenForms * {
@@ -399,42 +292,179 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             added.match = &match.value();
             added.level = match->level;
         }
+        added.length = token.size();
         known = &added;
         return known;
     };
-    if (taggedText)
-        taggedText->rows.reserve(text.size() / 6 + 1);
-    qsizetype offset = 0;
+
+    // The rows of the text, tagged: each row's token starts at begin, and the
+    // text after it runs to the next row's start (the last row's to the end).
+    struct Row {
+        qsizetype begin = 0;
+        TokenForms *forms = nullptr;
+    };
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(text.size() / 6 + 1));
     qsizetype position = 0;
     const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
-        PendingRow &row = pending[pendingCount++];
-        row.piece = piece;
-        row.offset = offset++;
-        row.begin = position;
+        TokenForms *tokenForms = formsOf(piece.token);
+        if (!rows.empty())
+            ++tokenForms->rows;
+        rows.push_back(Row { position, tokenForms });
         position += piece.token.size() + piece.token_ws.size();
-        row.forms = formsOf(piece.token);
-        writer.encode(piece.token_ws, row.following);
-        row.level = row.offset == 0 ? -1 : row.forms->level;
-        if (pendingCount == kBatchRows)
-            flush();
     });
     throwIfFailed(tokenized);
-    flush();
-    if (coverage) {
+    const qsizetype rowCount = static_cast<qsizetype>(rows.size());
+    const auto levelOf = [&](qsizetype row) -> qint64 { return row == 0 ? -1 : rows[row].forms->level; };
+    const auto tokenEnd = [&](qsizetype row) { return rows[row].begin + rows[row].forms->length; };
+    const auto nextBegin = [&](qsizetype row) { return row + 1 < rowCount ? rows[row + 1].begin : text.size(); };
+
+    // The tagged text and the coverage of the rows kept: all but the refused
+    // ones, given in order. A row of a level without tags is left out of the
+    // tagged text; while the rows left in follow each other in the text they
+    // point into it, after a gap their pieces are gathered into a text of their own.
+    const auto gather = [&](const std::vector<qsizetype> &refused, TaggedText &out, CoverageCounter &counted) {
+        out.rows.reserve(rowCount - static_cast<qsizetype>(refused.size()));
+        qsizetype textEnd = 0;
+        bool gathering = false;
+        QString gathered;
+        auto skip = refused.cbegin();
+        for (qsizetype i = 0; i < rowCount; ++i) {
+            if (skip != refused.cend() && *skip == i) {
+                ++skip;
+                continue;
+            }
+            const qint64 level = levelOf(i);
+            const auto levelTags = tags.constFind(level);
+            if (levelTags == tags.constEnd())
+                continue;
+            const qsizetype tokenLength = rows[i].forms->length;
+            if (tokenLength > TaggedText::maxTokenLength)
+                throw std::length_error(
+                    "A token of more than 2147483647 characters cannot be shown in the tagged text.");
+            qsizetype begin = rows[i].begin;
+            if (!gathering && begin != textEnd) {
+                gathering = true;
+                gathered = QStringView(text).left(textEnd).toString();
+            }
+            if (gathering) {
+                begin = gathered.size();
+                gathered += QStringView(text).mid(rows[i].begin, nextBegin(i) - rows[i].begin);
+            }
+            textEnd = nextBegin(i);
+            out.rows.append(TaggedTextRow { .begin = begin,
+                .token_length = static_cast<qint32>(tokenLength),
+                .level = static_cast<qint32>(level),
+                .tags = *levelTags });
+        }
+        out.tags = tagPairs;
+        if (gathering)
+            out.text = std::move(gathered);
+        else if (textEnd == text.size())
+            out.text = text;
+        else
+            out.text = text.left(textEnd);
         for (const TokenForms &token : forms) {
-            if (token.kept > 0)
-                coverage->add(token.level, coverage->ignoreCase() ? token.lower : token.token, token.kept);
+            const qint64 kept = token.rows - token.refused;
+            if (kept > 0)
+                counted.add(token.level, counted.ignoreCase() ? token.lower : token.token, kept);
+        }
+    };
+
+    // What the rows give if the store keeps them all, before any is written.
+    const bool shown = whenTagged && taggedText && coverage;
+    TaggedText whole;
+    CoverageCounter wholeCoverage(coverage ? coverage->ignoreCase() : true);
+    if (shown) {
+        gather({}, whole, wholeCoverage);
+        whenTagged(whole, wholeCoverage);
+    }
+
+    if (beforeWriting)
+        beforeWriting();
+
+    sqlite3 *db = database.getHandle();
+    // Rows go in by batches of one multi-row insert; a batch that the store
+    // refuses goes in again row by row, so that only the faulty rows are skipped.
+    const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
+                                "token_ws) VALUES ";
+    std::string values;
+    for (int i = 0; i < kBatchRows; ++i)
+        values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
+    RawStatement batch(db, (columns + values).c_str());
+    RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
+
+    // The id's text is bound without a copy, so it lives as long as the statements.
+    const bool idIsText = fileId.typeId() == QMetaType::QString;
+    const QByteArray idText = idIsText ? fileId.toString().toUtf8() : QByteArray();
+    const qint64 idNumber = idIsText ? 0 : fileId.toLongLong();
+    // The text after each token of a batch, in UTF-8, bound without a copy.
+    std::vector<QByteArray> following(kBatchRows);
+    const auto bindRow = [&](RawStatement &statement, int base, qsizetype row, const QByteArray &after) {
+        const TokenForms &token = *rows[row].forms;
+        statement.bindText(base + 1, token.token);
+        statement.bindText(base + 2, token.lower);
+        if (!token.match) {
+            statement.bindNull(base + 3);
+            statement.bindText(base + 4, token.lower);
+        } else {
+            if (token.match->hasPos)
+                statement.bindText(base + 3, token.match->pos);
+            else
+                statement.bindNull(base + 3);
+            statement.bindText(base + 4, token.match->headword);
+        }
+        if (idIsText)
+            statement.bindText(base + 5, idText);
+        else
+            statement.bindInt(base + 5, idNumber);
+        statement.bindInt(base + 6, row);
+        statement.bindInt(base + 7, levelOf(row));
+        statement.bindText(base + 8, after);
+    };
+    std::vector<qsizetype> refused;
+    for (qsizetype first = 0; first < rowCount; first += kBatchRows) {
+        const int count = static_cast<int>(std::min<qsizetype>(kBatchRows, rowCount - first));
+        for (int k = 0; k < count; ++k) {
+            const qsizetype row = first + k;
+            writer.encode(QStringView(text).mid(tokenEnd(row), nextBegin(row) - tokenEnd(row)), following[k]);
+        }
+        if (count == kBatchRows) {
+            for (int k = 0; k < count; ++k)
+                bindRow(batch, k * 8, first + k, following[k]);
+            bool stored = false;
+            checkRowStep(db, batch.step(), &stored);
+            if (stored)
+                continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            bindRow(single, 0, first + k, following[k]);
+            bool stored = false;
+            checkRowStep(db, single.step(), &stored);
+            if (!stored) {
+                refused.push_back(first + k);
+                if (first + k > 0)
+                    ++rows[first + k].forms->refused;
+            }
         }
     }
-    if (taggedText) {
-        taggedText->tags = std::move(tagPairs);
-        if (gathering)
-            taggedText->text = std::move(gathered);
-        else if (textEnd == text.size())
-            taggedText->text = text;
-        else
-            taggedText->text = text.left(textEnd);
+
+    if (!taggedText && !coverage)
+        return true;
+    if (shown && refused.empty()) {
+        *taggedText = std::move(whole);
+        *coverage = std::move(wholeCoverage);
+        return true;
     }
+    TaggedText kept;
+    CoverageCounter keptCoverage(coverage ? coverage->ignoreCase() : true);
+    gather(refused, kept, keptCoverage);
+    if (shown)
+        whenTagged(kept, keptCoverage);
+    if (taggedText)
+        *taggedText = std::move(kept);
+    if (coverage)
+        *coverage = std::move(keptCoverage);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace tallymere
 {
 
@@ -40,13 +42,26 @@ public:
     // The statement of the first tagging step; its parameter is the file id.
     static const char *tagStatement();
 
+    // Called with the tagged text and the coverage of a text's rows.
+    using Tagged = std::function<void(const TaggedText &taggedText, const CoverageCounter &coverage)>;
+
     // In-memory route: inserts the tagged rows and, when taggedText is given,
-    // appends to it the tagged-text rows (level, tags and pieces of the text)
-    // in offset order; when coverage is given, counts every stored token in it. Gives false, with nothing written, when
-    // the tables are in a state the route does not reproduce (several level_colors rows for one level, or a profile
-    // default level that is not a whole number); the caller then takes the set-wise route.
+    // sets it to the tagged-text rows (level, tags and pieces of the text) in
+    // offset order; when coverage is given, counts every stored token in it.
+    // Gives false, with nothing written, when the tables are in a state the
+    // route does not reproduce (several level_colors rows for one level, or a
+    // profile default level that is not a whole number); the caller then takes
+    // the set-wise route.
+    //
+    // With both taggedText and coverage given, whenTagged is called once the
+    // text is tagged and before any row is written, with what the rows give if
+    // the store keeps them all, so that they can be shown while they are
+    // written; and once more after the writing, with what the kept rows give,
+    // if the store refused some of them. beforeWriting, if given, runs after
+    // the tagging and whenTagged, just before the first row is written.
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
-        const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr);
+        const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr,
+        const Tagged &whenTagged = {}, const std::function<void()> &beforeWriting = {});
 };
 
 } // namespace tallymere

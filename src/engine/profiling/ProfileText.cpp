@@ -40,9 +40,15 @@ Result<TextProfile> profile_text(StoreConnection &connection, const ProfileReque
     const Result<FileId> id = prepare(connection, request);
     if (!id.ok())
         return Result<TextProfile>::failure(id.error());
-    Result<StoredProfile> stored
-        = CreateProfileTable(connection)
-              .add_file_and_get_profile(id.value(), request.text, request.tokenDefinition, request.ignoreCase);
+    std::function<void(const StoredProfile &)> whenTagged;
+    if (request.whenTagged) {
+        whenTagged = [&request, &id](const StoredProfile &tagged) {
+            request.whenTagged(TextProfile { id.value(), tagged.taggedText, tagged.coverage });
+        };
+    }
+    Result<StoredProfile> stored = CreateProfileTable(connection)
+                                       .add_file_and_get_profile(id.value(), request.text, request.tokenDefinition,
+                                           request.ignoreCase, whenTagged);
     if (!stored.ok())
         return Result<TextProfile>::failure(stored.error());
     return TextProfile { id.value(), std::move(stored.value().taggedText), std::move(stored.value().coverage) };

@@ -14,6 +14,8 @@
 namespace tallymere
 {
 
+struct TextProfile;
+
 // What one profiling of a text needs, copied when the run begins so that a run
 // never reads the settings while the interface thread may change them.
 struct ProfileRequest {
@@ -26,6 +28,11 @@ struct ProfileRequest {
     bool ignoreCase = true;
     // Called on the run's thread once its text is registered, before it is tagged.
     std::function<void()> beforeTagging;
+    // Called on the run's thread with the profile of the text once it is tagged,
+    // before its rows are written, so that it can be shown while they are; and
+    // again if the store then refuses some rows. Not every run calls it; the
+    // profile returned is always the one kept.
+    std::function<void(const TextProfile &)> whenTagged;
 
     // The request with TOKEN_DEFINITION and IGNORE_CASE as they are now.
     static ProfileRequest fromSettings(const QString &path, const QString &text, bool clearInline);

@@ -35,6 +35,12 @@ void MainWindow::save_file(const QString &file_type)
     const bool docx = file_type == QLatin1String("docx");
     if (!docx && file_type != QLatin1String("txt"))
         return;
+    // While a profile run goes on the text is being replaced, and a long one is
+    // coloured in full only at the end.
+    if (fileProfiler->isProfilePending()) {
+        show_warning(QStringLiteral("Wait for the previous action to finish."));
+        return;
+    }
 
     QString basePath;
     const QStringList targets = listWidgetTarCorpus->get_file_names();

@@ -100,6 +100,7 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     layout->addLayout(bottom, 0);
 
     connect(textEditor, &TextEditor::signalUpdateFileStats, this, &FileProfiler::update_file_stats);
+    connect(textEditor, &TextEditor::signalTaggedTextShown, this, &FileProfiler::finish_run);
     connect(textEditor, &TextEditor::signalCreateContextMenu, this, &FileProfiler::create_context_menu);
     connect(textEditor, &TextEditor::signalOpenFile, this, &FileProfiler::signalOpenFile);
     connect(textEditor, &TextEditor::signalSaveFile, this, &FileProfiler::signalSaveFile);
@@ -202,8 +203,13 @@ void FileProfiler::create_file_profile(
     worker->setup(activePath, contents, !inlineMode);
     worker->moveToThread(thread);
     connect(worker, &Notifier::signalFinished, thread, &QThread::quit);
-    connect(worker, &Notifier::signalProgress, this, &FileProfiler::signalProgress);
+    // The run ends once its text is shown too (see finish_run).
+    connect(worker, &Notifier::signalProgress, this, [this](int value) {
+        if (value < 100)
+            Q_EMIT signalProgress(value);
+    });
     connect(worker, &LoadFileProfile::signalProfile, this, &FileProfiler::show_profile);
+    connect(worker, &LoadFileProfile::signalProfileWithdrawn, this, &FileProfiler::withdraw_profile);
     connect(worker, &Notifier::signalWarning, this, &FileProfiler::show_warning);
     connect(thread, &QThread::started, worker, &LoadFileProfile::start);
     // The worker lives in the thread: a deleteLater posted from this thread
@@ -218,7 +224,6 @@ void FileProfiler::create_file_profile(
 
 void FileProfiler::thread_finished()
 {
-    profile_load_pending = false;
     // The worker is deleted by its own thread on finishing.
     if (m_thread) {
         m_thread->wait();
@@ -226,6 +231,16 @@ void FileProfiler::thread_finished()
     }
     m_worker = nullptr;
     m_thread = nullptr;
+    finish_run();
+}
+
+void FileProfiler::finish_run()
+{
+    // A run ends when its worker has stopped and its text is shown, whichever comes last.
+    if (!profile_load_pending || m_thread || textEditor->isBuildingText())
+        return;
+    profile_load_pending = false;
+    Q_EMIT signalProgress(100);
     // Last: the store commands that waited for this run may start another.
     if (storeGate)
         storeGate->finish();
@@ -249,9 +264,16 @@ void FileProfiler::show_profile(const TextProfile &profile)
     const TaggedText &rows = profile.taggedText;
     Q_EMIT signalShowCoverage(profile.coverage);
 
-    // The colours are those the level colour table was built from.
-    textEditor->show_tagged_text(rows, TaggedTextDocument::levelColours(Settings::level_color_pairs));
-    Q_EMIT signalProgress(100);
+    // The colours are those the level colour table was built from. The
+    // document is filled on a thread of its own, while the worker writes the rows.
+    textEditor->show_tagged_text_later(rows, TaggedTextDocument::levelColours(Settings::level_color_pairs));
+}
+
+void FileProfiler::withdraw_profile()
+{
+    // The store kept nothing of the text: it stays, uncoloured and without coverage.
+    textEditor->clear_format();
+    Q_EMIT signalUpdateCoverage(QString());
 }
 
 void FileProfiler::add_files_to_profile(const QStringList &file_paths)
@@ -285,7 +307,9 @@ void FileProfiler::show_text_file_stats(int type_count, qint64 total_token_count
 
 void FileProfiler::clear_format()
 {
+    // A coloured text still being built is dropped, which may end the run.
     textEditor->clear_format();
+    finish_run();
 }
 
 void FileProfiler::clear_all()
@@ -296,6 +320,7 @@ void FileProfiler::clear_all()
     labelTextSelectionLevel->clear();
     textEditor->clear_all();
     pushButtonIgnore->setEnabled(false);
+    finish_run();
 }
 
 QString FileProfiler::text() const

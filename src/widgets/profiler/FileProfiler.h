@@ -101,6 +101,8 @@ private:
     void show_profile(const TextProfile &profile);
     void show_warning(const QString &message);
     void thread_finished();
+    void finish_run();
+    void withdraw_profile();
     void create_context_menu(const QPoint &pos);
     void rebuildIgnoreWords();
     void refuseBusy();

@@ -28,7 +28,7 @@ QString markup(const TaggedText &tagged, const QFont &font, const QColor &textCo
 }
 
 void build(QTextDocument *document, const TaggedText &tagged, const LevelColours &colours, const QFont &font,
-    const QColor &textColour)
+    const QColor &textColour, qsizetype colouredRows)
 {
     QTextCharFormat plain;
     plain.setFontFamilies({ font.family() });
@@ -82,7 +82,7 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
         }
         run += text;
     };
-    const qsizetype rows = tagged.rows.size();
+    const qsizetype rows = colouredRows >= 0 && colouredRows < tagged.rows.size() ? colouredRows : tagged.rows.size();
     int format = rows > 0 ? formatIndex(tagged.rows.at(0).level) : 0;
     for (qsizetype i = 0; i < rows; ++i) {
         append(tagged.token(i), format);
@@ -93,6 +93,8 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
         append(gap, next == format && blank(gap) ? format : 0);
         format = next;
     }
+    if (rows < tagged.rows.size())
+        append(QStringView(tagged.text).mid(tagged.rows.at(rows).begin), 0);
     cursor.insertText(run, formats.at(runFormat));
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);

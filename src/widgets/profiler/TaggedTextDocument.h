@@ -29,8 +29,10 @@ QString markup(const TaggedText &tagged, const QFont &font, const QColor &textCo
 // Fills the document with the content the markup gives, from the rows' levels
 // and pieces of text: the plain text, every token in its level's colour and
 // the rest in the text colour, all in the font. The undo history is left out.
+// With colouredRows at or above zero, only the tokens of that many first rows
+// are coloured; the text from there on goes in whole, in the text colour.
 void build(QTextDocument *document, const TaggedText &tagged, const LevelColours &colours, const QFont &font,
-    const QColor &textColour);
+    const QColor &textColour, qsizetype colouredRows = -1);
 
 } // namespace TaggedTextDocument
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -47,6 +48,12 @@ TextEditor::TextEditor(QWidget *parent)
 
     textEdit = new QTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
+    documentBuilder = new TaggedTextDocumentBuilder(this);
+    connect(documentBuilder, &TaggedTextDocumentBuilder::built, this, [this](QTextDocument *document) {
+        set_tagged_document(document);
+        end_preview();
+        Q_EMIT signalTaggedTextShown();
+    });
     textEdit->setAccessibleName(QStringLiteral("Text"));
     textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     // Pasted text arrives as plain text; the profiler colours it.
@@ -138,30 +145,87 @@ void TextEditor::search_text_edit(const QString &direction)
         textEdit->find(pattern, flags);
 }
 
-void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+QFont TextEditor::tagged_text_font() const
 {
-    const int position = textEdit->textCursor().position();
     QFont font = QApplication::font();
     font.setPointSize(std::max(1, point_size));
-    const QColor textColour = textEdit->palette().color(QPalette::Text);
+    return font;
+}
+
+void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+{
+    documentBuilder->cancel();
+    end_preview();
+    const QFont font = tagged_text_font();
     // The document is filled while no layout exists, then set on the editor:
     // the editor lays out only what it shows and the rest in the background,
     // where filling the shown document would lay out the whole text at once.
-    auto *document = new QTextDocument(textEdit);
+    auto *document = new QTextDocument;
     document->setDefaultFont(font);
-    TaggedTextDocument::build(document, tagged, colours, font, textColour);
+    TaggedTextDocument::build(document, tagged, colours, font, textEdit->palette().color(QPalette::Text));
+    set_tagged_document(document);
+}
+
+void TextEditor::show_tagged_text_later(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+{
+    // A short text is built at once.
+    constexpr qsizetype previewRows = 20000;
+    if (tagged.rows.size() <= previewRows) {
+        show_tagged_text(tagged, colours);
+        Q_EMIT signalTaggedTextShown();
+        return;
+    }
+    // A long one shows at once whole, its first rows (many screens) coloured,
+    // and read-only until the whole coloured text replaces it.
+    const QFont font = tagged_text_font();
+    const QColor textColour = textEdit->palette().color(QPalette::Text);
+    auto *preview = new QTextDocument;
+    preview->setDefaultFont(font);
+    TaggedTextDocument::build(preview, tagged, colours, font, textColour, previewRows);
+    set_tagged_document(preview);
+    if (!showing_preview) {
+        read_only_before_preview = textEdit->isReadOnly();
+        showing_preview = true;
+    }
+    textEdit->setReadOnly(true);
+    documentBuilder->build(tagged, colours, font, textColour);
+}
+
+bool TextEditor::isBuildingText() const
+{
+    return documentBuilder->isBuilding();
+}
+
+void TextEditor::end_preview()
+{
+    if (!showing_preview)
+        return;
+    showing_preview = false;
+    textEdit->setReadOnly(read_only_before_preview);
+}
+
+void TextEditor::set_tagged_document(QTextDocument *document)
+{
+    const int position = textEdit->textCursor().position();
+    const int scrolled = textEdit->verticalScrollBar()->value();
     // The editor deletes only the document it made itself; this one's earlier documents go here.
     QTextDocument *previous = textEdit->document()->parent() == textEdit ? textEdit->document() : nullptr;
+    document->setParent(textEdit);
     textEdit->setDocument(document);
     delete previous;
     set_text_edit_font_size(point_size);
     QTextCursor cursor = textEdit->textCursor();
     cursor.setPosition(std::min(position, textEdit->document()->characterCount() - 1));
     textEdit->setTextCursor(cursor);
+    // The whole text replacing its preview stays where the reader is.
+    if (showing_preview)
+        textEdit->verticalScrollBar()->setValue(scrolled);
 }
 
 void TextEditor::clear_format()
 {
+    documentBuilder->cancel();
+    end_preview();
     const QString text = textEdit->toPlainText();
     textEdit->setTextColor(textEdit->palette().color(QPalette::Text));
     textEdit->setPlainText(text);
@@ -170,6 +234,8 @@ void TextEditor::clear_format()
 
 void TextEditor::clear_all()
 {
+    documentBuilder->cancel();
+    end_preview();
     textEdit->clear();
     labelTargetFile->clear();
     labelTargetFileTokens->clear();

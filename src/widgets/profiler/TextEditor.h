@@ -2,6 +2,7 @@
 
 #include "documents/DocxWriter.h"
 #include "profiler/TaggedTextDocument.h"
+#include "profiler/TaggedTextDocumentBuilder.h"
 
 #include <QFont>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QMenu;
+class QTextDocument;
 class QTextEdit;
 
 namespace tallymere
@@ -38,6 +40,14 @@ public:
     // The text shown, coloured by level; the cursor keeps its position (or goes
     // to the end of a shorter text).
     void show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours);
+    // The same, with a long text's document built on a thread of its own while
+    // the editor stays usable: the text shows at once, read-only, with only its
+    // first rows coloured, until the whole coloured text replaces it;
+    // signalTaggedTextShown follows once that is shown. Showing or clearing
+    // another text before then drops it.
+    void show_tagged_text_later(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours);
+    // Whether a text of show_tagged_text_later is still to be shown.
+    bool isBuildingText() const;
     // The same text in the text colour.
     void clear_format();
     // Empties the text and the header line.
@@ -61,13 +71,24 @@ Q_SIGNALS:
     void signalSaveFile();
     void signalCreateContextMenu(const QPoint &pos);
     void signalUpdateFileStats();
+    void signalTaggedTextShown();
 
 private:
+    // The font and text colour the coloured text is built in.
+    QFont tagged_text_font() const;
+    // Shows a document full of coloured text, keeping the cursor's position.
+    void set_tagged_document(QTextDocument *document);
+    // Gives the editor back its read-only state of before a preview.
+    void end_preview();
+
     Toolbar *toolbar = nullptr;
     QLabel *labelTargetFile = nullptr;
     QLabel *labelTargetFileTokens = nullptr;
     QTextEdit *textEdit = nullptr;
+    TaggedTextDocumentBuilder *documentBuilder = nullptr;
     int point_size = 10;
+    bool showing_preview = false;
+    bool read_only_before_preview = false;
 };
 
 } // namespace tallymere

@@ -59,6 +59,8 @@ private:
             events.append(QStringLiteral("results"));
             markup += tagged.markup();
         });
+        connect(worker, &LoadFileProfile::signalProfileWithdrawn, this,
+            [this] { events.append(QStringLiteral("withdrawn")); });
         connect(worker, &Notifier::signalWarning, this, [this](const QString &text) {
             events.append(QStringLiteral("warning"));
             warning = text;
@@ -143,6 +145,85 @@ private Q_SLOTS:
         noStore.start(QStringLiteral("a.txt"), QStringLiteral("go"), false);
         QTRY_VERIFY_WITH_TIMEOUT(noStore.finished, 30000);
         QCOMPARE(noStore.events.first(), QStringLiteral("warning"));
+    }
+
+    // The profile is handed out once the text is tagged, before any of its
+    // rows is written, and is the one kept; rows the store then refuses give
+    // a second hand-out, the profile as kept.
+    void handsOutTheProfileBeforeWritingIt_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("all kept") << QString();
+        QTest::newRow("a row refused") << QStringLiteral("home");
+    }
+
+    void handsOutTheProfileBeforeWritingIt()
+    {
+        QFETCH(QString, refused);
+        ProfilingStore store;
+        store.build({ "go\n" });
+        if (!refused.isEmpty())
+            QVERIFY(store.connection
+                        ->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON profile WHEN NEW.token = '%1' "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(refused))
+                        .ok());
+        QList<TextProfile> handedOut;
+        QList<int> rowsWhenHandedOut;
+        auto run = StoreConnection::open(Settings::DB_PATH);
+        QVERIFY(run.ok());
+        StoreConnection &connection = *run.value();
+        ProfileRequest request
+            = ProfileRequest::fromSettings(QStringLiteral("a.txt"), QStringLiteral("Go home, go"), false);
+        request.whenTagged = [&](const TextProfile &profile) {
+            handedOut.append(profile);
+            // The run's own connection, which sees what it has written, holds none of the rows yet.
+            rowsWhenHandedOut.append(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM profile"))->toInt());
+        };
+        const Result<TextProfile> kept = profile_text(connection, request);
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+
+        QCOMPARE(handedOut.size(), refused.isEmpty() ? 1 : 2);
+        QCOMPARE(rowsWhenHandedOut.first(), 0);
+        if (!refused.isEmpty())
+            QCOMPARE(rowsWhenHandedOut.last(), 3);
+        // The first hand-out has every token.
+        QCOMPARE(handedOut.first().taggedText.rows.size(), 4);
+        QVERIFY(handedOut.first().taggedText.markup().contains(QStringLiteral("home")));
+        const TextProfile &last = handedOut.last();
+        QCOMPARE(last.fileId, kept->fileId);
+        QCOMPARE(last.taggedText.markup(), kept->taggedText.markup());
+        QCOMPARE(last.coverage.coverage, kept->coverage.coverage);
+        QCOMPARE(last.coverage.rows, kept->coverage.rows);
+        QCOMPARE(kept->taggedText.markup().contains(QStringLiteral("home")), refused.isEmpty());
+        // Go and go at level 0; home, when kept, out of the lists.
+        QCOMPARE(kept->coverage.coverage.value(0), refused.isEmpty() ? 200.0 / 3 : 100.0);
+    }
+
+    // Writing that fails after the profile was handed out withdraws it before
+    // the warning: the store holds nothing of the text.
+    void failedWritingWithdrawsTheProfile()
+    {
+        ProfilingStore store;
+        store.build({ "go\n" });
+        // The text's earlier profile goes too.
+        WorkerRun earlier;
+        earlier.start(QStringLiteral("a.txt"), QStringLiteral("go go"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(earlier.finished, 30000);
+        QCOMPARE(store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile"))->toInt(), 3);
+        QVERIFY(store.connection
+                    ->exec(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON profile "
+                                          "BEGIN INSERT INTO no_such_table VALUES (1); END"))
+                    .ok());
+        WorkerRun run;
+        run.start(QStringLiteral("a.txt"), QStringLiteral("go"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(run.finished, 30000);
+        QCOMPARE(run.events,
+            (QStringList { QStringLiteral("profile"), QStringLiteral("results"), QStringLiteral("withdrawn"),
+                QStringLiteral("warning"), QStringLiteral("time"), QStringLiteral("progress 100"),
+                QStringLiteral("finished") }));
+        QVERIFY2(run.warning.contains(QStringLiteral("no_such_table")), qPrintable(run.warning));
+        QCOMPARE(store.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM profile"))->toInt(), 0);
     }
 
     // While the worker profiles a long text on its connection, the interface

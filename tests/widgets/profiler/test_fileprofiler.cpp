@@ -102,6 +102,34 @@ private Q_SLOTS:
             child<TextEditor>(m_view.get(), QStringLiteral("textEditor"))->pointSize());
     }
 
+    // A long text is shown before its whole coloured document is built; the
+    // run ends, and its one final progress of 100 comes, only once that is shown.
+    void longTextRunEndsWhenItsWholeColouredTextIsShown()
+    {
+        QByteArray words;
+        for (int i = 0; i < 12000; ++i)
+            words += "cat on ";
+        words += "on";
+        const QString path = writeText(QStringLiteral("long.txt"), words);
+        auto *edit = child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"));
+        bool wholeWhenEnded = false;
+        int ends = 0;
+        connect(m_view.get(), &FileProfiler::signalProgress, this, [&](int value) {
+            if (value != 100)
+                return;
+            ++ends;
+            QTextCursor last(edit->document());
+            last.movePosition(QTextCursor::End);
+            last.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+            wholeWhenEnded = !edit->isReadOnly() && last.charFormat().foreground().color() == QColor("orange");
+        });
+        profileFile(path);
+        QCOMPARE(ends, 1);
+        QVERIFY(wholeWhenEnded);
+        QCOMPARE(edit->toPlainText(), QString::fromLatin1(words));
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("on")), QColor(QStringLiteral("orange")));
+    }
+
     void refusesASecondRunWhileOneIsPending()
     {
         const QString first = writeText(QStringLiteral("a.txt"), "cat sat");
