@@ -13,7 +13,8 @@
 // taking turns;
 // "cpu b/a" is the ratio of processor times, steadier on a shared machine.
 //
-// Usage: bench_profiling [--set-wise] [--rounds N] [TOKENS...]   (default: 100000 1000000)
+// Usage: bench_profiling [--set-wise] [--rounds N] [--file UTF8_TEXT]... [TOKENS...]
+//        (default, without texts or sizes: 100000 1000000)
 
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
@@ -98,16 +99,29 @@ int main(int argc, char *argv[])
     QList<CreateProfileTable::Route> routes { CreateProfileTable::Route::InMemory };
     QList<qsizetype> sizes;
     int rounds = 1;
+    QStringList files;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--rounds" && i + 1 < argc)
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (QByteArray(argv[i]) == "--file" && i + 1 < argc)
+            files.append(QString::fromLocal8Bit(argv[++i]));
         else if (QByteArray(argv[i]) == "--set-wise")
             routes.append(CreateProfileTable::Route::SetWise);
         else
             sizes.append(QByteArray(argv[i]).toLongLong());
     }
-    if (sizes.isEmpty())
+    if (sizes.isEmpty() && files.isEmpty())
         sizes = { 100000, 1000000 };
+    // The texts: real ones read whole as UTF-8, then the generated ones.
+    QList<QString> texts;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        texts.append(QString::fromUtf8(file.readAll()));
+    }
+    for (const qsizetype size : sizes)
+        texts.append(TextGenerator::generateText(size));
 
     QTemporaryDir dir;
     auto opened = StoreConnection::open(dir.filePath(QStringLiteral("bench.db")));
@@ -126,8 +140,7 @@ int main(int argc, char *argv[])
     std::printf("%-10s %-10s %14s %14s %8s %8s %10s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s",
         "b/a", "cpu b/a", "b seconds", "b cpu s", "peak MB");
     FileId id = 1;
-    for (const qsizetype size : sizes) {
-        const QString text = TextGenerator::generateText(size);
+    for (const QString &text : texts) {
         for (const auto route : routes) {
             // The best of several rounds, (a) and (b) taking turns, so that a
             // moment of other work on the machine does not decide the ratio.

@@ -269,6 +269,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         const ListMatch *match = nullptr;
         qint64 level = 0;
         qsizetype length = 0; // of the token in the text
+        qint32 tags = -1; // the tags of its level, if the level has any
         qint64 rows = 0;
         qint64 refused = 0; // rows the store did not keep
     };
@@ -293,6 +294,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             added.level = match->level;
         }
         added.length = token.size();
+        added.tags = tags.value(added.level, -1);
         known = &added;
         return known;
     };
@@ -335,8 +337,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
                 continue;
             }
             const qint64 level = levelOf(i);
-            const auto levelTags = tags.constFind(level);
-            if (levelTags == tags.constEnd())
+            const qint32 levelTags = i == 0 ? tags.value(level, -1) : rows[i].forms->tags;
+            if (levelTags < 0)
                 continue;
             const qsizetype tokenLength = rows[i].forms->length;
             if (tokenLength > TaggedText::maxTokenLength)
@@ -355,7 +357,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             out.rows.append(TaggedTextRow { .begin = begin,
                 .token_length = static_cast<qint32>(tokenLength),
                 .level = static_cast<qint32>(level),
-                .tags = *levelTags });
+                .tags = levelTags });
         }
         out.tags = tagPairs;
         if (gathering)
