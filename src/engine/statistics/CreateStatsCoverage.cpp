@@ -143,6 +143,28 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
     }
 }
 
+void CreateStatsCoverage::writeOutOfListRowInOnePass(SQLite::Database &db, const QVariant &level)
+{
+    qint64 tokens = 0;
+    std::unordered_set<int> types; // texts are told apart byte by byte, as the store's DISTINCT does
+    if (!level.isNull()) {
+        const std::int64_t outLevel = level.toLongLong();
+        profileScan()->run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
+            if (row.level != outLevel)
+                return;
+            tokens += count;
+            types.insert(row.token);
+        });
+    }
+    SQLite::Statement insert(db,
+        "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+        "VALUES ('out_of_list', ?1 + 1, ?2, ?3, ?3)");
+    StoreConnection::bind(insert, 1, level);
+    insert.bind(2, static_cast<int64_t>(tokens));
+    insert.bind(3, static_cast<int64_t>(types.size()));
+    insert.exec();
+}
+
 Status CreateStatsCoverage::start()
 {
     beginOperation();
@@ -185,12 +207,16 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         if (!outLevel.ok())
             throw std::runtime_error(outLevel.error().toStdString());
         const QVariant level = outLevel.value() ? QVariant(*outLevel.value()) : QVariant();
-        SQLite::Statement outOfList(db,
-            "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-            "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
-            "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
-        StoreConnection::bind(outOfList, 1, level);
-        outOfList.exec();
+        if (route() == Route::OnePass)
+            writeOutOfListRowInOnePass(db, level);
+        else {
+            SQLite::Statement outOfList(db,
+                "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+                "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
+                "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
+            StoreConnection::bind(outOfList, 1, level);
+            outOfList.exec();
+        }
 
         SQLite::Statement total(db,
             "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "

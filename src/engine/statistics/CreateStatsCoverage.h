@@ -20,6 +20,8 @@ public:
 
 private:
     void writeLevelRowsInOnePass(SQLite::Database &db);
+    // The out-of-list row (tokens and distinct types at the level) from the scan.
+    void writeOutOfListRowInOnePass(SQLite::Database &db, const QVariant &level);
 };
 
 } // namespace tallymere
