@@ -15,8 +15,10 @@
 // Times are given as wall-clock seconds and as CPU seconds (user + system),
 // which a machine shared with other work disturbs less.
 //
-// Usage: bench_statistics [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
+// Usage: bench_statistics [--keep DIR] [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
 //        bench_statistics --store FILE   (only the builders, on a kept store)
+// --keep DIR writes the corpus, the store and the outputs into DIR (made if
+// needed) and leaves them there, e.g. to compare the outputs of two builds.
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
@@ -325,10 +327,19 @@ int main(int argc, char *argv[])
         timeBuilders(*kept.value());
         return 0;
     }
-    const int fileCount = argc > 1 ? std::atoi(argv[1]) : 100;
-    const qsizetype tokensPerFile = argc > 2 ? std::atoll(argv[2]) : 100000;
+    QStringList arguments = app.arguments().mid(1);
+    QString keep;
+    if (arguments.size() > 1 && arguments.first() == QLatin1String("--keep")) {
+        keep = QDir(arguments.at(1)).absolutePath();
+        arguments.remove(0, 2);
+        if (!QDir().mkpath(keep))
+            qFatal("cannot make %s", qPrintable(keep));
+    }
+    const int fileCount = arguments.size() > 0 ? arguments.at(0).toInt() : 100;
+    const qsizetype tokensPerFile = arguments.size() > 1 ? arguments.at(1).toLongLong() : 100000;
 
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(keep.isEmpty() ? temporary.path() : keep);
     QStringList paths;
     const QStringList words = TextGenerator::vocabulary();
     std::printf("generating %d files of %lld tokens...\n", fileCount, static_cast<long long>(tokensPerFile));
@@ -343,6 +354,7 @@ int main(int argc, char *argv[])
     }
 
     // The tags the store would give: level lists loaded as the tool loads them.
+    QFile::remove(dir.filePath(QStringLiteral("lists.db")));
     auto opened = StoreConnection::open(dir.filePath(QStringLiteral("lists.db")));
     if (!opened.ok())
         qFatal("cannot open the store: %s", qPrintable(opened.error()));
@@ -363,6 +375,7 @@ int main(int argc, char *argv[])
     qsizetype tableRows = 0;
     const auto [secondsA, cpuA] = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });
     const QString store = dir.filePath(QStringLiteral("stats.db"));
+    QFile::remove(store); // a kept folder's earlier store would not be fresh
     const ChildRun tsv = runCli(QStringList { QStringLiteral("stats"), QStringLiteral("--store"), store,
                                     QStringLiteral("--out"), dir.filePath(QStringLiteral("out")) }
         + paths);

@@ -79,7 +79,7 @@ void writePercentages(SQLite::Database &db, const std::vector<Counts> &rows)
 // The level rows counted in one pass: a token counts at its level when the
 // level's list holds an entry equal to it under the store's NOCASE comparison
 // (ASCII letters folded); entries that differ only in that case are one.
-void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
+void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db, ProfileScan &scan)
 {
     // Folded entry -> level -> the names of the lists at that level holding it.
     std::unordered_map<std::string, std::map<std::int64_t, std::set<std::string>>> entries;
@@ -98,8 +98,6 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
         std::unordered_set<int> headwords;
     };
     std::map<std::pair<std::int64_t, std::string>, Group> groups;
-    const std::shared_ptr<ProfileScan> shared = profileScan();
-    ProfileScan &scan = *shared;
     // Per token id, its entry levels (null when no list holds it); filled on first sight.
     std::vector<const std::map<std::int64_t, std::set<std::string>> *> matches;
     matches.resize(static_cast<std::size_t>(scan.tokens.size()), nullptr);
@@ -143,6 +141,28 @@ void CreateStatsCoverage::writeLevelRowsInOnePass(SQLite::Database &db)
     }
 }
 
+void CreateStatsCoverage::writeOutOfListRowInOnePass(SQLite::Database &db, ProfileScan &scan, const QVariant &level)
+{
+    qint64 tokens = 0;
+    std::unordered_set<int> types; // texts are told apart byte by byte, as the store's DISTINCT does
+    if (!level.isNull()) {
+        const std::int64_t outLevel = level.toLongLong();
+        scan.run(db, [&](const ProfileScan::Row &row, std::int64_t count) {
+            if (row.level != outLevel)
+                return;
+            tokens += count;
+            types.insert(row.token);
+        });
+    }
+    SQLite::Statement insert(db,
+        "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+        "VALUES ('out_of_list', ?1 + 1, ?2, ?3, ?3)");
+    StoreConnection::bind(insert, 1, level);
+    insert.bind(2, static_cast<int64_t>(tokens));
+    insert.bind(3, static_cast<int64_t>(types.size()));
+    insert.exec();
+}
+
 Status CreateStatsCoverage::start()
 {
     beginOperation();
@@ -170,8 +190,10 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         // Level rows. A token is matched against its level's list with the
         // entries that differ only in ASCII case taken as one, so a list holding
         // both "Go" and "go" still counts each token once.
-        if (route() == Route::OnePass)
-            writeLevelRowsInOnePass(db);
+        // One scan serves both passes of this fill (the update's shared one when given).
+        const std::shared_ptr<ProfileScan> scan = route() == Route::OnePass ? profileScan() : nullptr;
+        if (scan)
+            writeLevelRowsInOnePass(db, *scan);
         else
             db.exec("INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
                     "SELECT l.list_name, p.level + 1, COUNT(*), COUNT(DISTINCT p.token_lc), COUNT(DISTINCT p.headword) "
@@ -185,12 +207,16 @@ Status CreateStatsCoverage::populate_coverage_stats_table()
         if (!outLevel.ok())
             throw std::runtime_error(outLevel.error().toStdString());
         const QVariant level = outLevel.value() ? QVariant(*outLevel.value()) : QVariant();
-        SQLite::Statement outOfList(db,
-            "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
-            "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
-            "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
-        StoreConnection::bind(outOfList, 1, level);
-        outOfList.exec();
+        if (scan)
+            writeOutOfListRowInOnePass(db, *scan, level);
+        else {
+            SQLite::Statement outOfList(db,
+                "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "
+                "SELECT 'out_of_list', ?1 + 1, COUNT(*), COUNT(DISTINCT token_lc), "
+                "COUNT(DISTINCT token_lc) FROM profile WHERE level = ?1 AND file_offset > 0");
+            StoreConnection::bind(outOfList, 1, level);
+            outOfList.exec();
+        }
 
         SQLite::Statement total(db,
             "INSERT INTO stats_coverage (list_name, level, tokens, types, headwords) "

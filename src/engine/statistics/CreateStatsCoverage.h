@@ -19,7 +19,9 @@ public:
     Status populate_coverage_stats_table();
 
 private:
-    void writeLevelRowsInOnePass(SQLite::Database &db);
+    void writeLevelRowsInOnePass(SQLite::Database &db, ProfileScan &scan);
+    // The out-of-list row (tokens and distinct types at the level) from the same scan.
+    void writeOutOfListRowInOnePass(SQLite::Database &db, ProfileScan &scan, const QVariant &level);
 };
 
 } // namespace tallymere

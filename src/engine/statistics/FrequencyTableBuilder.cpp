@@ -1,6 +1,7 @@
 #include "statistics/FrequencyTableBuilder.h"
 
 #include "statistics/ProfileScan.h"
+#include "statistics/RowBatchInsert.h"
 #include "store/FileHashTableManager.h"
 
 #include <sqlite3.h>
@@ -76,28 +77,66 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
             group.level = lowerLevel(group.level, row.level);
         });
         const ProfileScan &scan = *counted.scan;
-        SQLite::Statement insert(db,
-            byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, "
-                     "level) VALUES (?, ?, ?, ?, ?)"
-                   : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level) "
-                     "VALUES (?, ?, ?, ?)");
-        for (const Counted::Group &group : counted.groups) {
-            insert.reset();
-            int i = 1;
-            if (byType) {
-                bindPooled(insert, i++, scan.tokens, group.key.item);
-                bindPooled(insert, i++, scan.headwords, group.key.headword);
-            } else {
-                bindPooled(insert, i++, scan.headwords, group.key.item);
-            }
-            insert.bind(i++, static_cast<int64_t>(group.count));
-            ProfileScan::bindFileKey(insert, i++, scan.files.text(group.key.file));
-            if (group.level == ProfileScan::kNoLevel)
-                insert.bind(i);
+        RowBatchInsert insert(db,
+            byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, level)"
+                   : "INSERT INTO temp_headword_counts (headword, file_count, file_id, level)",
+            byType ? 5 : 4);
+        const auto bindText = [&insert](const ProfileScan::Pool &pool, int id) {
+            if (id == ProfileScan::kNull)
+                insert.bindNull();
             else
-                insert.bind(i, static_cast<int64_t>(group.level));
-            insert.exec();
+                insert.bindText(pool.text(id));
+        };
+        // Each file id as the value it was read as, worked out once.
+        struct FileValue {
+            char kind;
+            std::int64_t number = 0;
+            double real = 0;
+            std::string_view text;
+        };
+        std::vector<FileValue> fileValues;
+        for (int file = 0; file < scan.files.size(); ++file) {
+            const std::string &key = scan.files.text(file);
+            FileValue value { key.empty() ? 'n' : key.front(), 0, 0, {} };
+            const std::string rest = key.empty() ? std::string() : key.substr(1);
+            if (value.kind == 'i')
+                value.number = std::stoll(rest);
+            else if (value.kind == 'f')
+                value.real = std::stod(rest);
+            else if (value.kind == 't')
+                value.text = std::string_view(key).substr(1);
+            fileValues.push_back(value);
         }
+        for (const Counted::Group &group : counted.groups) {
+            if (byType) {
+                bindText(scan.tokens, group.key.item);
+                bindText(scan.headwords, group.key.headword);
+            } else {
+                bindText(scan.headwords, group.key.item);
+            }
+            insert.bindInt(group.count);
+            const FileValue &file = fileValues[static_cast<std::size_t>(group.key.file)];
+            switch (file.kind) {
+            case 'i':
+                insert.bindInt(file.number);
+                break;
+            case 'f':
+                insert.bindReal(file.real);
+                break;
+            case 't':
+                insert.bindText(file.text);
+                break;
+            default:
+                insert.bindNull();
+                break;
+            }
+            if (group.level == ProfileScan::kNoLevel)
+                insert.bindNull();
+            else
+                insert.bindInt(group.level);
+            insert.endRow();
+        }
+        insert.finish();
     });
 }
 
@@ -111,7 +150,9 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
         std::int64_t level = ProfileScan::kNoLevel;
         qint64 freq = 0;
         qint64 range = 0;
-        std::unordered_map<int, qint64> perFile; // the first group's count in each text
+        // The count of each group by text; then, sorted by text, only the
+        // first group's count in each text.
+        std::vector<std::pair<int, qint64>> perFile;
     };
     std::vector<Item> rows;
     std::unordered_map<int, std::size_t> byItem;
@@ -127,8 +168,16 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
             item.headword = headword;
         item.level = lowerLevel(item.level, group.level);
         item.freq += group.count;
-        if (item.perFile.try_emplace(group.key.file, group.count).second)
-            ++item.range;
+        item.perFile.emplace_back(group.key.file, group.count);
+    }
+    const auto byFile
+        = [](const std::pair<int, qint64> &a, const std::pair<int, qint64> &b) { return a.first < b.first; };
+    for (Item &item : rows) {
+        std::stable_sort(item.perFile.begin(), item.perFile.end(), byFile);
+        item.perFile.erase(std::unique(item.perFile.begin(), item.perFile.end(),
+                               [](const auto &a, const auto &b) { return a.first == b.first; }),
+            item.perFile.end());
+        item.range = static_cast<qint64>(item.perFile.size());
     }
     // Most frequent first; equal frequencies in byte (code-point) order, null first.
     std::sort(rows.begin(), rows.end(), [&items](const Item &a, const Item &b) {
@@ -180,9 +229,14 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
         insert.bind(i++, static_cast<int64_t>(item.range));
         for (int k = 0; k < columns; ++k) {
             const int file = fileOf[static_cast<std::size_t>(k)];
-            const auto found = item.item == ProfileScan::kNull || file == ProfileScan::kNull ? item.perFile.end()
-                                                                                             : item.perFile.find(file);
-            insert.bind(i++, static_cast<int64_t>(found == item.perFile.end() ? 0 : found->second));
+            qint64 count = 0;
+            if (item.item != ProfileScan::kNull && file != ProfileScan::kNull) {
+                const auto found = std::lower_bound(
+                    item.perFile.begin(), item.perFile.end(), std::pair<int, qint64>(file, 0), byFile);
+                if (found != item.perFile.end() && found->first == file)
+                    count = found->second;
+            }
+            insert.bind(i++, static_cast<int64_t>(count));
         }
         insert.exec();
     }

@@ -5,28 +5,80 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tallymere
 {
 
+std::uint64_t ProfileScan::Pool::hashOf(std::string_view text)
+{
+    // FNV-1a, then mixed so that the low bits (the slot) depend on every byte.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 29);
+}
+
+std::size_t ProfileScan::Pool::slotOf(std::string_view key, std::uint64_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+        const Slot &candidate = m_slots[slot];
+        if (candidate.id == kNull || (candidate.tag == tag && key == text(candidate.id)))
+            return slot;
+    }
+}
+
+void ProfileScan::Pool::rehash(std::size_t slots)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(slots, Slot {});
+    for (const Slot &entry : old) {
+        if (entry.id == kNull)
+            continue;
+        const std::uint64_t hash = hashOf(text(entry.id));
+        m_slots[slotOf(text(entry.id), hash)] = entry;
+    }
+}
+
+void ProfileScan::Pool::reserve(std::size_t count)
+{
+    std::size_t slots = 16;
+    while (slots < 2 * count)
+        slots *= 2;
+    if (slots > m_slots.size())
+        rehash(slots);
+}
+
 int ProfileScan::Pool::intern(std::string_view text)
 {
-    const auto found = m_ids.find(text);
-    if (found != m_ids.end())
-        return found->second;
+    if (m_slots.empty())
+        rehash(1024);
+    const std::uint64_t hash = hashOf(text);
+    std::size_t slot = slotOf(text, hash);
+    if (m_slots[slot].id != kNull)
+        return m_slots[slot].id;
     m_texts.emplace_back(text);
     const int id = static_cast<int>(m_texts.size()) - 1;
-    m_ids.emplace(std::string_view(m_texts.back()), id);
+    m_slots[slot] = Slot { static_cast<std::uint32_t>(hash >> 32), id };
+    // At most half full, so that probes stay short.
+    if (m_texts.size() * 2 > m_slots.size())
+        rehash(m_slots.size() * 2);
     return id;
 }
 
 int ProfileScan::Pool::find(std::string_view text) const
 {
-    const auto found = m_ids.find(text);
-    return found == m_ids.end() ? kNull : found->second;
+    if (m_slots.empty())
+        return kNull;
+    return m_slots[slotOf(text, hashOf(text))].id;
 }
 
 std::string ProfileScan::fileKey(const SQLite::Column &column)
@@ -120,11 +172,19 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
 
 void ProfileScan::read(SQLite::Database &db)
 {
-    // Rows are gathered text by text: the rows of one text come together, and a
-    // text's small map stays in the cache. A text met again later only adds
-    // further groups, which every reader sums.
+    // Rows are gathered text by text: the rows of one text come together. A
+    // text met again later only adds further groups, which every reader sums.
+    // Within a stretch of one text, the first group of each type is found by
+    // the type's number (stamped with the stretch, so that nothing is cleared
+    // between texts); the rare rows of the type that differ from it in
+    // headword, level or part of speech go through a map.
     std::unordered_map<Row, std::size_t, RowHash, RowEqual> index;
-    index.reserve(1 << 15);
+    struct FirstGroup {
+        std::size_t group;
+        int stretch = -1;
+    };
+    std::vector<FirstGroup> firstGroupOfToken;
+    int stretch = -1;
     int indexFile = kNull;
     sqlite3 *handle = db.getHandle();
     sqlite3_stmt *statement = nullptr;
@@ -179,11 +239,23 @@ void ProfileScan::read(SQLite::Database &db)
         if (row.file != indexFile) {
             index.clear();
             indexFile = row.file;
+            ++stretch;
         }
-        const auto [found, added] = index.try_emplace(row, m_groups.size());
-        if (added)
-            m_groups.push_back({ row, 0 });
-        ++m_groups[found->second].count;
+        const auto token = static_cast<std::size_t>(row.token);
+        if (token >= firstGroupOfToken.size())
+            firstGroupOfToken.resize(std::max<std::size_t>(token + 1, 2 * firstGroupOfToken.size()));
+        FirstGroup &first = firstGroupOfToken[token];
+        if (first.stretch != stretch) {
+            first = FirstGroup { m_groups.size(), stretch };
+            m_groups.push_back({ row, 1 });
+        } else if (RowEqual()(m_groups[first.group].row, row)) {
+            ++m_groups[first.group].count;
+        } else {
+            const auto [found, added] = index.try_emplace(row, m_groups.size());
+            if (added)
+                m_groups.push_back({ row, 0 });
+            ++m_groups[found->second].count;
+        }
     }
     if (status != SQLITE_DONE)
         throw SQLite::Exception(handle, status);

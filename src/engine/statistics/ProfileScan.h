@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -47,11 +46,22 @@ public:
         // The id of a text already seen, or kNull.
         int find(std::string_view text) const;
 
-        void reserve(std::size_t count) { m_ids.reserve(count); }
+        void reserve(std::size_t count);
 
     private:
+        // An open-addressed table of ids, with part of each text's hash kept
+        // beside its id so that most probes compare no text.
+        struct Slot {
+            std::uint32_t tag = 0;
+            int id = kNull;
+        };
+        static std::uint64_t hashOf(std::string_view text);
+        // The slot that holds the text, or the empty slot where it belongs.
+        std::size_t slotOf(std::string_view key, std::uint64_t hash) const;
+        void rehash(std::size_t slots);
+
         std::deque<std::string> m_texts;
-        std::unordered_map<std::string_view, int> m_ids;
+        std::vector<Slot> m_slots;
     };
 
     // Hands the counted rows to visit gathered in groups of equal rows, with the

@@ -2,7 +2,6 @@
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
-#include "profiling/ProfileText.h"
 #include "statistics/CreateStatsCoverage.h"
 #include "statistics/CreateStatsHeadwords.h"
 #include "statistics/CreateStatsInputFiles.h"
@@ -10,6 +9,7 @@
 #include "statistics/CreateStatsRange.h"
 #include "statistics/CreateStatsTypes.h"
 #include "statistics/StatsTables.h"
+#include "statistics/TargetTextProfiler.h"
 
 #include <functional>
 #include <memory>
@@ -53,18 +53,14 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
     StatsUpdateObserver silent;
     StatsUpdateObserver &notify = observer ? *observer : silent;
     ListReadErrors unreadable;
+    TargetTextProfiler profiler(connection, tokenDefinition);
     for (qsizetype i = 0; i < targetPaths.size(); ++i) {
         const QString &path = targetPaths.at(i);
         notify.profiling(i, targetPaths.size(), path);
         const DocumentContent content = get_content(path);
         QString error = content.error;
-        if (error.isEmpty()) {
-            ProfileRequest request;
-            request.path = path;
-            request.text = content.text;
-            request.tokenDefinition = tokenDefinition;
-            error = tag_text(connection, request).error();
-        }
+        if (error.isEmpty())
+            error = profiler.profile(path, content.text);
         if (!error.isEmpty()) {
             unreadable.append({ path, error });
             notify.unreadable(path, error);

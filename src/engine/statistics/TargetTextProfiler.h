@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Result.h"
+#include "store/FileIdAllocator.h"
+#include "store/StoreConnection.h"
+#include "text/Tokenizer.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
+namespace tallymere
+{
+
+// Profiles the target texts of one statistics update on one connection. Each
+// text is stored and tagged as tag_text stores it (its id registered, its
+// earlier rows deleted in one transaction, its new rows stored and tagged in
+// another), but the ids holding rows are read once instead of passing over
+// profile for every text: the earlier rows of an id that holds none are not
+// looked for. A change committed by another connection is seen through the
+// store's data version, and the ids are read again.
+class TargetTextProfiler
+{
+public:
+    TargetTextProfiler(StoreConnection &connection, const QString &tokenDefinition);
+
+    // Profiles the text under the path; gives the error tag_text would give,
+    // empty on success.
+    QString profile(const QString &path, const QString &text);
+
+private:
+    // The earlier rows of the id removed, in the caller's transaction; false
+    // when profile does not exist yet (tag_text then creates it).
+    bool removeEarlierRows(std::int64_t id);
+    // Stores and tags the rows of the text in one transaction.
+    void storeRows(const FileId &id, const QString &text);
+
+    StoreConnection &m_connection;
+    QString m_tokenDefinition;
+    Result<Tokenizer> m_tokenizer;
+    // The whole-number ids holding rows in profile, as of m_dataVersion.
+    std::optional<std::unordered_set<std::int64_t>> m_idsWithRows;
+    std::int64_t m_dataVersion = 0;
+};
+
+} // namespace tallymere
