@@ -28,8 +28,11 @@ QString StoreConnection::journalModeStatement(Platform platform)
 Result<std::unique_ptr<StoreConnection>> StoreConnection::open(const QString &path, Platform platform)
 {
     try {
+        // A connection serves one thread at a time (each worker opens its own),
+        // so it goes without the library's per-call lock: a profile makes
+        // millions of calls.
         auto db = std::make_unique<SQLite::Database>(
-            QFile::encodeName(path).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            QFile::encodeName(path).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
         db->setBusyTimeout(kBusyTimeoutMs);
         // journal_mode answers with a row; run it as a query.
         SQLite::Statement journal(*db, journalModeStatement(platform).toStdString());

@@ -22,6 +22,8 @@ using Rows = QList<Row>;
 
 // One connection to the store, configured as every connection of the
 // application is: busy time-out, journal mode by platform, synchronous NORMAL.
+// A connection may move between threads but is used by one at a time: it is
+// opened without the library's own per-call lock.
 class StoreConnection
 {
 public:
