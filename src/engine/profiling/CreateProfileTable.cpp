@@ -46,6 +46,14 @@ void createProfileTable(StoreConnection &connection)
                          "file_id INTEGER NOT NULL, file_offset INTEGER NOT NULL, level INTEGER DEFAULT "
         + std::to_string(outListLevel) + ", token_ws TEXT NOT NULL)");
 }
+// Deletes the rows of one text, in the caller's transaction.
+void deleteRowsOf(StoreConnection &connection, const FileId &fileId)
+{
+    SQLite::Statement remove(connection.db(), "DELETE FROM profile WHERE file_id = ?");
+    StoreConnection::bind(remove, 1, fileId);
+    remove.exec();
+}
+
 // The number of tokens of a text: its rows after the one at offset 0.
 Result<QVariant> tokenTotal(StoreConnection &connection, const FileId &id)
 {
@@ -134,11 +142,7 @@ Result<bool> CreateProfileTable::profileText(const FileId &fileId, const QString
     } catch (const std::exception &e) {
         return Outcome::failure(storeErrorText(e));
     }
-    const auto removeEarlierRows = [this, &fileId] {
-        SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
-        StoreConnection::bind(remove, 1, fileId);
-        remove.exec();
-    };
+    const auto removeEarlierRows = [this, &fileId] { deleteRowsOf(m_connection, fileId); };
 
     const Result<Tokenizer> tokenizer = Tokenizer::create(tokenDefinition);
     if (!tokenizer.ok()) {
@@ -187,9 +191,7 @@ void CreateProfileTable::removeEarlierRowsAlone(const FileId &fileId)
 {
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-        SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
-        StoreConnection::bind(remove, 1, fileId);
-        remove.exec();
+        deleteRowsOf(m_connection, fileId);
         transaction.commit();
     } catch (const std::exception &) {
         // The failure of the run itself is what is reported.
@@ -207,9 +209,7 @@ Status CreateProfileTable::delete_entries(const QStringList &paths)
             continue;
         try {
             SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-            SQLite::Statement remove(m_connection.db(), "DELETE FROM profile WHERE file_id = ?");
-            StoreConnection::bind(remove, 1, *id);
-            remove.exec();
+            deleteRowsOf(m_connection, *id);
             transaction.commit();
         } catch (const std::exception &e) {
             status = Status::failure(storeErrorText(e));

@@ -34,6 +34,23 @@ QStringList formats(QTextDocument &document)
     return out;
 }
 
+// List 1 in a hue, list 2 in the text colour, ignored green, the rest orange.
+const LevelColorPairs testColours { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#101010") },
+    { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
+
+// The tagged text of a text profiled on the route into a store of its own,
+// with the test's colours.
+Result<TaggedText> profiled(const QString &text, CreateProfileTable::Route route)
+{
+    QTemporaryDir dir;
+    WidgetFixture::configure(dir);
+    auto con = WidgetFixture::openStore();
+    WidgetFixture::buildTables(*con, testColours);
+    CreateProfileTable table(*con);
+    table.setRoute(route);
+    return table.add_file_and_get_tagged_text(7, text, QStringLiteral("[\\p{L}]+"));
+}
+
 // The number of pieces of one format in a document.
 int fragmentCount(QTextDocument &document)
 {
@@ -70,16 +87,7 @@ private Q_SLOTS:
     {
         QFETCH(CreateProfileTable::Route, route);
         QFETCH(QString, text);
-        QTemporaryDir dir;
-        WidgetFixture::configure(dir);
-        auto con = WidgetFixture::openStore();
-        // List 1 in a hue, list 2 in the text colour, ignored green, the rest orange.
-        const LevelColorPairs pairs { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#101010") },
-            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
-        WidgetFixture::buildTables(*con, pairs);
-        CreateProfileTable table(*con);
-        table.setRoute(route);
-        const Result<TaggedText> rows = table.add_file_and_get_tagged_text(7, text, QStringLiteral("[\\p{L}]+"));
+        const Result<TaggedText> rows = profiled(text, route);
         QVERIFY2(rows.ok(), qPrintable(rows.error()));
 
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -89,7 +97,7 @@ private Q_SLOTS:
         expected.setHtml(TaggedTextDocument::markup(*rows, font, textColour));
         QTextDocument built;
         built.setPlainText(QStringLiteral("old content"));
-        TaggedTextDocument::build(&built, *rows, TaggedTextDocument::levelColours(pairs), font, textColour);
+        TaggedTextDocument::build(&built, *rows, TaggedTextDocument::levelColours(testColours), font, textColour);
 
         QCOMPARE(built.toPlainText(), text);
         QCOMPARE(built.toPlainText(), expected.toPlainText());
@@ -108,18 +116,12 @@ private Q_SLOTS:
     // gaps keep the text's own format.
     void blankGapsJoinTheRun()
     {
-        QTemporaryDir dir;
-        WidgetFixture::configure(dir);
-        auto con = WidgetFixture::openStore();
-        const LevelColorPairs pairs { { 0, QStringLiteral("#ff6666") }, { 1, QStringLiteral("#101010") },
-            { 2, QStringLiteral("green") }, { 3, QStringLiteral("orange") } };
-        WidgetFixture::buildTables(*con, pairs);
-        CreateProfileTable table(*con);
-        const Result<TaggedText> rows = table.add_file_and_get_tagged_text(
-            7, QStringLiteral("cat cat\t cat, cat cat"), QStringLiteral("[\\p{L}]+"));
+        const Result<TaggedText> rows
+            = profiled(QStringLiteral("cat cat\t cat, cat cat"), CreateProfileTable::Route::InMemory);
         QVERIFY2(rows.ok(), qPrintable(rows.error()));
         QTextDocument built;
-        TaggedTextDocument::build(&built, *rows, TaggedTextDocument::levelColours(pairs), QFont(), QColor("#101010"));
+        TaggedTextDocument::build(
+            &built, *rows, TaggedTextDocument::levelColours(testColours), QFont(), QColor("#101010"));
         // "cat cat\t cat" | ", " | "cat cat"
         QCOMPARE(fragmentCount(built), 3);
     }
