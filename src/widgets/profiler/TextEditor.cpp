@@ -185,9 +185,12 @@ void TextEditor::show_tagged_text_later(const TaggedText &tagged, const TaggedTe
     set_tagged_document(preview);
     if (!showing_preview) {
         read_only_before_preview = textEdit->isReadOnly();
+        interaction_before_preview = textEdit->textInteractionFlags();
         showing_preview = true;
     }
+    // The reader can still move through the text and select in it.
     textEdit->setReadOnly(true);
+    textEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     documentBuilder->build(tagged, colours, font, textColour);
 }
 
@@ -202,6 +205,7 @@ void TextEditor::end_preview()
         return;
     showing_preview = false;
     textEdit->setReadOnly(read_only_before_preview);
+    textEdit->setTextInteractionFlags(interaction_before_preview);
 }
 
 void TextEditor::set_tagged_document(QTextDocument *document)

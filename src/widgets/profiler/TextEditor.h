@@ -89,6 +89,7 @@ private:
     int point_size = 10;
     bool showing_preview = false;
     bool read_only_before_preview = false;
+    Qt::TextInteractionFlags interaction_before_preview;
 };
 
 } // namespace tallymere

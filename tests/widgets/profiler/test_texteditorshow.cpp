@@ -113,6 +113,8 @@ private Q_SLOTS:
         editor.show_tagged_text_later(text, colours);
         QCOMPARE(edit->toPlainText(), text.text);
         QVERIFY(edit->isReadOnly());
+        // The keyboard still moves through the text while it is read-only.
+        QVERIFY(edit->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
         QVERIFY(editor.isBuildingText());
         QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("cat")), QColor(QStringLiteral("orange")));
         QCOMPARE(lastWordColour(edit->document()), edit->palette().color(QPalette::Text));
@@ -122,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         QVERIFY(!editor.isBuildingText());
         QVERIFY(!edit->isReadOnly());
+        QCOMPARE(edit->textInteractionFlags(), Qt::TextInteractionFlags(Qt::TextEditorInteraction));
         QCOMPARE(edit->toPlainText(), text.text);
         QCOMPARE(lastWordColour(edit->document()), QColor(QStringLiteral("orange")));
         QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("dog")), QColor(QStringLiteral("green")));
