@@ -1,22 +1,21 @@
 #include "profiling/ProfileRowWriter.h"
 
+#include "core/HugePages.h"
 #include "profiling/CoverageCounter.h"
+#include "profiling/RawStatement.h"
+#include "profiling/Utf8Writer.h"
 
 #include "text/AsciiFold.h"
 #include "text/Tokenizer.h"
-#include "text/UnicodeLowerCase.h"
 
 #include <QHash>
-#include <QStringEncoder>
 #include <QStringView>
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
@@ -25,117 +24,6 @@ namespace tallymere
 
 namespace
 {
-// A prepared statement of the raw interface, for the insert loop, where binding
-// without copies matters.
-class RawStatement
-{
-public:
-    RawStatement(sqlite3 *db, const char *sql)
-        : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw SQLite::Exception(db);
-    }
-    ~RawStatement() { sqlite3_finalize(m_statement); }
-    RawStatement(const RawStatement &) = delete;
-    RawStatement &operator=(const RawStatement &) = delete;
-
-    void bindText(int index, const QByteArray &utf8)
-    {
-        check(sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC));
-    }
-    void bindInt(int index, qint64 value) { check(sqlite3_bind_int64(m_statement, index, value)); }
-    void bindNull(int index) { check(sqlite3_bind_null(m_statement, index)); }
-    void bindId(int index, const FileId &id)
-    {
-        if (id.typeId() == QMetaType::QString) {
-            m_idText = id.toString().toUtf8();
-            bindText(index, m_idText);
-        } else {
-            bindInt(index, id.toLongLong());
-        }
-    }
-    // Runs the statement; gives the result code after resetting it.
-    int step()
-    {
-        const int code = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        return code;
-    }
-    void check(int code)
-    {
-        if (code != SQLITE_OK)
-            throw SQLite::Exception(m_db, code);
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-    QByteArray m_idText;
-};
-
-// Faults of one row (a value the store refuses) skip the row; anything else
-// ends the run.
-void checkRowStep(sqlite3 *db, int code, bool *stored)
-{
-    if (code == SQLITE_DONE) {
-        *stored = true;
-        return;
-    }
-    const int primary = code & 0xff;
-    if (primary == SQLITE_CONSTRAINT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH) {
-        *stored = false;
-        return;
-    }
-    throw SQLite::Exception(db, code);
-}
-
-// UTF-8 of texts and of lower-cased tokens, written into reused buffers.
-class Utf8Writer
-{
-public:
-    void encode(QStringView text, QByteArray &out)
-    {
-        // Most pieces between tokens are a space or a few ASCII characters.
-        if (text.size() <= 8 && isAscii(text)) {
-            out.resize(text.size());
-            char *data = out.data();
-            for (qsizetype i = 0; i < text.size(); ++i)
-                data[i] = static_cast<char>(text.at(i).unicode());
-            return;
-        }
-        out.resize(text.size() * 3);
-        char *end = m_encoder.appendToBuffer(out.data(), text);
-        out.resize(end - out.constData());
-    }
-
-    // The token lower-cased, as UnicodeLowerCase gives it.
-    void encodeLower(QStringView token, QByteArray &out)
-    {
-        if (!isAscii(token)) {
-            encode(UnicodeLowerCase::lower(token.toString()), out);
-            return;
-        }
-        out.resize(token.size());
-        char *data = out.data();
-        for (qsizetype i = 0; i < token.size(); ++i) {
-            data[i] = AsciiFold::foldedByte(static_cast<char>(token.at(i).unicode()));
-        }
-    }
-
-private:
-    static bool isAscii(QStringView text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() >= 0x80)
-                return false;
-        }
-        return true;
-    }
-
-    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
-};
-
 struct ListMatch {
     bool hasPos = false;
     QByteArray pos; // as bound: the column's value as text, in UTF-8
@@ -146,10 +34,6 @@ struct ListMatch {
 // Rows of one multi-row insert: 8 parameters each, within the store's limit of 999.
 constexpr int kBatchRows = 64;
 
-} // namespace
-
-namespace
-{
 // A text the tokenizer gave up on is not stored in part: the error undoes the
 // caller's transaction like a store error.
 void throwIfFailed(const Status &tokenized)
@@ -191,8 +75,7 @@ void ProfileRowWriter::insertRows(
         insert.bindText(2, lower);
         insert.bindInt(4, offset);
         insert.bindText(5, following);
-        bool stored = false;
-        checkRowStep(db, insert.step(), &stored);
+        insert.stored(insert.step());
         ++offset;
     });
     throwIfFailed(tokenized);
@@ -273,16 +156,14 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         qint64 rows = 0;
         qint64 refused = 0; // rows the store did not keep
     };
-    // A deque keeps the forms where they are while it grows: rows and bound
-    // statements point at them.
-    std::deque<TokenForms> forms;
-    QHash<QStringView, TokenForms *> formsOfToken;
+    std::vector<TokenForms> forms;
+    QHash<QStringView, quint32> formsOfToken;
     Utf8Writer writer;
     QByteArray key;
-    const auto formsOf = [&](QStringView token) -> TokenForms * {
-        TokenForms *&known = formsOfToken[token];
-        if (known)
-            return known;
+    const auto formsOf = [&](QStringView token) -> quint32 {
+        const auto known = formsOfToken.constFind(token);
+        if (known != formsOfToken.constEnd())
+            return known.value();
         TokenForms &added = forms.emplace_back();
         writer.encode(token, added.token);
         writer.encodeLower(token, added.lower);
@@ -295,77 +176,100 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         }
         added.length = token.size();
         added.tags = tags.value(added.level, -1);
-        known = &added;
-        return known;
+        const auto index = static_cast<quint32>(forms.size() - 1);
+        formsOfToken.insert(token, index);
+        return index;
     };
 
-    // The rows of the text, tagged: each row's token starts at begin, and the
-    // text after it runs to the next row's start (the last row's to the end).
-    struct Row {
-        qsizetype begin = 0;
-        TokenForms *forms = nullptr;
-    };
-    std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(text.size() / 6 + 1));
+    // The rows of the text, tagged, as the tagged text holds them (the token of
+    // each starts at begin, and the text after it runs to the next row's begin,
+    // the last row's to the end), with the forms of each row's token beside.
+    // Built in the one pass over the text, so that a text whose every level has
+    // tags needs no second pass to give its tagged text.
+    QList<TaggedTextRow> tagged;
+    std::vector<quint32> formsOfRow;
+    const qsizetype expectedRows = text.size() / 4 + 1;
+    tagged.reserve(expectedRows);
+    formsOfRow.reserve(static_cast<size_t>(expectedRows));
+    HugePages::advise(tagged.constData(), static_cast<size_t>(tagged.capacity()) * sizeof(TaggedTextRow));
+    HugePages::advise(formsOfRow.data(), formsOfRow.capacity() * sizeof(quint32));
+    const qint32 startTags = tags.value(-1, -1);
+    bool everyRowTagged = startTags >= 0;
     qsizetype position = 0;
     const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
-        TokenForms *tokenForms = formsOf(piece.token);
-        if (!rows.empty())
-            ++tokenForms->rows;
-        rows.push_back(Row { position, tokenForms });
+        const quint32 index = formsOf(piece.token);
+        TokenForms &tokenForms = forms[index];
+        qint32 rowTags = startTags;
+        qint64 level = -1;
+        if (!formsOfRow.empty()) {
+            ++tokenForms.rows;
+            rowTags = tokenForms.tags;
+            level = tokenForms.level;
+            everyRowTagged = everyRowTagged && rowTags >= 0;
+        }
+        tagged.append(TaggedTextRow { .begin = position,
+            .token_length = static_cast<qint32>(std::min(tokenForms.length, TaggedText::maxTokenLength)),
+            .level = static_cast<qint32>(level),
+            .tags = rowTags });
+        formsOfRow.push_back(index);
         position += piece.token.size() + piece.token_ws.size();
     });
     throwIfFailed(tokenized);
-    const qsizetype rowCount = static_cast<qsizetype>(rows.size());
-    const auto levelOf = [&](qsizetype row) -> qint64 { return row == 0 ? -1 : rows[row].forms->level; };
-    const auto tokenEnd = [&](qsizetype row) { return rows[row].begin + rows[row].forms->length; };
-    const auto nextBegin = [&](qsizetype row) { return row + 1 < rowCount ? rows[row + 1].begin : text.size(); };
+    const qsizetype rowCount = tagged.size();
+    // Read only from here on, so that the tagged text can share the rows.
+    const TaggedTextRow *row = tagged.constData();
+    const auto nextBegin = [&](qsizetype i) { return i + 1 < rowCount ? row[i + 1].begin : text.size(); };
+    const auto checkTokenLength = [](qsizetype length) {
+        if (length > TaggedText::maxTokenLength)
+            throw std::length_error("A token of more than 2147483647 characters cannot be shown in the tagged text.");
+    };
 
     // The tagged text and the coverage of the rows kept: all but the refused
     // ones, given in order. A row of a level without tags is left out of the
     // tagged text; while the rows left in follow each other in the text they
     // point into it, after a gap their pieces are gathered into a text of their own.
     const auto gather = [&](const std::vector<qsizetype> &refused, TaggedText &out, CoverageCounter &counted) {
-        out.rows.reserve(rowCount - static_cast<qsizetype>(refused.size()));
-        qsizetype textEnd = 0;
-        bool gathering = false;
-        QString gathered;
-        auto skip = refused.cbegin();
-        for (qsizetype i = 0; i < rowCount; ++i) {
-            if (skip != refused.cend() && *skip == i) {
-                ++skip;
-                continue;
-            }
-            const qint64 level = levelOf(i);
-            const qint32 levelTags = i == 0 ? tags.value(level, -1) : rows[i].forms->tags;
-            if (levelTags < 0)
-                continue;
-            const qsizetype tokenLength = rows[i].forms->length;
-            if (tokenLength > TaggedText::maxTokenLength)
-                throw std::length_error(
-                    "A token of more than 2147483647 characters cannot be shown in the tagged text.");
-            qsizetype begin = rows[i].begin;
-            if (!gathering && begin != textEnd) {
-                gathering = true;
-                gathered = QStringView(text).left(textEnd).toString();
-            }
-            if (gathering) {
-                begin = gathered.size();
-                gathered += QStringView(text).mid(rows[i].begin, nextBegin(i) - rows[i].begin);
-            }
-            textEnd = nextBegin(i);
-            out.rows.append(TaggedTextRow { .begin = begin,
-                .token_length = static_cast<qint32>(tokenLength),
-                .level = static_cast<qint32>(level),
-                .tags = levelTags });
-        }
         out.tags = tagPairs;
-        if (gathering)
-            out.text = std::move(gathered);
-        else if (textEnd == text.size())
+        if (refused.empty() && everyRowTagged) {
+            for (const TokenForms &token : forms)
+                checkTokenLength(token.length);
+            out.rows = tagged;
             out.text = text;
-        else
-            out.text = text.left(textEnd);
+        } else {
+            out.rows.reserve(rowCount - static_cast<qsizetype>(refused.size()));
+            qsizetype textEnd = 0;
+            bool gathering = false;
+            QString gathered;
+            auto skip = refused.cbegin();
+            for (qsizetype i = 0; i < rowCount; ++i) {
+                if (skip != refused.cend() && *skip == i) {
+                    ++skip;
+                    continue;
+                }
+                if (row[i].tags < 0)
+                    continue;
+                checkTokenLength(forms[formsOfRow[i]].length);
+                qsizetype begin = row[i].begin;
+                if (!gathering && begin != textEnd) {
+                    gathering = true;
+                    gathered = QStringView(text).left(textEnd).toString();
+                }
+                if (gathering) {
+                    begin = gathered.size();
+                    gathered += QStringView(text).mid(row[i].begin, nextBegin(i) - row[i].begin);
+                }
+                textEnd = nextBegin(i);
+                TaggedTextRow kept = row[i];
+                kept.begin = begin;
+                out.rows.append(kept);
+            }
+            if (gathering)
+                out.text = std::move(gathered);
+            else if (textEnd == text.size())
+                out.text = text;
+            else
+                out.text = text.left(textEnd);
+        }
         for (const TokenForms &token : forms) {
             const qint64 kept = token.rows - token.refused;
             if (kept > 0)
@@ -385,6 +289,48 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     if (beforeWriting)
         beforeWriting();
 
+    // The values each distinct token binds, side by side in one block with
+    // their bytes, so that the insert loop reads one small record per row
+    // instead of following pointers across the heap.
+    struct BoundForms {
+        const char *token = nullptr, *lower = nullptr, *pos = nullptr, *headword = nullptr; // pos null: NULL
+        int tokenSize = 0, lowerSize = 0, posSize = 0, headwordSize = 0;
+        qint64 level = 0;
+    };
+    std::vector<BoundForms> bound(forms.size());
+    QByteArray boundBytes;
+    {
+        qsizetype total = 0;
+        for (const TokenForms &token : forms) {
+            total += token.token.size() + token.lower.size();
+            if (token.match)
+                total += token.match->pos.size() + token.match->headword.size();
+        }
+        boundBytes.resize(total);
+        char *at = boundBytes.data();
+        // An empty value still points at text: a null pointer would bind NULL.
+        const auto place = [&at](const QByteArray &bytes, const char *&where, int &size) {
+            std::copy(bytes.cbegin(), bytes.cend(), at);
+            where = bytes.isEmpty() ? "" : at;
+            size = static_cast<int>(bytes.size());
+            at += bytes.size();
+        };
+        for (size_t i = 0; i < forms.size(); ++i) {
+            const TokenForms &token = forms[i];
+            BoundForms &values = bound[i];
+            place(token.token, values.token, values.tokenSize);
+            place(token.lower, values.lower, values.lowerSize);
+            values.headword = values.lower;
+            values.headwordSize = values.lowerSize;
+            if (token.match) {
+                if (token.match->hasPos)
+                    place(token.match->pos, values.pos, values.posSize);
+                place(token.match->headword, values.headword, values.headwordSize);
+            }
+            values.level = token.level;
+        }
+    }
+
     sqlite3 *db = database.getHandle();
     // Rows go in by batches of one multi-row insert; a batch that the store
     // refuses goes in again row by row, so that only the faulty rows are skipped.
@@ -395,58 +341,52 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
     RawStatement batch(db, (columns + values).c_str());
     RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
+    // The id is the same in every row: bound once, it stays bound from run to run.
+    for (int k = 0; k < kBatchRows; ++k)
+        batch.bindId(k * 8 + 5, fileId);
+    single.bindId(5, fileId);
 
-    // The id's text is bound without a copy, so it lives as long as the statements.
-    const bool idIsText = fileId.typeId() == QMetaType::QString;
-    const QByteArray idText = idIsText ? fileId.toString().toUtf8() : QByteArray();
-    const qint64 idNumber = idIsText ? 0 : fileId.toLongLong();
-    // The text after each token of a batch, in UTF-8, bound without a copy.
-    std::vector<QByteArray> following(kBatchRows);
-    const auto bindRow = [&](RawStatement &statement, int base, qsizetype row, const QByteArray &after) {
-        const TokenForms &token = *rows[row].forms;
-        statement.bindText(base + 1, token.token);
-        statement.bindText(base + 2, token.lower);
-        if (!token.match) {
-            statement.bindNull(base + 3);
-            statement.bindText(base + 4, token.lower);
-        } else {
-            if (token.match->hasPos)
-                statement.bindText(base + 3, token.match->pos);
-            else
-                statement.bindNull(base + 3);
-            statement.bindText(base + 4, token.match->headword);
-        }
-        if (idIsText)
-            statement.bindText(base + 5, idText);
+    // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
+    QByteArray following;
+    following.reserve(kBatchRows * 16);
+    qsizetype followingStart[kBatchRows + 1] = {};
+    const auto bindRow = [&](RawStatement &statement, int base, qsizetype i, int k) {
+        const BoundForms &token = bound[formsOfRow[static_cast<size_t>(i)]];
+        statement.bindText(base + 1, token.token, token.tokenSize);
+        statement.bindText(base + 2, token.lower, token.lowerSize);
+        if (token.pos)
+            statement.bindText(base + 3, token.pos, token.posSize);
         else
-            statement.bindInt(base + 5, idNumber);
-        statement.bindInt(base + 6, row);
-        statement.bindInt(base + 7, levelOf(row));
-        statement.bindText(base + 8, after);
+            statement.bindNull(base + 3);
+        statement.bindText(base + 4, token.headword, token.headwordSize);
+        statement.bindInt(base + 6, i);
+        statement.bindInt(base + 7, i == 0 ? -1 : token.level);
+        statement.bindText(base + 8, following.constData() + followingStart[k],
+            static_cast<int>(followingStart[k + 1] - followingStart[k]));
     };
     std::vector<qsizetype> refused;
     for (qsizetype first = 0; first < rowCount; first += kBatchRows) {
         const int count = static_cast<int>(std::min<qsizetype>(kBatchRows, rowCount - first));
+        following.resize(0);
         for (int k = 0; k < count; ++k) {
-            const qsizetype row = first + k;
-            writer.encode(QStringView(text).mid(tokenEnd(row), nextBegin(row) - tokenEnd(row)), following[k]);
+            const qsizetype i = first + k;
+            const qsizetype tokenEnd = row[i].begin + forms[formsOfRow[static_cast<size_t>(i)]].length;
+            followingStart[k] = following.size();
+            writer.append(QStringView(text).mid(tokenEnd, nextBegin(i) - tokenEnd), following);
         }
+        followingStart[count] = following.size();
         if (count == kBatchRows) {
             for (int k = 0; k < count; ++k)
-                bindRow(batch, k * 8, first + k, following[k]);
-            bool stored = false;
-            checkRowStep(db, batch.step(), &stored);
-            if (stored)
+                bindRow(batch, k * 8, first + k, k);
+            if (batch.stored(batch.step()))
                 continue;
         }
         for (int k = 0; k < count; ++k) {
-            bindRow(single, 0, first + k, following[k]);
-            bool stored = false;
-            checkRowStep(db, single.step(), &stored);
-            if (!stored) {
+            bindRow(single, 0, first + k, k);
+            if (!single.stored(single.step())) {
                 refused.push_back(first + k);
                 if (first + k > 0)
-                    ++rows[first + k].forms->refused;
+                    ++forms[formsOfRow[static_cast<size_t>(first + k)]].refused;
             }
         }
     }

@@ -77,7 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ignoreCase");
         QTest::addColumn<QString>("definition");
         // A change to the tables before profiling: "drop L" and "double L" for the
-        // colour rows of level L, "refuse W" for a store that refuses the rows of the token W.
+        // colour rows of level L, "refuse W" for a store that refuses the rows of the token W,
+        // "text id" for a text stored under a text id instead of a number.
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("text");
         const QList<QByteArray> lists { "go\tgoes\twent\nthe\nParis\n\xc3\x96l\n", "GO\tgone\n\tempty\nparis\tPARIS\n",
@@ -102,6 +103,8 @@ private Q_SLOTS:
             << lists << QStringList() << true << letters << QStringLiteral("double 0") << generatedText();
         QTest::newRow("rows the store refuses are skipped")
             << lists << QStringList() << true << letters << QStringLiteral("refuse zorp") << generatedText();
+        QTest::newRow("a text id, bound to every row of a batch")
+            << lists << QStringList() << true << letters << QStringLiteral("text id") << generatedText();
         QTest::newRow("no lists") << QList<QByteArray>() << QStringList() << true << letters << QString()
                                   << generatedText();
     }
@@ -115,6 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QString, text);
         Settings::IGNORE_CASE = ignoreCase;
+        const FileId id = change == QStringLiteral("text id") ? FileId(QStringLiteral("notes 7")) : FileId(42);
 
         QStringList rowsByRoute[2];
         QStringList entriesByRoute[2];
@@ -146,22 +150,22 @@ private Q_SLOTS:
             // Another text first, so that the rows of two texts share the table.
             QVERIFY(table.add_file_to_db_profile_table(FileIdAllocator::inlinePath(), QStringLiteral("The go & PARIS"))
                         .ok());
-            const auto profiled = table.add_file_and_get_profile(42, text, definition, ignoreCase);
+            const auto profiled = table.add_file_and_get_profile(id, text, definition, ignoreCase);
             QVERIFY2(profiled.ok(), qPrintable(profiled.error()));
             const TaggedText *tagged = &profiled->taggedText;
             // The coverage given with the profile is what the store gives for the stored rows.
-            const auto readCoverage = table.get_coverage_stats(42, ignoreCase);
+            const auto readCoverage = table.get_coverage_stats(id, ignoreCase);
             QVERIFY(readCoverage.ok());
             QVERIFY(profiled->coverage.coverage == readCoverage->coverage);
             QCOMPARE(profiled->coverage.rows, readCoverage->rows);
-            QCOMPARE(readCoverage->rows.isEmpty(), store.profileRows(42).size() <= 1);
+            QCOMPARE(readCoverage->rows.isEmpty(), store.profileRows(id).size() <= 1);
             rowsByRoute[r] = storedRows(*store.connection);
             entriesByRoute[r] = entries(*tagged);
             piecesByRoute[r] = pieces(*tagged);
             // The rows cover their own text, and when every row of the text has a
             // colour (and is stored) they give the profiled text back.
             QCOMPARE(plainText(*tagged), tagged->text);
-            if (change.isEmpty())
+            if (change.isEmpty() || change == QStringLiteral("text id"))
                 QCOMPARE(tagged->text, text);
             if (change.startsWith(QStringLiteral("refuse "))) {
                 const QString refused = QLatin1Char('\'') + change.mid(7) + QLatin1Char('\'');
@@ -169,7 +173,7 @@ private Q_SLOTS:
                 QVERIFY(rowsByRoute[r].size() > 1000);
             }
             if (!change.startsWith(QStringLiteral("double "))) {
-                const TaggedText readBack = GetFileProfile::tagged_text(*store.connection, 42).value();
+                const TaggedText readBack = GetFileProfile::tagged_text(*store.connection, id).value();
                 QCOMPARE(entries(readBack), entriesByRoute[r]);
                 // Each entry is the markup the store itself would build for its row.
                 QStringList storeEntries;
@@ -179,9 +183,10 @@ private Q_SLOTS:
                 };
                 const auto built = store.connection->rows(
                     QStringLiteral("SELECT c.pre_tag || %1 || c.post_tag || %2 AS entry FROM profile AS p "
-                                   "JOIN level_colors AS c ON c.level = p.level WHERE p.file_id = 42 "
+                                   "JOIN level_colors AS c ON c.level = p.level WHERE p.file_id = ? "
                                    "ORDER BY p.file_offset")
-                        .arg(escaped("p.token"), escaped("p.token_ws")));
+                        .arg(escaped("p.token"), escaped("p.token_ws")),
+                    { id });
                 QVERIFY(built.ok());
                 for (const Row &row : *built)
                     storeEntries.append(row.value(QStringLiteral("entry")).toString());
