@@ -31,8 +31,9 @@ struct ListMatch {
     qint64 level = 0;
 };
 
-// Rows of one multi-row insert: 8 parameters each, within the store's limit of 999.
-constexpr int kBatchRows = 64;
+// The most rows of one multi-row insert, of 8 parameters each; fewer where the
+// store allows fewer parameters in a statement.
+constexpr int kMostBatchRows = 256;
 
 // A text the tokenizer gave up on is not stored in part: the error undoes the
 // caller's transaction like a store error.
@@ -289,13 +290,14 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     if (beforeWriting)
         beforeWriting();
 
-    // The values each distinct token binds, side by side in one block with
-    // their bytes, so that the insert loop reads one small record per row
-    // instead of following pointers across the heap.
-    struct BoundForms {
+    // The values each distinct token binds, one cache line each, their bytes
+    // side by side in one block, so that the insert loop reads one small record
+    // per row instead of following pointers across the heap.
+    struct alignas(64) BoundForms {
         const char *token = nullptr, *lower = nullptr, *pos = nullptr, *headword = nullptr; // pos null: NULL
         int tokenSize = 0, lowerSize = 0, posSize = 0, headwordSize = 0;
         qint64 level = 0;
+        qsizetype length = 0; // of the token in the text
     };
     std::vector<BoundForms> bound(forms.size());
     QByteArray boundBytes;
@@ -328,6 +330,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
                 place(token.match->headword, values.headword, values.headwordSize);
             }
             values.level = token.level;
+            values.length = token.length;
         }
     }
 
@@ -336,20 +339,21 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     // refuses goes in again row by row, so that only the faulty rows are skipped.
     const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
                                 "token_ws) VALUES ";
+    const int batchRows = std::clamp(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / 8, 1, kMostBatchRows);
     std::string values;
-    for (int i = 0; i < kBatchRows; ++i)
+    for (int i = 0; i < batchRows; ++i)
         values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
     RawStatement batch(db, (columns + values).c_str());
     RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
     // The id is the same in every row: bound once, it stays bound from run to run.
-    for (int k = 0; k < kBatchRows; ++k)
+    for (int k = 0; k < batchRows; ++k)
         batch.bindId(k * 8 + 5, fileId);
     single.bindId(5, fileId);
 
     // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
     QByteArray following;
-    following.reserve(kBatchRows * 16);
-    qsizetype followingStart[kBatchRows + 1] = {};
+    following.reserve(batchRows * 16);
+    std::vector<qsizetype> followingStart(static_cast<size_t>(batchRows) + 1);
     const auto bindRow = [&](RawStatement &statement, int base, qsizetype i, int k) {
         const BoundForms &token = bound[formsOfRow[static_cast<size_t>(i)]];
         statement.bindText(base + 1, token.token, token.tokenSize);
@@ -365,17 +369,17 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             static_cast<int>(followingStart[k + 1] - followingStart[k]));
     };
     std::vector<qsizetype> refused;
-    for (qsizetype first = 0; first < rowCount; first += kBatchRows) {
-        const int count = static_cast<int>(std::min<qsizetype>(kBatchRows, rowCount - first));
+    for (qsizetype first = 0; first < rowCount; first += batchRows) {
+        const int count = static_cast<int>(std::min<qsizetype>(batchRows, rowCount - first));
         following.resize(0);
         for (int k = 0; k < count; ++k) {
             const qsizetype i = first + k;
-            const qsizetype tokenEnd = row[i].begin + forms[formsOfRow[static_cast<size_t>(i)]].length;
+            const qsizetype tokenEnd = row[i].begin + bound[formsOfRow[static_cast<size_t>(i)]].length;
             followingStart[k] = following.size();
             writer.append(QStringView(text).mid(tokenEnd, nextBegin(i) - tokenEnd), following);
         }
         followingStart[count] = following.size();
-        if (count == kBatchRows) {
+        if (count == batchRows) {
             for (int k = 0; k < count; ++k)
                 bindRow(batch, k * 8, first + k, k);
             if (batch.stored(batch.step()))

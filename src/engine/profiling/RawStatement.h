@@ -24,7 +24,10 @@ public:
     RawStatement &operator=(const RawStatement &) = delete;
 
     void bindText(int index, const char *utf8, int size);
-    void bindText(int index, const QByteArray &utf8) { bindText(index, utf8.constData(), static_cast<int>(utf8.size())); }
+    void bindText(int index, const QByteArray &utf8)
+    {
+        bindText(index, utf8.constData(), static_cast<int>(utf8.size()));
+    }
     void bindInt(int index, qint64 value);
     void bindNull(int index);
     // A text id as its UTF-8 (kept by the statement until it ends, so that one
