@@ -139,6 +139,10 @@ int main(int argc, char *argv[])
 
     std::printf("%-10s %-10s %14s %14s %8s %8s %10s %10s %10s\n", "tokens", "route (b)", "a tokens/s", "b tokens/s",
         "b/a", "cpu b/a", "b seconds", "b cpu s", "peak MB");
+    // The default definition's letter table is learnt once per process: learnt
+    // before the clock starts, it weighs on neither side of the first text.
+    if (!Tokenizer::create(Settings::TOKEN_DEFINITION).ok())
+        qFatal("the token definition does not compile");
     FileId id = 1;
     for (const QString &text : texts) {
         for (const auto route : routes) {

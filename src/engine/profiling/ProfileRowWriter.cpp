@@ -31,9 +31,10 @@ struct ListMatch {
     qint64 level = 0;
 };
 
-// The most rows of one multi-row insert, of 8 parameters each; fewer where the
-// store allows fewer parameters in a statement.
+// The most rows of one multi-row insert; fewer where the store allows fewer
+// parameters in a statement. Each row binds kRowValues parameters.
 constexpr int kMostBatchRows = 256;
+constexpr int kRowValues = 6;
 
 // A text the tokenizer gave up on is not stored in part: the error undoes the
 // caller's transaction like a store error.
@@ -158,12 +159,20 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         qint64 refused = 0; // rows the store did not keep
     };
     std::vector<TokenForms> forms;
-    QHash<QStringView, quint32> formsOfToken;
+    // What a row of a token met before needs, kept in the token's own entry of
+    // the lookup, which each row reads anyway.
+    struct SeenToken {
+        quint32 forms = 0; // index into forms
+        qint32 tags = -1;
+        qint32 level = 0; // as the tagged text holds it
+        qint64 rows = 0;
+    };
+    QHash<QStringView, SeenToken> seen;
     Utf8Writer writer;
     QByteArray key;
-    const auto formsOf = [&](QStringView token) -> quint32 {
-        const auto known = formsOfToken.constFind(token);
-        if (known != formsOfToken.constEnd())
+    const auto seenToken = [&](QStringView token) -> SeenToken & {
+        const auto known = seen.find(token);
+        if (known != seen.end())
             return known.value();
         TokenForms &added = forms.emplace_back();
         writer.encode(token, added.token);
@@ -177,9 +186,12 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         }
         added.length = token.size();
         added.tags = tags.value(added.level, -1);
-        const auto index = static_cast<quint32>(forms.size() - 1);
-        formsOfToken.insert(token, index);
-        return index;
+        return seen
+            .insert(token,
+                SeenToken { .forms = static_cast<quint32>(forms.size() - 1),
+                    .tags = added.tags,
+                    .level = static_cast<qint32>(added.level) })
+            .value();
     };
 
     // The rows of the text, tagged, as the tagged text holds them (the token of
@@ -198,24 +210,25 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     bool everyRowTagged = startTags >= 0;
     qsizetype position = 0;
     const Status tokenized = tokenizer.forEachPiece(text, [&](const TokenPiece &piece) {
-        const quint32 index = formsOf(piece.token);
-        TokenForms &tokenForms = forms[index];
+        SeenToken &token = seenToken(piece.token);
         qint32 rowTags = startTags;
-        qint64 level = -1;
+        qint32 level = -1;
         if (!formsOfRow.empty()) {
-            ++tokenForms.rows;
-            rowTags = tokenForms.tags;
-            level = tokenForms.level;
+            ++token.rows;
+            rowTags = token.tags;
+            level = token.level;
             everyRowTagged = everyRowTagged && rowTags >= 0;
         }
         tagged.append(TaggedTextRow { .begin = position,
-            .token_length = static_cast<qint32>(std::min(tokenForms.length, TaggedText::maxTokenLength)),
-            .level = static_cast<qint32>(level),
+            .token_length = static_cast<qint32>(std::min(piece.token.size(), TaggedText::maxTokenLength)),
+            .level = level,
             .tags = rowTags });
-        formsOfRow.push_back(index);
+        formsOfRow.push_back(token.forms);
         position += piece.token.size() + piece.token_ws.size();
     });
     throwIfFailed(tokenized);
+    for (const SeenToken &token : std::as_const(seen))
+        forms[token.forms].rows = token.rows;
     const qsizetype rowCount = tagged.size();
     // Read only from here on, so that the tagged text can share the rows.
     const TaggedTextRow *row = tagged.constData();
@@ -337,41 +350,58 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     sqlite3 *db = database.getHandle();
     // Rows go in by batches of one multi-row insert; a batch that the store
     // refuses goes in again row by row, so that only the faulty rows are skipped.
+    // ?1 is the id and ?2 the offset of the batch's first row, the same in every
+    // row of a batch; each row binds six values of its own.
     const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
                                 "token_ws) VALUES ";
-    const int batchRows = std::clamp(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / 8, 1, kMostBatchRows);
-    std::string values;
-    for (int i = 0; i < batchRows; ++i)
-        values += i == 0 ? "(?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?)";
-    RawStatement batch(db, (columns + values).c_str());
-    RawStatement single(db, (columns + "(?,?,?,?,?,?,?,?)").c_str());
+    const auto rowValues = [](int k) {
+        const int first = 3 + k * kRowValues;
+        return QByteArray("(?%1,?%2,?%3,?%4,?1,?2+%5,?%6,?%7)")
+            .replace("%1", QByteArray::number(first))
+            .replace("%2", QByteArray::number(first + 1))
+            .replace("%3", QByteArray::number(first + 2))
+            .replace("%4", QByteArray::number(first + 3))
+            .replace("%5", QByteArray::number(k))
+            .replace("%6", QByteArray::number(first + 4))
+            .replace("%7", QByteArray::number(first + 5))
+            .toStdString();
+    };
+    const int batchRows
+        = std::clamp((sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) - 2) / kRowValues, 1, kMostBatchRows);
+    std::string batchInsert = columns;
+    for (int k = 0; k < batchRows; ++k) {
+        if (k > 0)
+            batchInsert += ',';
+        batchInsert += rowValues(k);
+    }
+    RawStatement batch(db, batchInsert.c_str());
+    RawStatement single(db, (columns + rowValues(0)).c_str());
     // The id is the same in every row: bound once, it stays bound from run to run.
-    for (int k = 0; k < batchRows; ++k)
-        batch.bindId(k * 8 + 5, fileId);
-    single.bindId(5, fileId);
+    batch.bindId(1, fileId);
+    single.bindId(1, fileId);
 
     // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
-    QByteArray following;
-    following.reserve(batchRows * 16);
-    std::vector<qsizetype> followingStart(static_cast<size_t>(batchRows) + 1);
-    const auto bindRow = [&](RawStatement &statement, int base, qsizetype i, int k) {
+    std::string following;
+    following.reserve(static_cast<size_t>(batchRows) * 16);
+    std::vector<size_t> followingStart(static_cast<size_t>(batchRows) + 1);
+    const auto bindRow = [&](RawStatement &statement, qsizetype i, int k) {
         const BoundForms &token = bound[formsOfRow[static_cast<size_t>(i)]];
-        statement.bindText(base + 1, token.token, token.tokenSize);
-        statement.bindText(base + 2, token.lower, token.lowerSize);
+        const int base = 3 + (&statement == &batch ? k : 0) * kRowValues;
+        statement.bindText(base, token.token, token.tokenSize);
+        statement.bindText(base + 1, token.lower, token.lowerSize);
         if (token.pos)
-            statement.bindText(base + 3, token.pos, token.posSize);
+            statement.bindText(base + 2, token.pos, token.posSize);
         else
-            statement.bindNull(base + 3);
-        statement.bindText(base + 4, token.headword, token.headwordSize);
-        statement.bindInt(base + 6, i);
-        statement.bindInt(base + 7, i == 0 ? -1 : token.level);
-        statement.bindText(base + 8, following.constData() + followingStart[k],
+            statement.bindNull(base + 2);
+        statement.bindText(base + 3, token.headword, token.headwordSize);
+        statement.bindInt(base + 4, i == 0 ? -1 : token.level);
+        statement.bindText(base + 5, following.data() + followingStart[k],
             static_cast<int>(followingStart[k + 1] - followingStart[k]));
     };
     std::vector<qsizetype> refused;
     for (qsizetype first = 0; first < rowCount; first += batchRows) {
         const int count = static_cast<int>(std::min<qsizetype>(batchRows, rowCount - first));
-        following.resize(0);
+        following.clear();
         for (int k = 0; k < count; ++k) {
             const qsizetype i = first + k;
             const qsizetype tokenEnd = row[i].begin + bound[formsOfRow[static_cast<size_t>(i)]].length;
@@ -380,13 +410,15 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         }
         followingStart[count] = following.size();
         if (count == batchRows) {
+            batch.bindInt(2, first);
             for (int k = 0; k < count; ++k)
-                bindRow(batch, k * 8, first + k, k);
+                bindRow(batch, first + k, k);
             if (batch.stored(batch.step()))
                 continue;
         }
         for (int k = 0; k < count; ++k) {
-            bindRow(single, 0, first + k, k);
+            single.bindInt(2, first + k);
+            bindRow(single, first + k, k);
             if (!single.stored(single.step())) {
                 refused.push_back(first + k);
                 if (first + k > 0)

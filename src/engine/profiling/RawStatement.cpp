@@ -1,7 +1,6 @@
 #include "profiling/RawStatement.h"
 
 #include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
 
 namespace tallymere
 {
@@ -16,21 +15,6 @@ RawStatement::RawStatement(sqlite3 *db, const char *sql)
 RawStatement::~RawStatement()
 {
     sqlite3_finalize(m_statement);
-}
-
-void RawStatement::bindText(int index, const char *utf8, int size)
-{
-    check(sqlite3_bind_text(m_statement, index, utf8, size, SQLITE_STATIC));
-}
-
-void RawStatement::bindInt(int index, qint64 value)
-{
-    check(sqlite3_bind_int64(m_statement, index, value));
-}
-
-void RawStatement::bindNull(int index)
-{
-    check(sqlite3_bind_null(m_statement, index));
 }
 
 void RawStatement::bindId(int index, const FileId &id)
@@ -62,10 +46,9 @@ bool RawStatement::stored(int code) const
     throw SQLite::Exception(m_db, code);
 }
 
-void RawStatement::check(int code) const
+void RawStatement::throwError(int code) const
 {
-    if (code != SQLITE_OK)
-        throw SQLite::Exception(m_db, code);
+    throw SQLite::Exception(m_db, code);
 }
 
 } // namespace tallymere

@@ -5,8 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <sqlite3.h>
 
 namespace tallymere
 {
@@ -23,13 +22,17 @@ public:
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
 
-    void bindText(int index, const char *utf8, int size);
+    // Inline: the insert loops bind millions of values.
+    void bindText(int index, const char *utf8, int size)
+    {
+        check(sqlite3_bind_text(m_statement, index, utf8, size, SQLITE_STATIC));
+    }
     void bindText(int index, const QByteArray &utf8)
     {
         bindText(index, utf8.constData(), static_cast<int>(utf8.size()));
     }
-    void bindInt(int index, qint64 value);
-    void bindNull(int index);
+    void bindInt(int index, qint64 value) { check(sqlite3_bind_int64(m_statement, index, value)); }
+    void bindNull(int index) { check(sqlite3_bind_null(m_statement, index)); }
     // A text id as its UTF-8 (kept by the statement until it ends, so that one
     // id can be bound to many parameters), any other id as a number.
     void bindId(int index, const FileId &id);
@@ -44,7 +47,12 @@ public:
     bool stored(int code) const;
 
 private:
-    void check(int code) const;
+    void check(int code) const
+    {
+        if (code != SQLITE_OK)
+            throwError(code);
+    }
+    [[noreturn]] void throwError(int code) const;
 
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
