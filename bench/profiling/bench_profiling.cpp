@@ -5,13 +5,15 @@
 //       levels looked up in a hash map, no store;
 //   (b) what a profiling run does on its connection: the text stored and
 //       tagged, its tagged text and its coverage (add_file_and_get_profile), on
-//       a store file built in the start-up order;
+//       a store file built in the start-up order (a long text is tagged on a
+//       second thread while its rows are written);
 // and prints tokens per second for both, the ratio b/a, the clock and processor
 // seconds of (b) and the peak memory.
 //
 // With --rounds N (default 1) each figure is the best of N runs, (a) and (b)
 // taking turns;
-// "cpu b/a" is the ratio of processor times, steadier on a shared machine.
+// "cpu b/a" is the ratio of processor times of the whole process, both threads
+// of (b) counted, steadier on a shared machine.
 //
 // Usage: bench_profiling [--set-wise] [--rounds N] [--file UTF8_TEXT]... [TOKENS...]
 //        (default, without texts or sizes: 100000 1000000)
@@ -45,12 +47,13 @@ using namespace tallymere;
 
 namespace
 {
-// Processor time of this thread, user and system, in seconds: steadier than the
-// clock on a machine shared with other work.
-double threadCpuSeconds()
+// Processor time of the process, user and system, in seconds: steadier than the
+// clock on a machine shared with other work. Of the whole process, since (b)
+// tags a long text on a thread of its own while it writes the rows.
+double processCpuSeconds()
 {
     rusage usage {};
-    getrusage(RUSAGE_THREAD, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     const auto seconds
         = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -152,23 +155,23 @@ int main(int argc, char *argv[])
             qsizetype counted = 0;
             for (int round = 0; round < rounds; ++round) {
                 QElapsedTimer clock;
-                double cpuBefore = threadCpuSeconds();
+                double cpuBefore = processCpuSeconds();
                 clock.start();
                 counted = baseline(text, levels, outOfList);
                 secondsA = std::min(secondsA, static_cast<double>(clock.nsecsElapsed()) / 1e9);
-                cpuA = std::min(cpuA, threadCpuSeconds() - cpuBefore);
+                cpuA = std::min(cpuA, processCpuSeconds() - cpuBefore);
 
                 // Each run profiles into an empty profile table, as after a change of the lists.
                 CreateProfileTable table(connection);
                 if (!table.initialize_table().ok())
                     qFatal("cannot recreate the profile table");
                 table.setRoute(route);
-                cpuBefore = threadCpuSeconds();
+                cpuBefore = processCpuSeconds();
                 clock.restart();
                 // The route the worker takes: profile, tagged text and coverage.
                 const auto profiled = table.add_file_and_get_profile(id, text, Settings::TOKEN_DEFINITION, true);
                 secondsB = std::min(secondsB, static_cast<double>(clock.nsecsElapsed()) / 1e9);
-                cpuB = std::min(cpuB, threadCpuSeconds() - cpuBefore);
+                cpuB = std::min(cpuB, processCpuSeconds() - cpuBefore);
                 if (!profiled.ok())
                     qFatal("profiling failed: %s", qPrintable(profiled.error()));
                 if (profiled->taggedText.rows.size() != counted + 1)

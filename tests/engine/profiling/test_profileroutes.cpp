@@ -52,9 +52,11 @@ class TestProfileRoutes : public QObject
         return text;
     }
 
-    static QString generatedText()
+    // words words with gaps between them; from 20000 words on, the text is
+    // long enough to be tagged on a thread of its own while its rows are written.
+    static QString generatedText(int words = 5000)
     {
-        const QStringList words { QStringLiteral("the"), QStringLiteral("The"), QStringLiteral("go"),
+        const QStringList wordList { QStringLiteral("the"), QStringLiteral("The"), QStringLiteral("go"),
             QStringLiteral("Goes"), QStringLiteral("PARIS"), QStringLiteral("\u00d6l"),
             QStringLiteral("\u039f\u0394\u039f\u03a3"), QStringLiteral("\u0130z"), QStringLiteral("zorp"),
             QStringLiteral("caf\u00e9"), QStringLiteral("\U00010400x") };
@@ -62,8 +64,8 @@ class TestProfileRoutes : public QObject
             QStringLiteral(">\n"), QStringLiteral("'"), QStringLiteral(" 12 ") };
         std::mt19937 random(7);
         QString text;
-        for (int i = 0; i < 5000; ++i)
-            text += words.at(random() % words.size()) + gaps.at(random() % gaps.size());
+        for (int i = 0; i < words; ++i)
+            text += wordList.at(random() % wordList.size()) + gaps.at(random() % gaps.size());
         return text;
     }
 
@@ -105,6 +107,10 @@ private Q_SLOTS:
             << lists << QStringList() << true << letters << QStringLiteral("refuse zorp") << generatedText();
         QTest::newRow("a text id, bound to every row of a batch")
             << lists << QStringList() << true << letters << QStringLiteral("text id") << generatedText();
+        QTest::newRow("a long text, tagged while its rows are written")
+            << lists << QStringList() << true << letters << QString() << generatedText(20000);
+        QTest::newRow("a long text whose rows the store refuses in part")
+            << lists << QStringList() << true << letters << QStringLiteral("refuse zorp") << generatedText(20000);
         QTest::newRow("no lists") << QList<QByteArray>() << QStringList() << true << letters << QString()
                                   << generatedText();
     }

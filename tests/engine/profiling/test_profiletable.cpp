@@ -160,6 +160,59 @@ private Q_SLOTS:
         QCOMPARE(store.profileRows(1).size(), 0);
     }
 
+    // A tokenizer that gives up part way through leaves the text without rows,
+    // the earlier ones included, however far its rows had been written.
+    void tokenizerGivingUpLateStoresNothing_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::newRow("a short text") << 3;
+        QTest::newRow("a long text, tagged while its rows are written") << 30000;
+    }
+
+    void tokenizerGivingUpLateStoresNothing()
+    {
+        QFETCH(int, words);
+        ProfilingStore store;
+        store.build({ "go\n" });
+        CreateProfileTable table(*store.connection);
+        QVERIFY(table.add_file_to_db_profile_table(1, QStringLiteral("go go")).ok());
+        QVERIFY(table.add_file_to_db_profile_table(2, QStringLiteral("other")).ok());
+        QString text;
+        for (int i = 0; i < words; ++i)
+            text += QStringLiteral("go went ");
+        // The search that gives up begins where the last "went" ends.
+        const qsizetype offset = text.size() - 1;
+        text += QString(40, QLatin1Char('a')) + QLatin1Char('!');
+        Settings::TOKEN_DEFINITION = QStringLiteral("(?:a+)+b|\\p{L}+");
+        const Status status = table.add_file_to_db_profile_table(1, text);
+        QVERIFY(!status.ok());
+        QCOMPARE(status.error(), QStringLiteral("the token definition is too costly at offset %1").arg(offset));
+        QCOMPARE(store.profileRows(1).size(), 0);
+        QCOMPARE(describe(store.profileRows(2)), QStringLiteral("other:2:other"));
+    }
+
+    // A store error part way through a long text ends its tagging too, and
+    // leaves the text without rows.
+    void storeErrorPartWayStoresNothing()
+    {
+        ProfilingStore store;
+        store.build({ "go\n" });
+        CreateProfileTable table(*store.connection);
+        QVERIFY(table.add_file_to_db_profile_table(1, QStringLiteral("go go")).ok());
+        QVERIFY(
+            store.connection
+                ->exec(QStringLiteral("CREATE TRIGGER overflow BEFORE INSERT ON profile WHEN NEW.file_offset = 1000 "
+                                      "BEGIN SELECT abs(-9223372036854775807 - 1); END"))
+                .ok());
+        QString text;
+        for (int i = 0; i < 30000; ++i)
+            text += QStringLiteral("go went ");
+        const Status status = table.add_file_to_db_profile_table(1, text);
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(QStringLiteral("integer overflow")), qPrintable(status.error()));
+        QCOMPARE(store.profileRows(1).size(), 0);
+    }
+
     void profileIsCreatedWhenMissingAndNeedsColours()
     {
         QTemporaryDir dir;
