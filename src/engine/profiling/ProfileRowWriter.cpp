@@ -53,6 +53,57 @@ void throwIfFailed(const Status &tokenized)
     if (!tokenized.ok())
         throw std::runtime_error(tokenized.error().toStdString());
 }
+
+// Reads what tagging needs; false when the tables are in a state the in-memory
+// route does not reproduce.
+bool readTaggingTables(SQLite::Database &database, TaggingTables &tables)
+{
+    // The default level of the table, which untagged rows take.
+    {
+        SQLite::Statement columns(database, "SELECT dflt_value FROM pragma_table_info('profile') WHERE name = 'level'");
+        if (!columns.executeStep() || columns.getColumn(0).isNull())
+            return false;
+        bool whole = false;
+        tables.defaultLevel = QString::fromUtf8(columns.getColumn(0).getText()).toLongLong(&whole);
+        if (!whole)
+            return false;
+    }
+
+    // The tags of each level, as indexes into the tagged text's pairs of tags;
+    // a level with two rows would give two entries per row.
+    {
+        SQLite::Statement colors(database, "SELECT level, pre_tag, post_tag FROM level_colors");
+        while (colors.executeStep()) {
+            const qint64 level = colors.getColumn(0).getInt64();
+            if (tables.tags.contains(level))
+                return false;
+            tables.tags.insert(level, static_cast<qint32>(tables.tagPairs.size()));
+            tables.tagPairs.append(TaggedTextTags {
+                QString::fromUtf8(colors.getColumn(1).getText()), QString::fromUtf8(colors.getColumn(2).getText()) });
+        }
+    }
+
+    // The last stored row of each NOCASE key decides.
+    {
+        SQLite::Statement lists(database, "SELECT type, pos, headword, list_id FROM level_lists ORDER BY rowid");
+        while (lists.executeStep()) {
+            const SQLite::Column type = lists.getColumn(0);
+            const SQLite::Column headword = lists.getColumn(2);
+            ListMatch match;
+            const QVariant pos = StoreConnection::columnValue(lists.getColumn(1));
+            match.hasPos = !pos.isNull();
+            if (match.hasPos)
+                match.pos = pos.toString().toUtf8();
+            match.headword = QByteArray(headword.getText(), headword.getBytes());
+            match.level = lists.getColumn(3).getInt64();
+            QByteArray key;
+            AsciiFold::foldInto(QByteArray(type.getText(), type.getBytes()), key);
+            tables.matches.insert(key, match);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const char *ProfileRowWriter::tagStatement()
@@ -109,50 +160,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 {
     SQLite::Database &database = connection.db();
     TaggingTables tables;
-
-    // The default level of the table, which untagged rows take.
-    {
-        SQLite::Statement columns(database, "SELECT dflt_value FROM pragma_table_info('profile') WHERE name = 'level'");
-        if (!columns.executeStep() || columns.getColumn(0).isNull())
-            return false;
-        bool whole = false;
-        tables.defaultLevel = QString::fromUtf8(columns.getColumn(0).getText()).toLongLong(&whole);
-        if (!whole)
-            return false;
-    }
-
-    // The tags of each level, as indexes into the tagged text's pairs of tags;
-    // a level with two rows would give two entries per row.
-    {
-        SQLite::Statement colors(database, "SELECT level, pre_tag, post_tag FROM level_colors");
-        while (colors.executeStep()) {
-            const qint64 level = colors.getColumn(0).getInt64();
-            if (tables.tags.contains(level))
-                return false;
-            tables.tags.insert(level, static_cast<qint32>(tables.tagPairs.size()));
-            tables.tagPairs.append(TaggedTextTags {
-                QString::fromUtf8(colors.getColumn(1).getText()), QString::fromUtf8(colors.getColumn(2).getText()) });
-        }
-    }
-
-    // The last stored row of each NOCASE key decides.
-    {
-        SQLite::Statement lists(database, "SELECT type, pos, headword, list_id FROM level_lists ORDER BY rowid");
-        while (lists.executeStep()) {
-            const SQLite::Column type = lists.getColumn(0);
-            const SQLite::Column headword = lists.getColumn(2);
-            ListMatch match;
-            const QVariant pos = StoreConnection::columnValue(lists.getColumn(1));
-            match.hasPos = !pos.isNull();
-            if (match.hasPos)
-                match.pos = pos.toString().toUtf8();
-            match.headword = QByteArray(headword.getText(), headword.getBytes());
-            match.level = lists.getColumn(3).getInt64();
-            QByteArray key;
-            AsciiFold::foldInto(QByteArray(type.getText(), type.getBytes()), key);
-            tables.matches.insert(key, match);
-        }
-    }
+    if (!readTaggingTables(database, tables))
+        return false;
 
     // The text is tagged on a thread of its own while its rows are written
     // here, unless what the rows give is to be handed out before any is
