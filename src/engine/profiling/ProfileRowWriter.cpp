@@ -165,7 +165,8 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
 
     // The text is tagged on a thread of its own while its rows are written
     // here, unless what the rows give is to be handed out before any is
-    // written, or the text is too short to gain from it.
+    // written, the text is too short to gain from it, or the machine has a
+    // single core for both.
     RowTagger tagger(tables, text);
     const bool shown = whenTagged && taggedText && coverage;
     std::thread tagging;
@@ -175,7 +176,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         if (tagging.joinable())
             tagging.join();
     });
-    if (!shown && text.size() >= kConcurrentCharacters) {
+    if (!shown && text.size() >= kConcurrentCharacters && std::thread::hardware_concurrency() > 1) {
         try {
             tagging = std::thread([&tagger, &tokenizer] { tagger.tag(tokenizer); });
         } catch (const std::system_error &) {
