@@ -263,6 +263,12 @@ void FileProfiler::show_profile(const TextProfile &profile)
 {
     const TaggedText &rows = profile.taggedText;
     Q_EMIT signalShowCoverage(profile.coverage);
+    // Setting a long text holds the event loop for a moment. The new figures are
+    // laid out and painted first, so that no frame shows the coverage bars,
+    // which paint at once, beside the figures of the text before.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (isVisible())
+        window()->repaint();
 
     // The colours are those the level colour table was built from. The
     // document is filled on a thread of its own, while the worker writes the rows.
