@@ -148,7 +148,7 @@ void RowTagger::publish(qsizetype rows, bool ended)
         m_published = rows;
         m_done = ended;
     }
-    m_tagged_more.notify_all();
+    m_taggedMore.notify_all();
 }
 
 void RowTagger::stop()
@@ -159,7 +159,7 @@ void RowTagger::stop()
 qsizetype RowTagger::waitForRows(qsizetype count)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_tagged_more.wait(lock, [&] { return m_published >= count || m_done; });
+    m_taggedMore.wait(lock, [&] { return m_published >= count || m_done; });
     return m_published;
 }
 

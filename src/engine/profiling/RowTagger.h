@@ -152,7 +152,7 @@ private:
     qsizetype m_rows = 0;
 
     std::mutex m_mutex;
-    std::condition_variable m_tagged_more;
+    std::condition_variable m_taggedMore;
     qsizetype m_published = 0;
     bool m_done = false;
     std::atomic<bool> m_stop { false };

@@ -1,10 +1,13 @@
 #include "StatsFixture.h"
 
 #include "config/Settings.h"
+#include "profiling/LevelColorScheme.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
 #include <QTest>
+
+#include "TestSupport.h"
 
 using namespace tallymere;
 
@@ -133,4 +136,14 @@ QList<QStringList> cells(std::initializer_list<std::initializer_list<const char 
     for (const auto &row : rows)
         result.append(texts(row));
     return result;
+}
+
+void useOneListSettings(const QString &folder)
+{
+    Settings::reset_to_defaults();
+    Settings::LEVEL_LISTS = { TestSupport::writeFile(folder, QStringLiteral("list.txt"), "go\twent\n") };
+    Settings::MASTER_LIST.clear();
+    Settings::IGNORE_LIST_PATH.clear();
+    Settings::IGNORE_LIST_EXTRAS.clear();
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(1, false, QStringLiteral("black"));
 }

@@ -44,6 +44,10 @@ private:
     QHash<QString, QPair<int, QString>> m_tags; // form -> (level, headword), first list wins
 };
 
+// Settings for profiling against one level list, "go went", written into folder:
+// no master list, no ignore list, one colour per level.
+void useOneListSettings(const QString &folder);
+
 // Texts from literals, for expected rows.
 QStringList texts(std::initializer_list<const char *> values);
 QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows);

@@ -1,6 +1,5 @@
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
-#include "profiling/LevelColorScheme.h"
 #include "statistics/StatsExport.h"
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
@@ -12,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "StatsFixture.h"
 #include "TestSupport.h"
 
 using namespace tallymere;
@@ -55,12 +55,7 @@ class TestStatsUpdate : public QObject
 private Q_SLOTS:
     void init()
     {
-        Settings::reset_to_defaults();
-        Settings::LEVEL_LISTS = { TestSupport::writeFile(m_dir.path(), QStringLiteral("list.txt"), "go\twent\n") };
-        Settings::MASTER_LIST.clear();
-        Settings::IGNORE_LIST_PATH.clear();
-        Settings::IGNORE_LIST_EXTRAS.clear();
-        Settings::level_color_pairs = LevelColorScheme::levelColorPairs(1, false, QStringLiteral("black"));
+        useOneListSettings(m_dir.path());
         m_texts = { TestSupport::writeFile(m_dir.path(), QStringLiteral("a.txt"), "go went zebra"),
             TestSupport::writeFile(m_dir.path(), QStringLiteral("bad.txt"), "go \xff"),
             TestSupport::writeFile(m_dir.path(), QStringLiteral("c.txt"), "Went") };

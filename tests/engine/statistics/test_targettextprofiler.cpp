@@ -1,6 +1,5 @@
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
-#include "profiling/LevelColorScheme.h"
 #include "profiling/ProfileText.h"
 #include "statistics/TargetTextProfiler.h"
 #include "store/FileIdAllocator.h"
@@ -8,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "StatsFixture.h"
 #include "TestSupport.h"
 
 using namespace tallymere;
@@ -85,15 +85,7 @@ class TestTargetTextProfiler : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Settings::reset_to_defaults();
-        Settings::LEVEL_LISTS = { TestSupport::writeFile(m_dir.path(), QStringLiteral("list.txt"), "go\twent\n") };
-        Settings::MASTER_LIST.clear();
-        Settings::IGNORE_LIST_PATH.clear();
-        Settings::IGNORE_LIST_EXTRAS.clear();
-        Settings::level_color_pairs = LevelColorScheme::levelColorPairs(1, false, QStringLiteral("black"));
-    }
+    void initTestCase() { useOneListSettings(m_dir.path()); }
 
     void leavesTheRowsTagTextLeaves_data()
     {
