@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "documents/DocumentReader.h"
+#include "profiling/CreateProfileTable.h"
 #include "statistics/CreateStatsCoverage.h"
 #include "statistics/CreateStatsHeadwords.h"
 #include "statistics/CreateStatsInputFiles.h"
@@ -10,6 +11,9 @@
 #include "statistics/CreateStatsTypes.h"
 #include "statistics/StatsTables.h"
 #include "statistics/TargetTextProfiler.h"
+#include "store/FileHashTableManager.h"
+
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -47,12 +51,46 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
     return report;
 }
 
+namespace
+{
+// Removes the rows and the registration of texts: forgotten texts count in no table.
+QString forget_texts(StoreConnection &connection, const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return {};
+    const Status rows = CreateProfileTable(connection).delete_entries(paths);
+    if (!rows.ok())
+        return rows.error();
+    return FileHashTableManager(connection).delete_entries(paths).error();
+}
+
+// Every registered text that is not a target: the editor's own text, a text
+// closed or replaced since it was profiled.
+QStringList texts_other_than(StoreConnection &connection, const QStringList &targetPaths)
+{
+    const Result<Rows> registered = FileHashTableManager(connection).get_file_file_id_pairs();
+    if (!registered.ok())
+        return {};
+    const QSet<QString> targets(targetPaths.cbegin(), targetPaths.cend());
+    QStringList others;
+    for (const Row &row : registered.value()) {
+        const QString path = row.value(QStringLiteral("file_path")).toString();
+        if (!targets.contains(path))
+            others << path;
+    }
+    return others;
+}
+} // namespace
+
 ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
     StatsUpdateObserver silent;
     StatsUpdateObserver &notify = observer ? *observer : silent;
     ListReadErrors unreadable;
+    // The tables are built from the target texts alone.
+    if (const QString error = forget_texts(connection, texts_other_than(connection, targetPaths)); !error.isEmpty())
+        notify.warning(QStringLiteral("Warning (db error): ") + error);
     TargetTextProfiler profiler(connection, tokenDefinition);
     for (qsizetype i = 0; i < targetPaths.size(); ++i) {
         const QString &path = targetPaths.at(i);
@@ -62,6 +100,9 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
         if (error.isEmpty())
             error = profiler.profile(path, content.text);
         if (!error.isEmpty()) {
+            // What an earlier run kept of a text that is now unreadable is no
+            // longer that text: it counts as an empty text.
+            CreateProfileTable(connection).delete_entries({ path });
             unreadable.append({ path, error });
             notify.unreadable(path, error);
         }
