@@ -1,15 +1,20 @@
 #include "config/About.h"
+#include "config/GetBaseNames.h"
 #include "config/Settings.h"
 #include "config/Version.h"
 #include "core/Platform.h"
 #include "mainwindow/AppCommandLine.h"
 #include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SingleInstance.h"
 #include "shared/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,6 +48,46 @@ int main(int argc, char *argv[])
             QApplication::setStyle(style);
     }
     ApplicationFont::_build_application_font(app, platform);
+    // Lets a check of an installed copy start the whole window and end it as
+    // the Quit command would, after the given number of milliseconds.
+    bool quitAfterOk = false;
+    const int quitAfter = qEnvironmentVariableIntValue("TALLYMERE_QUIT_AFTER_MS", &quitAfterOk);
+    // (exit, unlike quit, also ends a message box shown before the window.)
+    if (quitAfterOk && quitAfter >= 0)
+        QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::exit(0); });
+
+    // One window per user: a window already running takes this start's texts.
+    const QString storePath = GetBaseNames().get_writable_path(QStringLiteral("database.db"));
+    const QString instanceName = SingleInstance::serverName(storePath);
+    if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths()))
+        return 0;
+    // No second process rebuilds a store in use: the store is locked for the
+    // whole life of the window.
+    QDir().mkpath(QFileInfo(storePath).absolutePath());
+    QLockFile storeLock(storePath + QStringLiteral(".lock"));
+    storeLock.setStaleLockTime(0); // only a lock whose process has ended is stale
+    for (int attempt = 0; !storeLock.tryLock(0) && attempt < 20; ++attempt) {
+        // A window that is starting takes the store before it listens.
+        if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths(), 250))
+            return 0;
+        QThread::msleep(100);
+    }
+    if (!storeLock.isLocked()) {
+        qint64 pid = 0;
+        QString host, application;
+        storeLock.getLockInfo(&pid, &host, &application);
+        const QString message
+            = QStringLiteral("Another Tallymere process (process %1) is using the store %2, and it does not answer. "
+                             "Close it, or end that process, and start Tallymere again.")
+                  .arg(pid)
+                  .arg(QDir::toNativeSeparators(storePath));
+        std::fprintf(stderr, "tallymere: %s\n", qPrintable(message));
+        MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
+        return 1;
+    }
+    SingleInstance instance;
+    if (const QString error = instance.listen(instanceName); !error.isEmpty())
+        std::fprintf(stderr, "tallymere: later starts cannot hand their texts to this window: %s\n", qPrintable(error));
 
     auto store = MainWindow::open_store();
     if (!store.ok()) {
@@ -57,12 +102,13 @@ int main(int argc, char *argv[])
     window->show();
     window->open_command_line_paths(commandLine.paths(), QDir::currentPath());
     window->schedule_update_check_on_startup();
-    // Lets a check of an installed copy start the whole window and end it as
-    // the Quit command would, after the given number of milliseconds.
-    bool quitAfterOk = false;
-    const int quitAfter = qEnvironmentVariableIntValue("TALLYMERE_QUIT_AFTER_MS", &quitAfterOk);
-    if (quitAfterOk && quitAfter >= 0)
-        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, window,
+        [window](const QString &workingDirectory, const QStringList &arguments) {
+            window->open_command_line_paths(arguments, workingDirectory);
+            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window->raise();
+            window->activateWindow();
+        });
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();

@@ -27,6 +27,10 @@ void MainWindow::open_command_line_paths(const QStringList &paths, const QString
             texts << orderPaths(FileIO::walkFilePaths(path));
         else if (info.isFile())
             texts << path;
+        else if (info.exists())
+            missing << given
+                    + QStringLiteral(
+                        "\nNot a file or folder of texts: a device, a pipe or a socket, which is never read.");
         else
             missing << given + QStringLiteral("\nNo such file or folder.");
     }
@@ -39,16 +43,23 @@ void MainWindow::open_command_line_paths(const QStringList &paths, const QString
 
     // The first text the list took, in the order given, is made active as a
     // double-click would make it; a text it cannot read is reported there.
-    const QStringList listed = listWidgetTarCorpus->get_file_names();
-    for (const QString &path : std::as_const(texts)) {
-        const int row = listWidgetTarCorpus->get_id_for_file_name(path);
-        if (row < 0)
-            continue;
-        listWidgetTarCorpus->setCurrentRow(row);
-        fileProfiler->add_file_to_profile(row, listed.at(row));
-        tabWidget->setCurrentIndex(0);
-        break;
-    }
+    // While a profile or an update runs, that waits for its end.
+    whenStoreFree(
+        [this, texts] {
+            if (fileProfiler->isProfilePending() || fileProfiler->isLoading())
+                return;
+            const QStringList listed = listWidgetTarCorpus->get_file_names();
+            for (const QString &path : texts) {
+                const int row = listWidgetTarCorpus->get_id_for_file_name(path);
+                if (row < 0)
+                    continue;
+                listWidgetTarCorpus->setCurrentRow(row);
+                fileProfiler->add_file_to_profile(row, listed.at(row));
+                tabWidget->setCurrentIndex(0);
+                break;
+            }
+        },
+        QStringLiteral("command line"));
 }
 
 } // namespace tallymere

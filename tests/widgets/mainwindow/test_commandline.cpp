@@ -7,6 +7,7 @@
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
+
+#include <sys/stat.h>
 
 using namespace tallymere;
 using WidgetFixture::child;
@@ -131,6 +134,24 @@ private Q_SLOTS:
         QCOMPARE(requests.at(1).kind, QStringLiteral("scroll"));
         QVERIFY(requests.at(1).detail.startsWith(broken));
         QVERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->currentFile());
+    }
+
+    // A device or a pipe named like a text is said to be one, and never read:
+    // reading either would never end.
+    void reportsSpecialFilesForWhatTheyAre()
+    {
+        const QString zero = m_dir.filePath(QStringLiteral("zero.txt"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        const QString pipe = m_dir.filePath(QStringLiteral("pipe.txt"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        m_window->open_command_line_paths({ zero, pipe }, m_dir.path());
+        QVERIFY(targets()->get_file_names().isEmpty());
+        QCOMPARE(Dialogs::requests().size(), 1);
+        const QStringList reported = Dialogs::requests().first().detail.split(QLatin1Char('\n'));
+        QCOMPARE(reported.size(), 4);
+        for (int i : { 1, 3 })
+            QVERIFY2(
+                reported.at(i).startsWith(QStringLiteral("Not a file or folder of texts")), qPrintable(reported.at(i)));
     }
 };
 
