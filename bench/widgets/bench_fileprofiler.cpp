@@ -8,7 +8,9 @@
 //       written, signalProgress(100)) is timed after it;
 // under each highlight mode, and prints b/a with the time of each step. The
 // editor lays out what it shows first; the rest of the layout, done in steps
-// while the window stays responsive, is timed after (b) on its own.
+// while the window stays responsive, is timed after (b) on its own. Last, the
+// cost of one selection change (Shift+Right) with the selected word's figures
+// shown, against the same keys in a plain editor.
 //
 // Usage: bench_fileprofiler [TOKENS]   (default: 200000)
 
@@ -32,6 +34,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -232,6 +235,31 @@ int main(int argc, char *argv[])
     std::printf("  steps: read %.3f s, worker (store, tagged text and coverage) %.3f s, coverage shown %.3f s,\n"
                 "         document built from rows %.3f s (one markup string would take %.3f s)\n",
         read, profile, coverage, build, markup);
+
+    // A selection moved key by key through the shown text: each change shows
+    // the selected word's figures. Baseline: the same keys in a plain editor.
+    constexpr int presses = 40;
+    const auto timeSelection = [](QTextEdit *edit) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(int(edit->document()->characterCount() / 2));
+        cursor.movePosition(QTextCursor::StartOfWord);
+        edit->setTextCursor(cursor);
+        edit->setFocus();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        return double(clock.nsecsElapsed()) / 1e9 / presses;
+    };
+    QTextEdit plain;
+    plain.setPlainText(text);
+    plain.show();
+    const double plainPress = timeSelection(&plain);
+    auto *shownEdit = window.findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    const double windowPress = timeSelection(shownEdit);
+    std::printf("  selection, %d presses of Shift+Right: (a) plain editor %.3f ms   (b) with the word's figures "
+                "%.3f ms a change   b/a %.2f\n",
+        presses, plainPress * 1e3, windowPress * 1e3, windowPress / plainPress);
     if (!Dialogs::requests().isEmpty())
         std::printf("  messages: %s\n", qPrintable(Dialogs::requests().first().text));
     return 0;

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(child<QAction>(&w, QStringLiteral("actionCopy"))->shortcut(), QKeySequence(QKeySequence::Copy));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actionClose_All_RefFiles"))->isEnabled());
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actionGlobal_settings"))->isEnabled());
-        QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionSave_Stats_Tables_xlsx"))->isEnabled());
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("actionSave_Stats_Tables_xlsx"))->isEnabled());
     }
 
     void storeThatCannotBeCreated()

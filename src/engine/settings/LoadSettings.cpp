@@ -37,4 +37,12 @@ bool LoadSettings::load_settings()
     return false;
 }
 
+void LoadSettings::apply_settings(const SettingsDict &dict)
+{
+    const QString store = Settings::DB_PATH;
+    Settings::reset_to_defaults();
+    Settings::DB_PATH = store;
+    SettingsFile::apply_settings_dict(dict);
+}
+
 } // namespace tallymere

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsValue.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,6 +19,9 @@ public:
 
     // Whether the file was loaded (true with no file).
     bool load_settings();
+    // Puts the defaults back and applies the values of a file already read;
+    // DB_PATH keeps the store the program opened.
+    static void apply_settings(const SettingsDict &dict);
 
     static QString loadFailedMessage();
 

@@ -228,7 +228,7 @@ QByteArray encode(const QList<QPair<QString, SettingsValue>> &entries)
     return bytes;
 }
 
-Result<SettingsDict> decode(const QByteArray &bytes)
+Result<SettingsDict> decode(const QByteArray &bytes, const std::function<bool(const QString &key)> &isWanted)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -247,7 +247,7 @@ Result<SettingsDict> decode(const QByteArray &bytes)
     SettingsDict dict;
     for (const ConfigField &field : allConfigFields()) {
         const auto found = entries.constFind(field.key);
-        if (found == entries.constEnd())
+        if (found == entries.constEnd() || (isWanted && !isWanted(field.key)))
             continue;
         Decoded decoded = decodeValue(field.key, field.kind(), found.value());
         if (const Fault *fault = std::get_if<Fault>(&decoded)) {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace tallymere
 {
 
@@ -40,7 +42,9 @@ QByteArray encode(const QList<QPair<QString, SettingsValue>> &entries);
 // without the format tag, with the reader's message when they are not JSON, and
 // with a text naming the key and the kind expected when a value is of the
 // wrong kind (a negative level or a colour name that names no colour included).
-Result<SettingsDict> decode(const QByteArray &bytes);
+// Entries for which isWanted is false (when given) are left out unread: a
+// value that is never applied cannot refuse the file.
+Result<SettingsDict> decode(const QByteArray &bytes, const std::function<bool(const QString &key)> &isWanted = nullptr);
 
 // The kind, as the error texts name it ("a whole number", "a list of texts" ...).
 QString kindName(ConfigKind kind);

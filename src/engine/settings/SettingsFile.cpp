@@ -32,13 +32,14 @@ void assign(const ConfigRef &ref, const SettingsValue &value)
         ref);
 }
 
+} // namespace
+
 bool isApplied(const QString &key)
 {
     if (key == QLatin1String("Settings.DB_PATH"))
         return false;
     return key.startsWith(QLatin1String("Settings.")) || key.startsWith(QLatin1String("Updates."));
 }
-} // namespace
 
 QList<QPair<QString, SettingsValue>> get_settings_entries()
 {
@@ -88,7 +89,9 @@ Result<SettingsDict> read_settings_file(const QString &path)
         return Result<SettingsDict>::failure(file.errorString());
     if (bytes.size() > kMaxFileSize)
         return Result<SettingsDict>::failure(QStringLiteral("The file is too large for a settings file."));
-    return SettingsCodec::decode(bytes);
+    // The program's version, build and about texts are written for the reader
+    // and never applied: whatever they hold does not refuse the file.
+    return SettingsCodec::decode(bytes, isApplied);
 }
 
 Status init_load_settings(const QString &path)

@@ -20,6 +20,10 @@ QList<QPair<QString, SettingsValue>> get_settings_entries();
 // The same as a map.
 SettingsDict get_settings_dict();
 
+// Whether the value under the key is applied from a file (Updates and
+// Settings, but for DB_PATH).
+bool isApplied(const QString &key);
+
 // Sets every value of Updates and Settings whose key is in the map. DB_PATH
 // keeps the store the program opened, and About and Version are never taken
 // from a file. Other keys are ignored.

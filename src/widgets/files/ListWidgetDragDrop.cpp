@@ -106,12 +106,32 @@ void ListWidgetDragDrop::showContextMenu(const QPoint &pos)
     delete menu;
 }
 
+void ListWidgetDragDrop::copy_selection()
+{
+    const QStringList selected = getSelectedItems();
+    if (!selected.isEmpty())
+        CopyableTables::setClipboardText(selected.join(QLatin1Char('\n')));
+}
+
+bool ListWidgetDragDrop::event(QEvent *event)
+{
+    // The window's Edit commands share these keys: with the focus here, the list's own win.
+    if (CopyableTables::isListEditShortcut(event)) {
+        event->accept();
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
 void ListWidgetDragDrop::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        const QStringList selected = getSelectedItems();
-        if (!selected.isEmpty())
-            CopyableTables::setClipboardText(selected.join(QLatin1Char('\n')));
+        copy_selection();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
         event->accept();
         return;
     }

@@ -28,6 +28,8 @@ public:
     QStringList get_file_names() const { return m_fileNames; }
     int get_id_for_file_name(const QString &path) const { return int(m_fileNames.indexOf(path)); }
     QStringList getSelectedItems() const;
+    // The selected paths, one a line, to the clipboard; nothing when none is selected.
+    void copy_selection();
 
     static QString fileNameOf(const QString &path);
 
@@ -39,6 +41,7 @@ Q_SIGNALS:
     void signalItemsRemoved(const QStringList &paths);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

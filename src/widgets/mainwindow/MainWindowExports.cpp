@@ -5,15 +5,18 @@
 #include "coverage/CoverageViewers.h"
 #include "documents/DocxWriter.h"
 #include "files/ListWidgetDragDrop.h"
+#include "files/TargetPaths.h"
 #include "formats/LevelListExport.h"
 #include "formats/PlainTextExport.h"
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 #include "shared/MessageBoxScroll.h"
+#include "store/FileIdAllocator.h"
 #include "validation/ListValidator.h"
 #include "validation/ValidateDialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tallymere
@@ -42,8 +45,11 @@ void MainWindow::save_file(const QString &file_type)
         return;
     }
 
+    // The name and folder proposed are those of the text shown, whatever row
+    // of the target list is highlighted.
     QString basePath;
     const QStringList targets = listWidgetTarCorpus->get_file_names();
+    const std::optional<QString> shown = fileProfiler->currentFile();
     if (targets.isEmpty()) {
         const auto answer = MessageBox::question(this, QStringLiteral("Save Information"),
             QStringLiteral("No files are loaded. Do you want to save the current view?"),
@@ -51,24 +57,31 @@ void MainWindow::save_file(const QString &file_type)
         if (answer != QMessageBox::Yes)
             return;
         basePath = getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
+    } else if (!shown) {
+        show_warning(QStringLiteral("There is no file to save."));
+        return;
+    } else if (*shown == FileIdAllocator::inlinePath()) {
+        basePath = getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
     } else {
-        const int row = listWidgetTarCorpus->currentRow();
-        if (row < 0 || row >= targets.size()) {
-            show_warning(QStringLiteral("There is no file to save."));
-            return;
-        }
-        basePath = targets.at(row);
+        basePath = *shown;
     }
 
-    const QFileInfo base(basePath);
     const QString extension = QLatin1Char('.') + file_type;
-    saveFileIOGUI.save_directory = base.absolutePath();
+    const QString proposed = TargetPaths::savePathBeside(basePath, extension, targets);
+    saveFileIOGUI.save_directory = QFileInfo(proposed).absolutePath();
     saveFileIOGUI.validExtensions = { extension };
     saveFileIOGUI.set_file_type();
     const QString path
-        = saveFileIOGUI.save_file(this, QStringLiteral("Save Target file"), base.completeBaseName() + extension);
+        = saveFileIOGUI.save_file(this, QStringLiteral("Save Target file"), QFileInfo(proposed).fileName());
     if (path.isEmpty())
         return;
+    // A loaded text is the user's own source: an export never replaces it.
+    if (TargetPaths::indexOfSameFile(targets, path) >= 0) {
+        show_warning(QStringLiteral("The file was not saved: %1 is a loaded target text, which an export never "
+                                    "replaces. Choose another name.")
+                         .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
 
     const Status saved
         = docx ? DocxWriter::save(path, fileProfiler->docx_content()) : savePlainText(path, fileProfiler->text());

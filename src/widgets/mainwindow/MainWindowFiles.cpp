@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -94,6 +95,7 @@ void MainWindow::close_all_files(const QString &kind, bool keep_results)
         fileProfiler->clear_all();
         listWidgetTarCorpus->setCurrentRow(-1);
         set_progress_value(0);
+        labelStatus->clear();
         widgetCoverageViewers->reset_all();
     } else if (kind == QStringLiteral("Reference")) {
         widgetCoverageViewers->close_all_files();

@@ -98,13 +98,19 @@ void MainWindow::open_settings_file(const QString &path, const QString &label)
         show_warning(QStringLiteral("The %1 file does not exist.").arg(label));
         return;
     }
+    // The whole file is read and checked first: a file that is refused
+    // leaves the lists, texts and ignore list as they are.
+    const Result<SettingsDict> read = SettingsFile::read_settings_file(path);
+    if (!read.ok()) {
+        show_warning(QStringLiteral("The %1 file could not be loaded. The current settings are kept. See the error "
+                                    "below.\n%2")
+                         .arg(label, read.error()));
+        return;
+    }
     close_all_settings_sources();
-    LoadSettings loader(path);
-    connect(&loader, &LoadSettings::signalWarning, this, &MainWindow::show_warning);
-    const bool loaded = loader.load_settings();
+    LoadSettings::apply_settings(read.value());
     show_loaded_settings();
-    if (loaded)
-        show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+    show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
 }
 
 void MainWindow::save_settings()

@@ -12,6 +12,7 @@
 #include "stats/StatsUpdateRun.h"
 #include "stats/StatsViewer.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,9 @@ void MainWindow::connect_stats_commands()
     connect(statsUpdateRun, &StatsUpdateRun::signalFinished, this, &MainWindow::stats_update_finished);
     connect(actionSave_Stats_Table_tsv, &QAction::triggered, this, [this] { save_stats(QStringLiteral("tsv")); });
     connect(actionSave_Stats_Tables_xlsx, &QAction::triggered, this, [this] { save_stats(QStringLiteral("xlsx")); });
+    // Available from the start: with no table yet, the command says so.
+    actionSave_Stats_Table_tsv->setEnabled(true);
+    actionSave_Stats_Tables_xlsx->setEnabled(true);
 }
 
 bool MainWindow::isStatsUpdateRunning() const
@@ -97,6 +101,22 @@ void MainWindow::save_stats(const QString &format)
         return;
     }
     const bool tsv = format == QStringLiteral("tsv");
+    // A table is there once it has rows: before the first update the tabs
+    // hold only their headings.
+    const auto hasRows = [](const WidgetViewCopyContents *view) { return view && view->model()->rowCount() > 0; };
+    QList<WorkbookSheet> sheets;
+    bool anyRows = false;
+    for (int i = 0; i < statsViewer->tabWidget->count(); ++i) {
+        if (WidgetViewCopyContents *view = statsViewer->viewOfTab(i)) {
+            sheets.append({ statsViewer->tabWidget->tabText(i), view->contentsSource() });
+            anyRows = anyRows || hasRows(view);
+        }
+    }
+    // Asked before a file name is: nothing is written without a table.
+    if (tsv ? !hasRows(currentStatsView()) : !anyRows) {
+        show_warning(QStringLiteral("There is no statistics table to save."));
+        return;
+    }
     saveFileIOGUI.validExtensions = { tsv ? QStringLiteral(".tsv") : QStringLiteral(".xlsx") };
     saveFileIOGUI.set_file_type();
     const QString path = saveFileIOGUI.save_file(this,
@@ -105,28 +125,18 @@ void MainWindow::save_stats(const QString &format)
     if (path.isEmpty())
         return;
     if (tsv) {
-        WidgetViewCopyContents *view = currentStatsView();
-        if (!view) {
-            show_warning(QStringLiteral("There is no statistics table to save."));
-            return;
-        }
-        const Status written = writeTsvFile(path, view->contentsSource());
+        const Status written = writeTsvFile(path, currentStatsView()->contentsSource());
         if (written.ok())
             show_information(QStringLiteral("The table has been saved."));
         else
             show_warning(QStringLiteral("The table could not be saved.\n See the error below:\n") + written.error());
         return;
     }
-    QList<WorkbookSheet> sheets;
-    for (int i = 0; i < statsViewer->tabWidget->count(); ++i) {
-        if (WidgetViewCopyContents *view = statsViewer->viewOfTab(i))
-            sheets.append({ statsViewer->tabWidget->tabText(i), view->contentsSource() });
-    }
     const Status written = writeWorkbook(path, sheets);
     if (written.ok())
         show_information(QStringLiteral("The tables have been saved."));
     else
-        show_information(QStringLiteral("The tables could not be saved.\n See the error below:\n") + written.error());
+        show_warning(QStringLiteral("The tables could not be saved.\n See the error below:\n") + written.error());
 }
 
 } // namespace tallymere

@@ -6,6 +6,7 @@
 #include "files/ListWidgetDragDrop.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
+#include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "shared/CopyableTables.h"
@@ -13,7 +14,9 @@
 #include "stats/StatsViewer.h"
 #include "store/FileHashTableManager.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -28,6 +31,8 @@ void MainWindow::clear_results_views()
     fileProfiler->clear_all();
     statsViewer->reset_stats_view();
     set_progress_value(0);
+    // What the status said belongs to the results just cleared.
+    labelStatus->clear();
 }
 
 void MainWindow::clear_all()
@@ -115,7 +120,15 @@ void MainWindow::show_coverage(const CoverageStats &stats)
 
 void MainWindow::edit_copy()
 {
-    if (tabWidget->currentIndex() == 0)
+    // A list or field with the focus copies its own selection.
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *targets = qobject_cast<ListWidgetDragDrop *>(focus))
+        targets->copy_selection();
+    else if (auto *extras = qobject_cast<WidgetListWidgetCopyAll *>(focus))
+        extras->copy_selection();
+    else if (auto *field = qobject_cast<QLineEdit *>(focus))
+        field->copy();
+    else if (tabWidget->currentIndex() == 0)
         fileProfiler->copy();
     else if (WidgetViewCopyContents *view = currentStatsView())
         view->copyTableItems();
@@ -123,7 +136,13 @@ void MainWindow::edit_copy()
 
 void MainWindow::edit_select_all()
 {
-    if (tabWidget->currentIndex() == 0)
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *list = qobject_cast<QListWidget *>(focus);
+        list && (qobject_cast<ListWidgetDragDrop *>(list) || qobject_cast<WidgetListWidgetCopyAll *>(list)))
+        list->selectAll();
+    else if (auto *field = qobject_cast<QLineEdit *>(focus))
+        field->selectAll();
+    else if (tabWidget->currentIndex() == 0)
         fileProfiler->select_all();
     else if (WidgetViewCopyContents *view = currentStatsView())
         view->selectAll();

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "core/StoreWorkGate.h"
+#include "coverage/ElideLabel.h"
 #include "documents/DocumentReader.h"
 #include "profiler/TaggedTextDocument.h"
 #include "profiler/TextEditor.h"
@@ -63,7 +64,9 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     auto *right = new QWidget(splitter);
     auto *grid = new QGridLayout(right);
     grid->setContentsMargins(0, 0, 0, 0);
-    labelTextSelection = plainLabel(QString(), right, QStringLiteral("labelTextSelection"));
+    labelTextSelection = new ElideLabel(QString(), right);
+    labelTextSelection->setObjectName(QStringLiteral("labelTextSelection"));
+    labelTextSelection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     labelTextSelectionCount = plainLabel(QString(), right, QStringLiteral("labelTextSelectionCount"));
     labelTextSelectionLevel = plainLabel(QString(), right, QStringLiteral("labelTextSelectionLevel"));
     grid->addWidget(plainLabel(QStringLiteral("Text selection: "), right), 0, 0);
@@ -165,6 +168,11 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
         return;
     }
     Q_EMIT signalUpdateCoverage(QString());
+    // The figures of a word of the text before say nothing of this one.
+    if (file_path != path) {
+        clear_selection_stats();
+        shownWords = TextWordCounts();
+    }
     set_file(path);
     create_file_profile(path, content.text, true);
 }
@@ -178,6 +186,7 @@ void FileProfiler::create_file_profile(
         return;
     }
     const bool inlineMode = !file_contents.has_value();
+    recolouring = inlineMode;
     QString contents;
     if (inlineMode) {
         contents = textEditor->plain_text();
@@ -272,12 +281,15 @@ void FileProfiler::show_profile(const TextProfile &profile)
 
     // The colours are those the level colour table was built from. The
     // document is filled on a thread of its own, while the worker writes the rows.
-    textEditor->show_tagged_text_later(rows, TaggedTextDocument::levelColours(Settings::level_color_pairs));
+    shownWords = TextWordCounts(profile.coverage);
+    textEditor->show_tagged_text_later(
+        rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), recolouring);
 }
 
 void FileProfiler::withdraw_profile()
 {
     // The store kept nothing of the text: it stays, uncoloured and without coverage.
+    shownWords = TextWordCounts();
     textEditor->clear_format();
     Q_EMIT signalUpdateCoverage(QString());
 }
@@ -321,12 +333,19 @@ void FileProfiler::clear_format()
 void FileProfiler::clear_all()
 {
     file_path.reset();
-    labelTextSelection->clear();
+    shownWords = TextWordCounts();
+    clear_selection_stats();
+    textEditor->clear_all();
+    finish_run();
+}
+
+void FileProfiler::clear_selection_stats()
+{
+    labelTextSelection->setFullText(QString());
     labelTextSelectionCount->clear();
     labelTextSelectionLevel->clear();
-    textEditor->clear_all();
+    disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     pushButtonIgnore->setEnabled(false);
-    finish_run();
 }
 
 QString FileProfiler::text() const

@@ -3,6 +3,7 @@
 #include "core/StoreWorkGate.h"
 #include "documents/DocxWriter.h"
 #include "profiling/ProfileText.h"
+#include "profiling/TextWordCounts.h"
 #include "store/StoreConnection.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ class QThread;
 namespace tallymere
 {
 
+class ElideLabel;
 class LoadFileProfile;
 class TextEditor;
 class WebGripSplitter;
@@ -88,7 +90,8 @@ private:
     bool profile_load_pending = false;
     TextEditor *textEditor = nullptr;
     WebGripSplitter *splitter = nullptr;
-    QLabel *labelTextSelection = nullptr;
+    // A long word is elided rather than widening the pane.
+    ElideLabel *labelTextSelection = nullptr;
     QLabel *labelTextSelectionCount = nullptr;
     QLabel *labelTextSelectionLevel = nullptr;
     QPushButton *pushButtonIgnore = nullptr;
@@ -98,6 +101,8 @@ private:
     QPushButton *pushButtonClearFormat = nullptr;
 
     void set_file(const QString &path);
+    // Empties the figures of the selected word.
+    void clear_selection_stats();
     void show_profile(const TextProfile &profile);
     void show_warning(const QString &message);
     void thread_finished();
@@ -110,6 +115,11 @@ private:
     // Runs a command on the store now, or once the profile run ends.
     void whenStoreFree(std::function<void()> command, const QString &key = QString());
     bool storeBusy() const;
+
+    // The word counts of the text shown, from its last profile.
+    TextWordCounts shownWords;
+    // The run under way colours the text already shown again: the view keeps its place.
+    bool recolouring = false;
 
     QPointer<StoreWorkGate> storeGate;
     QPointer<QThread> m_thread;

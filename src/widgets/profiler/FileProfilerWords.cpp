@@ -4,6 +4,7 @@
 
 #include "config/Settings.h"
 #include "core/StoreWorkGate.h"
+#include "coverage/ElideLabel.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiler/TextEditor.h"
@@ -51,30 +52,23 @@ void FileProfiler::update_file_stats()
         return;
     if (Settings::IGNORE_CASE)
         word = UnicodeLowerCase::lower(word);
-    // While a profile run holds the store the word's figures are those of the
-    // text being replaced; they are read once the run has ended.
-    if (storeBusy()) {
-        whenStoreFree([this] { update_file_stats(); }, QStringLiteral("fileStats"));
-        return;
-    }
 
-    DBManager manager(con);
-    const Result<ItemStats> stats = manager.get_item_stats(file_path.value_or(QString()), word);
-    if (!stats.ok()) {
-        MessageBox::warning(this, QStringLiteral("Warning"), stats.error());
-        return;
-    }
-    const ItemStats &item = stats.value();
+    // The figures come from the shown text's profile in memory: a selection
+    // that moves key by key through a long text costs no store query.
+    const ItemStats item = shownWords.stats(word);
     const QString percentage = item.token_total == 0
         ? QStringLiteral("0")
         : QString::number(double(item.word_count) / double(item.token_total) * 100, 'f', 2);
-    labelTextSelection->setText(word);
+    labelTextSelection->setFullText(word);
     labelTextSelectionCount->setText(QStringLiteral("%1 (%2%)").arg(item.word_count).arg(percentage));
 
-    const Result<std::optional<int>> out = manager.get_out_list_id();
-    if (!out.ok() || !out.value())
+    // The out-of-list level is the largest level of the colour table, which is
+    // built from these pairs.
+    if (Settings::level_color_pairs.isEmpty())
         return;
-    const int outLevel = *out.value();
+    int outLevel = Settings::level_color_pairs.first().first;
+    for (const LevelColorPair &pair : Settings::level_color_pairs)
+        outLevel = std::max(outLevel, pair.first);
     labelTextSelectionLevel->setText(LevelLabels::selectionLabel(item.level, outLevel));
 
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);

@@ -31,8 +31,9 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
     const QColor &textColour, qsizetype colouredRows)
 {
     QTextCharFormat plain;
+    // The size is the document's default font's, so that a new size of the
+    // editor's font shows at once.
     plain.setFontFamilies({ font.family() });
-    plain.setFontPointSize(font.pointSize());
     plain.setForeground(textColour);
     // The formats in use, by index; 0 is the text's own.
     QList<QTextCharFormat> formats { plain };
@@ -64,6 +65,7 @@ void build(QTextDocument *document, const TaggedText &tagged, const LevelColours
 
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font);
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();

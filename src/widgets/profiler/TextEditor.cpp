@@ -5,6 +5,7 @@
 #include "profiler/Toolbar.h"
 #include "text/Tokenizer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -50,7 +52,7 @@ TextEditor::TextEditor(QWidget *parent)
     textEdit->setObjectName(QStringLiteral("textEdit"));
     documentBuilder = new TaggedTextDocumentBuilder(this);
     connect(documentBuilder, &TaggedTextDocumentBuilder::built, this, [this](QTextDocument *document) {
-        set_tagged_document(document);
+        set_tagged_document(document, true);
         end_preview();
         Q_EMIT signalTaggedTextShown();
     });
@@ -76,6 +78,7 @@ TextEditor::TextEditor(QWidget *parent)
     connect(toolbar, &Toolbar::redoRequested, textEdit, &QTextEdit::redo);
     connect(toolbar, &Toolbar::fontSizeStepRequested, this, &TextEditor::change_text_edit_font_size);
     connect(toolbar, &Toolbar::searchRequested, this, &TextEditor::search_text_edit);
+    connect(toolbar, &Toolbar::searchDismissed, this, &TextEditor::focus_text);
     const auto forward = [this] { search_text_edit(QStringLiteral("forward")); };
     const auto backward = [this] { search_text_edit(QStringLiteral("backward")); };
 
@@ -102,8 +105,9 @@ void TextEditor::apply_app_font_to_editor(std::optional<double> size)
 {
     const QFont font = build_editor_font(size);
     point_size = font.pointSize();
+    // The text carries no size of its own: the document's default font sizes
+    // all of it, so a new size shows at once and leaves the undo history alone.
     textEdit->setFont(font);
-    textEdit->setCurrentFont(font);
     // Setting the same font again would lay the whole text out anew.
     if (textEdit->document()->defaultFont() != font)
         textEdit->document()->setDefaultFont(font);
@@ -137,7 +141,8 @@ void TextEditor::search_text_edit(const QString &direction)
     QTextDocument::FindFlags flags = QTextDocument::FindWholeWords;
     if (direction == QStringLiteral("backward"))
         flags |= QTextDocument::FindBackward;
-    textEdit->setFocus();
+    // The focus stays where the search was asked for: in the search field,
+    // Return finds the next match again instead of typing into the text.
     const QString pattern = toolbar->searchText();
     if (pattern.isEmpty())
         textEdit->find(Tokenizer::expression(Settings::TOKEN_DEFINITION), flags);
@@ -152,7 +157,8 @@ QFont TextEditor::tagged_text_font() const
     return font;
 }
 
-void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+void TextEditor::show_tagged_text(
+    const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
     documentBuilder->cancel();
     end_preview();
@@ -163,15 +169,16 @@ void TextEditor::show_tagged_text(const TaggedText &tagged, const TaggedTextDocu
     auto *document = new QTextDocument;
     document->setDefaultFont(font);
     TaggedTextDocument::build(document, tagged, colours, font, textEdit->palette().color(QPalette::Text));
-    set_tagged_document(document);
+    set_tagged_document(document, keepPlace);
 }
 
-void TextEditor::show_tagged_text_later(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours)
+void TextEditor::show_tagged_text_later(
+    const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
     // A short text is built at once.
     constexpr qsizetype previewRows = 20000;
     if (tagged.rows.size() <= previewRows) {
-        show_tagged_text(tagged, colours);
+        show_tagged_text(tagged, colours, keepPlace);
         Q_EMIT signalTaggedTextShown();
         return;
     }
@@ -182,7 +189,7 @@ void TextEditor::show_tagged_text_later(const TaggedText &tagged, const TaggedTe
     auto *preview = new QTextDocument;
     preview->setDefaultFont(font);
     TaggedTextDocument::build(preview, tagged, colours, font, textColour, previewRows);
-    set_tagged_document(preview);
+    set_tagged_document(preview, keepPlace);
     if (!showing_preview) {
         read_only_before_preview = textEdit->isReadOnly();
         interaction_before_preview = textEdit->textInteractionFlags();
@@ -208,10 +215,11 @@ void TextEditor::end_preview()
     textEdit->setTextInteractionFlags(interaction_before_preview);
 }
 
-void TextEditor::set_tagged_document(QTextDocument *document)
+void TextEditor::set_tagged_document(QTextDocument *document, bool keepPlace)
 {
     const int position = textEdit->textCursor().position();
     const int scrolled = textEdit->verticalScrollBar()->value();
+    const int horizontal = textEdit->horizontalScrollBar()->value();
     // The editor deletes only the document it made itself; this one's earlier documents go here.
     QTextDocument *previous = textEdit->document()->parent() == textEdit ? textEdit->document() : nullptr;
     document->setParent(textEdit);
@@ -221,16 +229,35 @@ void TextEditor::set_tagged_document(QTextDocument *document)
     QTextCursor cursor = textEdit->textCursor();
     cursor.setPosition(std::min(position, textEdit->document()->characterCount() - 1));
     textEdit->setTextCursor(cursor);
-    // The whole text replacing its preview stays where the reader is.
-    if (showing_preview)
-        textEdit->verticalScrollBar()->setValue(scrolled);
+    // The same text coloured anew, and the whole text replacing its preview,
+    // stay where the reader is.
+    if (keepPlace || showing_preview)
+        restore_scroll(scrolled, horizontal);
+}
+
+void TextEditor::restore_scroll(int vertical, int horizontal)
+{
+    QScrollBar *bar = textEdit->verticalScrollBar();
+    if (bar->maximum() < vertical) {
+        // The new document is laid out as it is shown: lay it out as far as
+        // the place before scrolling there.
+        QTextDocument *document = textEdit->document();
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        for (QTextBlock block = document->begin(); block.isValid() && bar->maximum() < vertical; block = block.next()) {
+            if (layout->blockBoundingRect(block).bottom() >= vertical + textEdit->viewport()->height())
+                break;
+        }
+        QCoreApplication::sendPostedEvents(textEdit);
+    }
+    bar->setValue(vertical);
+    textEdit->horizontalScrollBar()->setValue(horizontal);
 }
 
 void TextEditor::clear_format()
 {
     documentBuilder->cancel();
     end_preview();
-    const QString text = textEdit->toPlainText();
+    const QString text = plain_text();
     textEdit->setTextColor(textEdit->palette().color(QPalette::Text));
     textEdit->setPlainText(text);
     set_text_edit_font_size(point_size);
@@ -262,7 +289,22 @@ void TextEditor::focus_text()
 
 QString TextEditor::plain_text() const
 {
-    return textEdit->toPlainText();
+    // As toPlainText, but a no-break space stays one: the text profiled and
+    // saved is the text's own.
+    QString text = textEdit->document()->toRawText();
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0xfdd0: // the start and end marks of a frame
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 DocxDocument TextEditor::docx_content() const

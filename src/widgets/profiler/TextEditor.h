@@ -39,13 +39,16 @@ public:
 
     // The text shown, coloured by level; the cursor keeps its position (or goes
     // to the end of a shorter text).
-    void show_tagged_text(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours);
+    // With keepPlace (the same text coloured anew) the view keeps its scroll position.
+    void show_tagged_text(
+        const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace = false);
     // The same, with a long text's document built on a thread of its own while
     // the editor stays usable: the text shows at once, read-only, with only its
     // first rows coloured, until the whole coloured text replaces it;
     // signalTaggedTextShown follows once that is shown. Showing or clearing
     // another text before then drops it.
-    void show_tagged_text_later(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours);
+    void show_tagged_text_later(
+        const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace = false);
     // Whether a text of show_tagged_text_later is still to be shown.
     bool isBuildingText() const;
     // The same text in the text colour.
@@ -77,7 +80,9 @@ private:
     // The font and text colour the coloured text is built in.
     QFont tagged_text_font() const;
     // Shows a document full of coloured text, keeping the cursor's position.
-    void set_tagged_document(QTextDocument *document);
+    void set_tagged_document(QTextDocument *document, bool keepPlace);
+    // Scrolls back to where the view was, once the document is laid out that far.
+    void restore_scroll(int vertical, int horizontal);
     // Gives the editor back its read-only state of before a preview.
     void end_preview();
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace tallymere
@@ -79,6 +80,9 @@ Toolbar::Toolbar(QWidget *parent)
     connect(
         toolButtonFindUp, &QToolButton::clicked, this, [this] { Q_EMIT searchRequested(QStringLiteral("backward")); });
     connect(toolButtonFindDown, &QToolButton::clicked, this, forward);
+    auto *dismiss = new QShortcut(QKeySequence(Qt::Key_Escape), lineEditSearch);
+    dismiss->setContext(Qt::WidgetShortcut);
+    connect(dismiss, &QShortcut::activated, this, &Toolbar::searchDismissed);
 }
 
 QString Toolbar::searchText() const

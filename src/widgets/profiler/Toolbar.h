@@ -33,6 +33,8 @@ Q_SIGNALS:
     void fontSizeStepRequested(int step);
     // "forward" or "backward".
     void searchRequested(const QString &direction);
+    // Escape in the search field: the reader goes back to the text.
+    void searchDismissed();
 
 private:
     QToolButton *toolButtonLoad = nullptr;

@@ -12,10 +12,14 @@ class WidgetListWidgetCopyAll : public QListWidget
 public:
     explicit WidgetListWidgetCopyAll(QWidget *parent = nullptr);
 
+    // The selected entries, one a line, to the clipboard.
+    void copy_selection();
+
 Q_SIGNALS:
     void signalPasted(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

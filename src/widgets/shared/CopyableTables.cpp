@@ -33,6 +33,14 @@ void setClipboardText(const QString &text)
     QApplication::clipboard()->setMimeData(mime);
 }
 
+bool isListEditShortcut(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
+}
+
 namespace
 {
 // The copied block of a selection: cell texts and header texts of the

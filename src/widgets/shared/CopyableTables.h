@@ -18,6 +18,9 @@ namespace CopyableTables
 QString blockText(const QStringList &headers, const QList<QStringList> &rows);
 // Puts plain text on the clipboard (a mime data object holding only text).
 void setClipboardText(const QString &text);
+// Whether a shortcut override is one of the edit keys (copy, select all) that
+// a list with the focus handles itself before any window command.
+bool isListEditShortcut(QEvent *event);
 } // namespace CopyableTables
 
 // A read-only table view over a model that copies its selection as

@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(targets(), QStringList { a });
     }
 
-    void failedImportLeavesTheDefaults_data()
+    void failedImportKeepsTheSession_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
@@ -218,7 +218,9 @@ private Q_SLOTS:
                                            "The value of \"Settings.TARGET_FILES_PATHS\" must be a list of texts.");
     }
 
-    void failedImportLeavesTheDefaults()
+    // The file is refused before anything is closed: the texts, lists and
+    // settings stay as they were.
+    void failedImportKeepsTheSession()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
@@ -227,15 +229,17 @@ private Q_SLOTS:
         FileDialog::setNextFileNames({ a });
         trigger("actionOpen_TarFiles");
         Settings::TOKEN_DEFINITION = QStringLiteral("[a-z]+");
+        const QStringList lists = levelLists();
         Dialogs::clearRequests();
         importSettings(write(QStringLiteral("bad.tlysettings"), bytes));
         QCOMPARE(shown(QStringLiteral("warning")),
-            QStringList { LoadSettings::loadFailedMessage() + QLatin1Char('\n') + error });
+            QStringList { QStringLiteral("The user settings file could not be loaded. The current settings are kept. "
+                                         "See the error below.\n")
+                + error });
         QCOMPARE(shown(QStringLiteral("information")), QStringList());
-        QVERIFY(targets().isEmpty());
-        QCOMPARE(levelLists(), Settings::defaultLevelLists());
-        QCOMPARE(Settings::TOKEN_DEFINITION, QStringLiteral("[\\p{L}]+"));
-        QVERIFY(!listWordsChecked());
+        QCOMPARE(targets(), QStringList { a });
+        QCOMPARE(levelLists(), lists);
+        QCOMPARE(Settings::TOKEN_DEFINITION, QStringLiteral("[a-z]+"));
     }
 
     void importDropsTargetsOfOtherExtensions()

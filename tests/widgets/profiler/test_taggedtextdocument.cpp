@@ -29,7 +29,7 @@ QStringList formats(QTextDocument &document)
         out << QStringLiteral("%1 %2 %3")
                    .arg(blank ? QStringLiteral("blank") : format.foreground().color().name(),
                        format.fontFamilies().toStringList().value(0))
-                   .arg(format.fontPointSize());
+                   .arg(format.font().pointSize());
     }
     return out;
 }

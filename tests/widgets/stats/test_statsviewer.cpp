@@ -398,9 +398,10 @@ private Q_SLOTS:
     void cancelledOrNothingLoadedWritesNothing()
     {
         QFETCH(QString, format);
-        m_window->save_stats(format); // no answer given: cancelled
+        // Before any update there is no table: nothing is asked.
+        m_window->save_stats(format);
         QCOMPARE(Dialogs::requests().size(), 1);
-        QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("save"));
+        QCOMPARE(Dialogs::requests().first().text, QStringLiteral("There is no statistics table to save."));
         Dialogs::clearRequests();
         m_window->close_all_files(QStringLiteral("Target"));
         const QString path = m_dir.filePath(QStringLiteral("never.") + format);
