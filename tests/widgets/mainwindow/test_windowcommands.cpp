@@ -98,6 +98,41 @@ private Q_SLOTS:
         QVERIFY2(swatchShare < 0.01, qPrintable(QString::number(swatchShare)));
         QCOMPARE(row->get_color(), QStringLiteral("#123456"));
     }
+
+    void openFolderTakesExtensionsOfAnyCase_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("taken");
+        QTest::newRow("target folder") << "actionOpen_TarDir"
+                                       << QStringList { QStringLiteral("ESSAY.TXT"), QStringLiteral("notes.txt"),
+                                              QStringLiteral("sub/REPORT.PDF"), QStringLiteral("sub/Story.Docx") };
+        QTest::newRow("reference folder")
+            << "actionOpen_RefDir" << QStringList { QStringLiteral("ESSAY.TXT"), QStringLiteral("notes.txt") };
+    }
+    void openFolderTakesExtensionsOfAnyCase()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, taken);
+        QTemporaryDir folder;
+        for (const QString &name : { QStringLiteral("ESSAY.TXT"), QStringLiteral("notes.txt"),
+                 QStringLiteral("sub/REPORT.PDF"), QStringLiteral("sub/Story.Docx"), QStringLiteral("old.doc") })
+            TestSupport::writeFile(folder.path(), name, "the cat\n");
+        QStringList expected;
+        for (const QString &name : std::as_const(taken))
+            expected << folder.filePath(name);
+
+        FileDialog::setNextDirectory(folder.path());
+        child<QAction>(m_window.get(), action)->trigger();
+        if (action == QLatin1String("actionOpen_TarDir")) {
+            QCOMPARE(child<ListWidgetDragDrop>(m_window.get(), QStringLiteral("listWidgetTarCorpus"))->get_file_names(),
+                expected);
+            QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("labelTarFileCount"))->text(),
+                QString::number(expected.size()));
+        } else {
+            QCOMPARE(child<CoverageViewers>(m_window.get(), QStringLiteral("widgetCoverageViewers"))->get_file_paths(),
+                expected);
+        }
+    }
 };
 
 QTEST_MAIN(TestWindowCommands)
