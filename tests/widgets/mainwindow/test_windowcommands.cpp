@@ -133,6 +133,61 @@ private Q_SLOTS:
                 expected);
         }
     }
+
+    // A name typed without the type's extension is saved with it, so that the
+    // open dialogs, which show only files of their types, find it again.
+    void saveDialogsAddTheTypesExtension_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("settings") << "actionSave_settings"
+                                  << "course"
+                                  << "course.tlysettings";
+        QTest::newRow("settings, extension in capitals") << "actionSave_settings"
+                                                         << "COURSE.TLYSETTINGS"
+                                                         << "COURSE.TLYSETTINGS";
+        QTest::newRow("settings, name ending in a full stop") << "actionSave_settings"
+                                                              << "course."
+                                                              << "course.tlysettings";
+        QTest::newRow("off-list words") << "off-list words"
+                                        << "names"
+                                        << "names.txt";
+        QTest::newRow("off-list words, another extension") << "off-list words"
+                                                           << "names.v2"
+                                                           << "names.v2.txt";
+    }
+    void saveDialogsAddTheTypesExtension()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir folder;
+        save(command, folder.filePath(typed));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { written });
+        QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("information"));
+    }
+
+    void completedNameReplacesAFileOnlyWhenAllowed_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("refused") << false;
+        QTest::newRow("agreed") << true;
+    }
+    void completedNameReplacesAFileOnlyWhenAllowed()
+    {
+        QFETCH(bool, agree);
+        QTemporaryDir folder;
+        const QString existing = TestSupport::writeFile(folder.path(), QStringLiteral("names.txt"), "mine\n");
+        if (agree)
+            MessageBox::setNextAnswer(QMessageBox::Yes);
+        save(QStringLiteral("off-list words"), folder.filePath(QStringLiteral("names")));
+        QCOMPARE(Dialogs::requests().at(1).kind, QStringLiteral("question"));
+        QCOMPARE(
+            Dialogs::requests().at(1).text, QStringLiteral("names.txt already exists.\nDo you want to replace it?"));
+        QCOMPARE(readFile(existing), agree ? QStringLiteral("holmes\nwatson") : QStringLiteral("mine\n"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("names.txt") });
+    }
 };
 
 QTEST_MAIN(TestWindowCommands)
