@@ -57,7 +57,8 @@ QString MainWindow::about_text(Platform platform, const QString &architecture) c
     const int build = PlatformKey::get_platform_build_number(platform, architecture);
     return QStringLiteral("<h4>%1 (version %2, build %3)</h4>"
                           "<p>Released on %4</p>"
-                          "<p>Copyright &copy; %5 %6. All rights reserved.</p>"
+                          "<p>Copyright &copy; %5 %6. %1 is free software: you may share and change it "
+                          "under the GNU General Public License, version 3 or later (Help &rsaquo; View License).</p>"
                           "<p>%7</p>")
         .arg(name.toHtmlEscaped(), version.toHtmlEscaped(), QString::number(build), releaseDate.toHtmlEscaped(),
             releaseYear.toHtmlEscaped(), About::ORG_NAME.toHtmlEscaped(), description.toHtmlEscaped());
