@@ -79,7 +79,7 @@ public:
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
     // The chosen path, completed with the chosen type's extension when the
-    // name has none of that type's (SaveFileName); a file the completion names
+    // name has none (SaveFileName); a file the completion names
     // that exists already is replaced only when the user agrees.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
         QFileDialog::Options options = {});

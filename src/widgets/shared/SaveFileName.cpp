@@ -27,22 +27,12 @@ QString SaveFileName::completed(const QString &path, const QString &chosenFilter
     QString base = path;
     while (base.endsWith(QLatin1Char('.')))
         base.chop(1);
-    const QString extension = pathExtension(base);
-    QStringList wanted = filterExtensions(chosenFilter);
-    if (wanted.isEmpty()) {
-        if (!extension.isEmpty())
-            return base;
-        for (const QString &filter : filters) {
-            wanted = filterExtensions(filter);
-            if (!wanted.isEmpty())
-                break;
-        }
-        if (wanted.isEmpty())
-            return base;
-    }
-    if (!extension.isEmpty() && wanted.contains(extension, Qt::CaseInsensitive))
+    if (!pathExtension(base).isEmpty())
         return base;
-    return base + wanted.first();
+    QStringList wanted = filterExtensions(chosenFilter);
+    for (qsizetype i = 0; wanted.isEmpty() && i < filters.size(); ++i)
+        wanted = filterExtensions(filters.at(i));
+    return wanted.isEmpty() ? base : base + wanted.first();
 }
 
 } // namespace tallymere

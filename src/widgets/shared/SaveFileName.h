@@ -18,9 +18,9 @@ public:
     static QStringList filterExtensions(const QString &filter);
 
     // The path with the first extension of the chosen filter added when its
-    // name has none of that filter's extensions (in any case). Under a filter
-    // without extensions (all files) a name that has an extension is kept, and
-    // one without gets the first extension of the dialog's filters.
+    // name has no extension at all (a full stop at its end is dropped); under
+    // a filter without extensions (all files), the first extension of the
+    // dialog's filters.
     static QString completed(const QString &path, const QString &chosenFilter, const QStringList &filters);
 };
 
