@@ -249,8 +249,8 @@ private Q_SLOTS:
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")),
             (QStringList { dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("C.TXT")),
                 dir.filePath(QStringLiteral("e.Docx")), dir.filePath(QStringLiteral("sub/b.pdf")),
-                dir.filePath(QStringLiteral("sub/deeper/a9.docx")),
-                dir.filePath(QStringLiteral("sub/deeper/a10.docx")) }));
+                dir.filePath(QStringLiteral("sub/deeper/a9.docx")), dir.filePath(QStringLiteral("sub/deeper/a10.docx")),
+                dir.filePath(QStringLiteral("sub/REPORT.PDF")) }));
         QCOMPARE(io.load_directory, dir.path());
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")), QStringList()); // cancelled
         QCOMPARE(io.load_directory, dir.path());

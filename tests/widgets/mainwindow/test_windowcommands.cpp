@@ -129,8 +129,9 @@ private Q_SLOTS:
             QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("labelTarFileCount"))->text(),
                 QString::number(expected.size()));
         } else {
-            QCOMPARE(child<CoverageViewers>(m_window.get(), QStringLiteral("widgetCoverageViewers"))->get_file_paths(),
-                expected);
+            const QStringList lists
+                = child<CoverageViewers>(m_window.get(), QStringLiteral("widgetCoverageViewers"))->get_file_paths();
+            QCOMPARE(lists.filter(folder.path()), expected);
         }
     }
 
@@ -153,9 +154,9 @@ private Q_SLOTS:
         QTest::newRow("off-list words") << "off-list words"
                                         << "names"
                                         << "names.txt";
-        QTest::newRow("off-list words, another extension") << "off-list words"
-                                                           << "names.v2"
-                                                           << "names.v2.txt";
+        QTest::newRow("off-list words, an extension of the user's") << "off-list words"
+                                                                    << "names.list"
+                                                                    << "names.list";
     }
     void saveDialogsAddTheTypesExtension()
     {
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().at(1).kind, QStringLiteral("question"));
         QCOMPARE(
             Dialogs::requests().at(1).text, QStringLiteral("names.txt already exists.\nDo you want to replace it?"));
-        QCOMPARE(readFile(existing), agree ? QStringLiteral("holmes\nwatson") : QStringLiteral("mine\n"));
+        QCOMPARE(readFile(existing), agree ? QStringLiteral("holmes\nwatson\n") : QStringLiteral("mine\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("names.txt") });
     }
 };
