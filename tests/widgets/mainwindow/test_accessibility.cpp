@@ -204,7 +204,7 @@ private Q_SLOTS:
         MainWindow window(WidgetFixture::openStore());
         const auto keyOf = [](const QAction *action) {
             const QKeySequence key = QKeySequence::mnemonic(action->text());
-            return key.isEmpty() ? QChar() : QChar(key[0].key()).toLower();
+            return key.isEmpty() ? QChar() : QChar(int(key[0].key())).toLower();
         };
         QSet<QChar> menuKeys;
         for (QAction *menuAction : window.menuBar()->actions()) {
