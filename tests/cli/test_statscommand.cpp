@@ -69,7 +69,7 @@ private Q_SLOTS:
             QStringLiteral("/t/b.odt") };
         QCOMPARE(orderTargetPaths(given),
             (QStringList { QStringLiteral("/t/A.txt"), QStringLiteral("/t/a.txt"), QStringLiteral("/t/File1.PDF"),
-                QStringLiteral("/t/file9.docx"), QStringLiteral("/t/file10.txt") }));
+                QStringLiteral("/t/file9.docx"), QStringLiteral("/t/file10.txt"), QStringLiteral("/t/x.Txt") }));
     }
 
     void writesTheSixTables()

@@ -32,7 +32,7 @@ QStringList pathsWithExtension(const QStringList &paths, const QStringList &exte
     QStringList kept;
     for (const QString &path : paths) {
         const QString extension = pathExtension(path);
-        if (!extension.isEmpty() && extensions.contains(extension))
+        if (!extension.isEmpty() && extensions.contains(extension, Qt::CaseInsensitive))
             kept.append(path);
     }
     return kept;

@@ -17,7 +17,8 @@ QString pathExtension(const QString &path);
 // Each extension and its upper-case form, without duplicates, in code-point order.
 QStringList extensionsInBothCases(const QStringList &extensions);
 
-// The paths whose extension is exactly one of the extensions, in the given order.
+// The paths whose extension is one of the extensions, in any letter case
+// (ESSAY.TXT and essay.Txt are texts as essay.txt is), in the given order.
 QStringList pathsWithExtension(const QStringList &paths, const QStringList &extensions);
 
 // The paths without duplicates, in natural order; paths whose natural keys are

@@ -78,14 +78,19 @@ void MyColorLabel::keyPressEvent(QKeyEvent *event)
 
 void MyColorLabel::setColor(const QString &color_string)
 {
-    setStyleSheet(QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: ") + color_string);
+    // The rule names the swatch's own class: a rule without a selector would
+    // reach every widget under the swatch, the colour dialog's labels too.
+    setStyleSheet(QStringLiteral("tallymere--MyColorLabel { border-style: ridge; border: 2px solid grey; "
+                                 "background-color: %1 }")
+                      .arg(color_string));
 }
 
 void MyColorLabel::selectColor()
 {
     if (!m_allowColorChange)
         return;
-    const QColor color = ColorDialog::getColor(Qt::white, this);
+    // The dialog belongs to the window, which gives it the window's look.
+    const QColor color = ColorDialog::getColor(Qt::white, window());
     // A cancelled dialog keeps the colour the row had.
     if (color.isValid())
         Q_EMIT signalColorChanged(color.name());

@@ -28,11 +28,6 @@ QString existingFolderOf(const QString &path)
     return info.absoluteDir().exists() ? info.absolutePath() : QString();
 }
 
-QString extensionOfName(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
 } // namespace
 
 FileIOGUI::FileIOGUI(const QStringList &extensions)
@@ -106,13 +101,8 @@ QStringList FileIOGUI::open_dir(QWidget *parent, const QString &caption)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
     load_directory = folder;
-    QStringList collected;
-    for (const QString &path : FileIO::walkFilePaths(folder)) {
-        const QString extension = extensionOfName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-        if (!extension.isEmpty() && validExtensions.contains(extension))
-            collected << path;
-    }
-    return orderPaths(collected);
+    // The same rule as the target list's: ESSAY.TXT is a text as essay.txt is.
+    return orderPaths(pathsWithExtension(FileIO::walkFilePaths(folder), validExtensions));
 }
 
 QString FileIOGUI::get_directory_name(QWidget *parent, const QString &caption)

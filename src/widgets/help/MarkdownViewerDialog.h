@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QSize>
 
 class QTextBrowser;
 
@@ -21,9 +23,20 @@ public:
     const QString &pageHtml() const { return html; }
     // Follows a link as a click on it does.
     void follow_link(const QUrl &url);
+    // Scales every picture wider than the room beside it down to that room,
+    // keeping its proportions, and back up to its own size when there is room
+    // again; runs whenever the page's width changes. (Qt's rich text has no
+    // max-width for pictures.)
+    void fit_images();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTextBrowser *textBrowser = nullptr;
+    QHash<QString, QSize> imageSizes;
+    // The size of a picture of the page as its file has it; empty when unreadable.
+    QSize natural_size(const QString &name);
     QString folder;
     QString html;
 };

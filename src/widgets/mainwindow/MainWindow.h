@@ -165,12 +165,20 @@ private:
     void set_help_connections();
     // Results of update checks, shown one after another even while a box is open.
     void deliver_update_result(std::function<void()> show);
-    void on_update_available(const QVariantMap &manifest);
+    // Interactive: asked by hand, so a skipped version is still reported.
+    void on_update_available(const QVariantMap &manifest, bool interactive);
     void on_no_update(const QString &version, bool silent);
     void on_check_failed(const QString &message, bool silent);
 
     UpdateCheckOptions updateCheckOptions;
     QPointer<UpdateChecker> checker;
+    // A check runs from its start until its thread ends; interactive once the
+    // user asked for it, even when it began silently.
+    bool updateCheckRunning = false;
+    bool updateCheckInteractive = false;
+    QPointer<QProgressDialog> updateProgress;
+    void show_update_progress();
+    void close_update_progress();
     QList<std::function<void()>> pendingUpdateResults;
     bool deliveringUpdateResults = false;
     void resetAfterListChange();

@@ -57,7 +57,8 @@ QString MainWindow::about_text(Platform platform, const QString &architecture) c
     const int build = PlatformKey::get_platform_build_number(platform, architecture);
     return QStringLiteral("<h4>%1 (version %2, build %3)</h4>"
                           "<p>Released on %4</p>"
-                          "<p>Copyright &copy; %5 %6. All rights reserved.</p>"
+                          "<p>Copyright &copy; %5 %6. %1 is free software: you may share and change it "
+                          "under the GNU General Public License, version 3 or later (Help &rsaquo; View License).</p>"
                           "<p>%7</p>")
         .arg(name.toHtmlEscaped(), version.toHtmlEscaped(), QString::number(build), releaseDate.toHtmlEscaped(),
             releaseYear.toHtmlEscaped(), About::ORG_NAME.toHtmlEscaped(), description.toHtmlEscaped());
@@ -95,24 +96,20 @@ bool MainWindow::_should_check_for_updates()
 
 void MainWindow::_perform_update_check(bool silent)
 {
-    Updates::lastCheckDate = UpdateSchedule::check_date_text(QDateTime::currentDateTime());
-
-    QPointer<QProgressDialog> progress;
-    if (!silent) {
-        progress = new QProgressDialog(QStringLiteral("Checking for updates..."), QString(), 0, 0, this);
-        progress->setObjectName(QStringLiteral("progressDialogUpdateCheck"));
-        progress->setWindowTitle(QStringLiteral("Update Check"));
-        progress->setCancelButton(nullptr);
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(0);
-        progress->setAttribute(Qt::WA_DeleteOnClose);
-        progress->show();
-        QCoreApplication::processEvents();
+    // One check at a time. A check asked for by hand while another runs joins
+    // it: the running check's result is shown as the hand check's, once.
+    if (updateCheckRunning) {
+        if (!silent && !updateCheckInteractive) {
+            updateCheckInteractive = true;
+            show_update_progress();
+        }
+        return;
     }
-    const auto closeProgress = [progress] {
-        if (progress)
-            progress->close();
-    };
+    Updates::lastCheckDate = UpdateSchedule::check_date_text(QDateTime::currentDateTime());
+    updateCheckRunning = true;
+    updateCheckInteractive = !silent;
+    if (!silent)
+        show_update_progress();
 
     const bool beta = Version::APP_VERSION.toLower().contains(QStringLiteral("beta"));
     auto *next = new UpdateChecker(
@@ -120,22 +117,49 @@ void MainWindow::_perform_update_check(bool silent)
     next->setHost(updateCheckOptions.host);
     if (updateCheckOptions.sslConfiguration)
         next->setSslConfiguration(*updateCheckOptions.sslConfiguration);
-    connect(next, &UpdateChecker::updateAvailable, this, [this, closeProgress](const QVariantMap &manifest) {
-        closeProgress();
-        deliver_update_result([this, manifest] { on_update_available(manifest); });
+    // The mode is read when a result arrives: a hand check may have joined since.
+    connect(next, &UpdateChecker::updateAvailable, this, [this](const QVariantMap &manifest) {
+        close_update_progress();
+        deliver_update_result(
+            [this, manifest, interactive = updateCheckInteractive] { on_update_available(manifest, interactive); });
     });
-    connect(next, &UpdateChecker::noUpdateAvailable, this, [this, closeProgress, silent](const QString &version) {
-        closeProgress();
-        deliver_update_result([this, version, silent] { on_no_update(version, silent); });
+    connect(next, &UpdateChecker::noUpdateAvailable, this, [this](const QString &version) {
+        close_update_progress();
+        deliver_update_result([this, version, silent = !updateCheckInteractive] { on_no_update(version, silent); });
     });
-    connect(next, &UpdateChecker::checkFailed, this, [this, closeProgress, silent](const QString &message) {
-        closeProgress();
-        deliver_update_result([this, message, silent] { on_check_failed(message, silent); });
+    connect(next, &UpdateChecker::checkFailed, this, [this](const QString &message) {
+        close_update_progress();
+        deliver_update_result([this, message, silent = !updateCheckInteractive] { on_check_failed(message, silent); });
+    });
+    // Every result signal of a run comes before its end.
+    connect(next, &QThread::finished, this, [this] {
+        updateCheckRunning = false;
+        updateCheckInteractive = false;
     });
     connect(next, &QThread::finished, next, &QObject::deleteLater);
-    // A check still running from before finishes on its own and deletes itself.
     checker = next;
     next->start();
+}
+
+void MainWindow::show_update_progress()
+{
+    if (updateProgress)
+        return;
+    updateProgress = new QProgressDialog(QStringLiteral("Checking for updates..."), QString(), 0, 0, this);
+    updateProgress->setObjectName(QStringLiteral("progressDialogUpdateCheck"));
+    updateProgress->setWindowTitle(QStringLiteral("Update Check"));
+    updateProgress->setCancelButton(nullptr);
+    updateProgress->setWindowModality(Qt::WindowModal);
+    updateProgress->setMinimumDuration(0);
+    updateProgress->setAttribute(Qt::WA_DeleteOnClose);
+    updateProgress->show();
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::close_update_progress()
+{
+    if (updateProgress)
+        updateProgress->close();
 }
 
 void MainWindow::deliver_update_result(std::function<void()> show)
@@ -149,12 +173,24 @@ void MainWindow::deliver_update_result(std::function<void()> show)
     deliveringUpdateResults = false;
 }
 
-void MainWindow::on_update_available(const QVariantMap &manifest)
+void MainWindow::on_update_available(const QVariantMap &manifest, bool interactive)
 {
-    if (manifest.value(QStringLiteral("version")).toString() == Updates::skippedVersion)
-        return;
+    const QString version = manifest.value(QStringLiteral("version")).toString();
+    if (version == Updates::skippedVersion) {
+        // Asked by hand, the check says what it found and lets the user take
+        // the skipped version after all.
+        if (!interactive)
+            return;
+        const auto answer = MessageBox::question(this, QStringLiteral("Skipped Version"),
+            QStringLiteral("%1 %2 is the newest version; you chose to skip it.\n\n"
+                           "Do you want to see it again, to install it anyway?")
+                .arg(About::APP_NAME, version),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
     UpdateDialog dialog(manifest, Version::APP_VERSION, this, updateCheckOptions.host);
-    Dialogs::exec(dialog, manifest.value(QStringLiteral("version")).toString());
+    Dialogs::exec(dialog, version);
 }
 
 void MainWindow::on_no_update(const QString &version, bool silent)

@@ -175,6 +175,10 @@ void MainWindowLayout::buildMenus()
                   action->setShortcut(shortcut);
               return action;
           };
+    // Every entry of a menu has an access key of its own, so that the key
+    // runs the entry instead of only moving between the entries sharing it.
+    // The File menu's texts hold fewer distinct letters than it has entries:
+    // three of them take a sign of their text ("-", "(", ".").
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     actionOpen_TarFiles = add(
@@ -186,7 +190,7 @@ void MainWindowLayout::buildMenus()
         = add(file, QStringLiteral("Close All &Input Files"), QStringLiteral("actionClose_All_TarFiles"));
     file->addSeparator();
     actionLoad_InBuilt_RefLists
-        = add(file, QStringLiteral("Load In-B&uilt Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
+        = add(file, QStringLiteral("Load In&-Built Reference Lists"), QStringLiteral("actionLoad_InBuilt_RefLists"));
     actionOpen_RefFiles
         = add(file, QStringLiteral("Open Re&ference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
     actionOpen_RefDir = add(file, QStringLiteral("Open Reference List Di&r..."), QStringLiteral("actionOpen_RefDir"));
@@ -209,7 +213,7 @@ void MainWindowLayout::buildMenus()
     actionExport_Level_Lists
         = add(file, QStringLiteral("Export Level List(s) as Ro&ws"), QStringLiteral("actionExport_Level_Lists"));
     actionExport_Level_List_Trees = add(
-        file, QStringLiteral("Ex&port Level List(s) as Tree(s)"), QStringLiteral("actionExport_Level_List_Trees"));
+        file, QStringLiteral("Export Level List(s) as Tree&(s)"), QStringLiteral("actionExport_Level_List_Trees"));
     file->addSeparator();
     actionSave_File_TXT
         = add(file, QStringLiteral("&Save Active File (.txt)..."), QStringLiteral("actionSave_File_TXT"));
@@ -223,7 +227,7 @@ void MainWindowLayout::buildMenus()
     actionLoad_Default_Settings
         = add(file, QStringLiteral("Load Defa&ult Settings"), QStringLiteral("actionLoad_Default_Settings"));
     actionLoad_Settings = add(file, QStringLiteral("Im&port Settings..."), QStringLiteral("actionLoad_Settings"));
-    actionSave_settings = add(file, QStringLiteral("E&xport Settings..."), QStringLiteral("actionSave_settings"));
+    actionSave_settings = add(file, QStringLiteral("Export Settings&..."), QStringLiteral("actionSave_settings"));
     file->addSeparator();
     actionQuit = add(file, QStringLiteral("&Quit"), QStringLiteral("actionQuit"));
 

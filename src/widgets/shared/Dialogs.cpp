@@ -1,6 +1,10 @@
 #include "shared/Dialogs.h"
 
+#include "shared/SaveFileName.h"
+
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 
 namespace tallymere
@@ -11,6 +15,7 @@ namespace
 bool g_answerMode = false;
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<QStringList> g_nextFiles;
+std::optional<QString> g_nextFilter;
 std::optional<QColor> g_nextColor;
 std::optional<QString> g_nextItem;
 
@@ -158,11 +163,50 @@ QString FileDialog::getExistingDirectory(
 QString FileDialog::getSaveFileName(
     QWidget *parent, const QString &caption, const QString &dir, const QString &filter, QFileDialog::Options options)
 {
+    const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QString chosen;
+    QString chosenFilter = filters.value(0);
     if (g_answerMode) {
         record(QStringLiteral("save"), caption, dir, filter);
-        return takeFiles().value(0);
+        chosen = takeFiles().value(0);
+        if (g_nextFilter) {
+            chosenFilter = *g_nextFilter;
+            g_nextFilter.reset();
+        }
+    } else {
+        QFileDialog dialog(parent, caption, dir, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOptions(options);
+        // The dialog adds the chosen type's extension itself, so that its own
+        // question before replacing a file asks about the file to be written.
+        const auto suffixOf
+            = [](const QString &nameFilter) { return SaveFileName::filterExtensions(nameFilter).value(0).mid(1); };
+        dialog.setDefaultSuffix(suffixOf(chosenFilter));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixOf](const QString &nameFilter) { dialog.setDefaultSuffix(suffixOf(nameFilter)); });
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        chosen = dialog.selectedFiles().value(0);
+        chosenFilter = dialog.selectedNameFilter();
     }
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
+    if (chosen.isEmpty())
+        return chosen;
+    const QString completed = SaveFileName::completed(chosen, chosenFilter, filters);
+    if (completed != chosen && QFileInfo::exists(completed) && !options.testFlag(QFileDialog::DontConfirmOverwrite)) {
+        const auto answer = MessageBox::question(parent, caption,
+            QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                .arg(QDir::toNativeSeparators(QFileInfo(completed).fileName())),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return QString();
+    }
+    return completed;
+}
+
+void FileDialog::setNextFilter(const QString &filter)
+{
+    g_nextFilter = filter;
 }
 
 void FileDialog::setNextFileNames(const QStringList &paths)

@@ -78,6 +78,9 @@ public:
         QFileDialog::Options options = {});
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    // The chosen path, completed with the chosen type's extension when the
+    // name has none (SaveFileName); a file the completion names
+    // that exists already is replaced only when the user agrees.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
         QFileDialog::Options options = {});
 
@@ -85,6 +88,9 @@ public:
     static void setNextFileNames(const QStringList &paths);
     static void setNextFileName(const QString &path);
     static void setNextDirectory(const QString &path);
+    // The file type chosen in the next save dialog in answer mode (once); the
+    // first of its filters when none is given, as the dialog opens with it.
+    static void setNextFilter(const QString &filter);
 };
 
 class InputDialog

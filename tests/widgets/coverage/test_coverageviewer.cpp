@@ -61,7 +61,8 @@ private Q_SLOTS:
         QCOMPARE(child<MyColorLabel>(&row, QStringLiteral("labelColor"))->width(), 15);
         QVERIFY(!child<QProgressBar>(&row, QStringLiteral("progressBarCoverage"))->isTextVisible());
         QCOMPARE(child<MyColorLabel>(&row, QStringLiteral("labelColor"))->styleSheet(),
-            QStringLiteral("border-style: ridge; border: 2px solid grey; background-color: green"));
+            QStringLiteral(
+                "tallymere--MyColorLabel { border-style: ridge; border: 2px solid grey; background-color: green }"));
         QCOMPARE(CoverageViewer(QStringLiteral("Total Coverage")).getLabel(), QStringLiteral("Total Coverage"));
     }
 

@@ -79,7 +79,7 @@ private Q_SLOTS:
         CoverageViewers panel;
         QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
         panel.append_files(
-            paths({ "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.Txt", "/l/y.docx", "/l/Z.TXT" }));
+            paths({ "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.text", "/l/y.docx", "/l/Z.TXT" }));
         QCOMPARE(panel.get_file_paths(), paths({ "/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT" }));
         QCOMPARE(
             panel.findChildren<CoverageViewer *>(QRegularExpression(QStringLiteral("^reflist_viewer_\\d+$"))).size(),
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&panel, &drop);
-        QCOMPARE(panel.get_file_paths(), paths({ "/l/a.txt", "/l/b.TXT" }));
+        QCOMPARE(panel.get_file_paths(), paths({ "/l/a.txt", "/l/b.TXT", "/l/c.Txt" }));
     }
 };
 

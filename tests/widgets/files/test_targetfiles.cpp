@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::newRow("extension case and duplicates")
             << QStringList { QStringLiteral("/d/b.TXT"), QStringLiteral("/d/a.txt"), QStringLiteral("/d/c.Txt"),
                    QStringLiteral("/d/a.txt") }
-            << QStringList { QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.TXT") }
-            << QStringList { QStringLiteral("a.txt"), QStringLiteral("b.TXT") };
+            << QStringList { QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.TXT"), QStringLiteral("/d/c.Txt") }
+            << QStringList { QStringLiteral("a.txt"), QStringLiteral("b.TXT"), QStringLiteral("c.Txt") };
         QTest::newRow("natural order") << QStringList { QStringLiteral("/t/file10.txt"), QStringLiteral("/t/file9.txt"),
             QStringLiteral("/t/File1.txt") }
                                        << QStringList { QStringLiteral("/t/File1.txt"), QStringLiteral("/t/file9.txt"),
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(io.filterText(), QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
     }
 
-    void openDirCollectsExactExtensions()
+    void openDirCollectsExtensionsOfAnyCase()
     {
         QTemporaryDir dir;
         TestSupport::writeFile(dir.path(), QStringLiteral("a.txt"), "a");
@@ -241,13 +241,16 @@ private Q_SLOTS:
         TestSupport::writeFile(dir.path(), QStringLiteral("d.doc"), "d");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/deeper/a10.docx"), "e");
         TestSupport::writeFile(dir.path(), QStringLiteral("sub/deeper/a9.docx"), "e");
+        TestSupport::writeFile(dir.path(), QStringLiteral("sub/REPORT.PDF"), "f");
+        TestSupport::writeFile(dir.path(), QStringLiteral("e.Docx"), "g");
         FileIOGUI io({ QStringLiteral(".valid_documents"), QStringLiteral(".txt"), QStringLiteral(".pdf"),
             QStringLiteral(".docx") });
         FileDialog::setNextDirectory(dir.path());
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")),
-            (QStringList { dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("sub/b.pdf")),
-                dir.filePath(QStringLiteral("sub/deeper/a9.docx")),
-                dir.filePath(QStringLiteral("sub/deeper/a10.docx")) }));
+            (QStringList { dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("C.TXT")),
+                dir.filePath(QStringLiteral("e.Docx")), dir.filePath(QStringLiteral("sub/b.pdf")),
+                dir.filePath(QStringLiteral("sub/deeper/a9.docx")), dir.filePath(QStringLiteral("sub/deeper/a10.docx")),
+                dir.filePath(QStringLiteral("sub/REPORT.PDF")) }));
         QCOMPARE(io.load_directory, dir.path());
         QCOMPARE(io.open_dir(nullptr, QStringLiteral("Open Folder")), QStringList()); // cancelled
         QCOMPARE(io.load_directory, dir.path());

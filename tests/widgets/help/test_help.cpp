@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextImageFormat>
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
@@ -52,6 +54,17 @@ QStringList captures(const QString &text, const QString &pattern)
     for (auto it = QRegularExpression(pattern).globalMatch(text); it.hasNext();)
         found << it.next().captured(1);
     return found;
+}
+
+// The pictures of the shown page: each with the width and height it is drawn at.
+QList<QTextImageFormat> picturesOf(QTextDocument *document)
+{
+    QList<QTextImageFormat> pictures;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+    return pictures;
 }
 } // namespace
 
@@ -209,6 +222,109 @@ private Q_SLOTS:
         QCOMPARE(opened,
             QList<QUrl>({ QUrl(QStringLiteral("https://example.org/lists")),
                 QUrl::fromLocalFile(docs.filePath(QStringLiteral("license.md"))) }));
+    }
+
+    // Qt's rich text ignores max-width: the viewer itself scales the pictures
+    // to the room it has, and back up to their own size when it grows.
+    void picturesFitTheViewersWidth_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("shipped help") << QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md");
+        QTest::newRow("wide and small pictures") << QString();
+    }
+    void picturesFitTheViewersWidth()
+    {
+        QFETCH(QString, document);
+        QTemporaryDir docs;
+        const bool madeUp = document.isEmpty();
+        if (madeUp) {
+            QImage wide(2400, 600, QImage::Format_RGB32);
+            wide.fill(Qt::blue);
+            QVERIFY(wide.save(docs.filePath(QStringLiteral("wide.png"))));
+            QImage small(40, 30, QImage::Format_RGB32);
+            small.fill(Qt::red);
+            QVERIFY(small.save(docs.filePath(QStringLiteral("small.png"))));
+            document = TestSupport::writeFile(docs.path(), QStringLiteral("guide.md"),
+                "# Guide\n\n![Wide](wide.png)\n\n1. A step\n\n   ![In a list](wide.png)\n\n![Small](small.png)\n");
+        }
+        MarkdownViewerDialog viewer(QStringLiteral("Help"), document);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTextBrowser *browser = viewer.browser();
+        for (const int width : { 760, 420, 1400 }) {
+            viewer.resize(width, 560);
+            // Only the pictures of the made-up page decide its width; the
+            // guide's tables and code may need more room than a narrow viewer has.
+            if (madeUp)
+                QTRY_COMPARE(browser->horizontalScrollBar()->maximum(), 0);
+            else
+                QTest::qWait(50);
+            const QList<QTextImageFormat> pictures = picturesOf(browser->document());
+            QVERIFY(!pictures.isEmpty());
+            for (const QTextImageFormat &picture : pictures) {
+                const QSize natural
+                    = imageOf(browser->loadResource(QTextDocument::ImageResource, QUrl(picture.name()))).size();
+                QVERIFY2(picture.width() > 0 && picture.width() <= browser->viewport()->width(),
+                    qPrintable(QStringLiteral("%1 at %2").arg(picture.name()).arg(picture.width())));
+                QVERIFY(picture.width() <= natural.width());
+                QCOMPARE(qRound(picture.height()), qRound(natural.height() * picture.width() / natural.width()));
+                // A picture that has room is shown at its own size.
+                if (natural.width() < browser->viewport()->width() / 2)
+                    QCOMPARE(picture.width(), qreal(natural.width()));
+            }
+        }
+    }
+
+    // What the guide says is what the window does.
+    void guideSaysNothingFalse_data()
+    {
+        QTest::addColumn<QString>("falsehood");
+        QTest::newRow("where the count is") << "The count\n   under the list";
+        QTest::newRow("what lists the word forms") << "a click on the row lists";
+        QTest::newRow("where types and tokens are") << "The total line gives";
+        QTest::newRow("which files are written") << "only read, never changed";
+        QTest::newRow("how often the check runs") << "at most once a day";
+        QTest::newRow("how the check stops") << "to stop the daily check";
+    }
+    void guideSaysNothingFalse()
+    {
+        QFETCH(QString, falsehood);
+        QFile help(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(help.readAll()).simplified();
+        QVERIFY2(!text.contains(falsehood.simplified()), qPrintable(falsehood));
+    }
+
+    void countOfTargetFilesIsAboveTheList()
+    {
+        auto window = windowWithResources(m_dir.path());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QWidget *count = child<QWidget>(window.get(), QStringLiteral("labelTarFileCount"));
+        const QWidget *list = child<QWidget>(window.get(), QStringLiteral("listWidgetTarCorpus"));
+        QVERIFY(count->mapTo(window.get(), QPoint(0, count->height())).y() <= list->mapTo(window.get(), QPoint()).y());
+        QFile help(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(help.readAll())
+                    .simplified()
+                    .contains(
+                        QStringLiteral("The number beside *Count*, above the list, shows how many texts are loaded.")));
+    }
+
+    void aboutBoxNamesTheLicenceOfTheProgram()
+    {
+        auto window = windowWithResources(m_dir.path());
+        window->setReleaseYear(QStringLiteral("2026"));
+        child<QAction>(window.get(), QStringLiteral("actionAbout"))->trigger();
+        QCOMPARE(Dialogs::requests().size(), 1);
+        const QString about = Dialogs::requests().first().text;
+        QFile licence(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/license.md"));
+        QVERIFY(licence.open(QIODevice::ReadOnly));
+        const QString licenceText = QString::fromUtf8(licence.readAll()).simplified();
+        for (const QString &term : { QStringLiteral("free software"), QStringLiteral("GNU General Public License"),
+                 QStringLiteral("version 3") })
+            QVERIFY2(about.contains(term) && licenceText.contains(term), qPrintable(term));
+        QVERIFY(!about.contains(QStringLiteral("All rights reserved")));
     }
 
     void aboutBoxNamesTheBuildOfThePlatform()

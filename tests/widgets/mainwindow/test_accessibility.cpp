@@ -10,11 +10,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,21 +199,57 @@ private Q_SLOTS:
         QCOMPARE(pane, 2);
     }
 
-    void everyCommandHasAMnemonic()
+    void everyCommandHasAMnemonicOfItsOwn()
     {
         MainWindow window(WidgetFixture::openStore());
+        const auto keyOf = [](const QAction *action) {
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            return key.isEmpty() ? QChar() : QChar(int(key[0].key())).toLower();
+        };
         QSet<QChar> menuKeys;
         for (QAction *menuAction : window.menuBar()->actions()) {
-            const QKeySequence key = QKeySequence::mnemonic(menuAction->text());
-            QVERIFY2(!key.isEmpty(), qPrintable(menuAction->text()));
-            const QChar letter = menuAction->text().at(menuAction->text().indexOf(QLatin1Char('&')) + 1).toLower();
-            QVERIFY2(!menuKeys.contains(letter), qPrintable(menuAction->text()));
-            menuKeys << letter;
-            for (QAction *action : menuAction->menu()->actions())
-                if (!action->isSeparator())
-                    QVERIFY2(!QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
+            const QChar menuKey = keyOf(menuAction);
+            QVERIFY2(!menuKey.isNull(), qPrintable(menuAction->text()));
+            QVERIFY2(!menuKeys.contains(menuKey), qPrintable(menuAction->text()));
+            menuKeys << menuKey;
+            QHash<QChar, QString> entries;
+            for (QAction *action : menuAction->menu()->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QChar key = keyOf(action);
+                QVERIFY2(!key.isNull(), qPrintable(action->text()));
+                QVERIFY2(!entries.contains(key),
+                    qPrintable(action->text() + QStringLiteral(" shares its key with ") + entries.value(key)));
+                entries.insert(key, action->text());
+            }
+            QVERIFY(entries.size() > 0);
         }
         QCOMPARE(menuKeys.size(), 4);
+    }
+
+    void accessKeyRunsItsEntry_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("x") << int(Qt::Key_X) << "actionSave_File_DOCX";
+        QTest::newRow("p") << int(Qt::Key_P) << "actionLoad_Settings";
+        QTest::newRow("u") << int(Qt::Key_U) << "actionLoad_Default_Settings";
+        QTest::newRow("-") << int(Qt::Key_Minus) << "actionLoad_InBuilt_RefLists";
+    }
+    void accessKeyRunsItsEntry()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, action);
+        MainWindow window(WidgetFixture::openStore());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *file = child<QMenu>(&window, QStringLiteral("menuFile"));
+        QSignalSpy triggered(child<QAction>(&window, action), &QAction::triggered);
+        file->popup(window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        QTest::keyClick(file, Qt::Key(key));
+        QTRY_COMPARE(triggered.size(), 1);
+        QVERIFY(!file->isVisible());
     }
 };
 

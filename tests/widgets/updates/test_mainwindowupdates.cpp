@@ -89,13 +89,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<LocalHttpsServer::Response>("response");
         QTest::addColumn<QString>("skipped");
+        QTest::addColumn<bool>("installAnyway");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("update") << LocalHttpsServer::json(kNewer) << ""
+        const QString skippedNote = QStringLiteral("Skipped Version: Tallymere 2.4.0 is the newest version; you chose "
+                                                   "to skip it.\n\nDo you want to see it again, to install it anyway?");
+        QTest::newRow("update") << LocalHttpsServer::json(kNewer) << "" << false
                                 << QStringList { QStringLiteral("Update Available: 2.4.0") };
-        QTest::newRow("skipped version") << LocalHttpsServer::json(kNewer) << "2.4.0" << QStringList {};
-        QTest::newRow("no update") << LocalHttpsServer::json(kSame) << ""
+        QTest::newRow("skipped version") << LocalHttpsServer::json(kNewer) << "2.4.0" << false
+                                         << QStringList { skippedNote };
+        QTest::newRow("skipped version, installed anyway") << LocalHttpsServer::json(
+            kNewer) << "2.4.0" << true << QStringList { skippedNote, QStringLiteral("Update Available: 2.4.0") };
+        QTest::newRow("no update") << LocalHttpsServer::json(kSame) << "" << false
                                    << QStringList { QStringLiteral("No Updates Available: 2.3.0") };
-        QTest::newRow("http 500") << LocalHttpsServer::Response { 500, "Internal Server Error", "", {} } << ""
+        QTest::newRow("http 500") << LocalHttpsServer::Response { 500, "Internal Server Error", "", {} } << "" << false
                                   << QStringList { QStringLiteral(
                                          "Update Check Failed: Failed to check for updates:\n\n"
                                          "Server error: HTTP 500 - Internal Server Error") };
@@ -104,9 +110,12 @@ private Q_SLOTS:
     {
         QFETCH(LocalHttpsServer::Response, response);
         QFETCH(QString, skipped);
+        QFETCH(bool, installAnyway);
         QFETCH(QStringList, messages);
         m_server->setResponse(kStablePath, response);
         Updates::skippedVersion = skipped;
+        if (installAnyway)
+            MessageBox::setNextAnswer(QMessageBox::Yes);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         child<QAction>(m_window.get(), QStringLiteral("actionCheck_For_Updates"))->trigger();
         QVERIFY(QDateTime::fromString(Updates::lastCheckDate, Qt::ISODate) >= before);
@@ -142,6 +151,42 @@ private Q_SLOTS:
         QVERIFY(!m_window->findChild<QProgressDialog *>());
         finishCheck();
         QCOMPARE(shown(), messages);
+    }
+
+    // A check by hand while the start-up check runs joins it: one request, and
+    // its result shown once, as a hand check shows it.
+    void handCheckJoinsTheRunningCheck_data()
+    {
+        QTest::addColumn<LocalHttpsServer::Response>("response");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("update") << LocalHttpsServer::json(kNewer) << "Update Available: 2.4.0";
+        QTest::newRow("no update") << LocalHttpsServer::json(kSame) << "No Updates Available: 2.3.0";
+        QTest::newRow("failure") << LocalHttpsServer::Response { 500, "Internal Server Error", "", {} }
+                                 << "Update Check Failed: Failed to check for updates:\n\n"
+                                    "Server error: HTTP 500 - Internal Server Error";
+    }
+    void handCheckJoinsTheRunningCheck()
+    {
+        QFETCH(LocalHttpsServer::Response, response);
+        QFETCH(QString, message);
+        m_server->setResponse(kStablePath, response);
+        m_window->checkForUpdatesOnStartup();
+        UpdateChecker *running = m_window->updateChecker();
+        QVERIFY(running);
+        child<QAction>(m_window.get(), QStringLiteral("actionCheck_For_Updates"))->trigger();
+        QCOMPARE(m_window->updateChecker(), running);
+        QVERIFY(m_window->findChild<QProgressDialog *>(QStringLiteral("progressDialogUpdateCheck")));
+        finishCheck();
+        QTRY_VERIFY(!m_window->findChild<QProgressDialog *>(QStringLiteral("progressDialogUpdateCheck")));
+        QCOMPARE(shown(), QStringList { message });
+        QCOMPARE(m_server->requestCount(), 1);
+
+        // The next check by hand runs a check of its own.
+        Dialogs::clearRequests();
+        m_window->helpCheckForUpdates();
+        finishCheck();
+        QCOMPARE(shown(), QStringList { message });
+        QCOMPARE(m_server->requestCount(), 2);
     }
 
     void startupCheckRunsOncePerDayAndUsesTheCache()
