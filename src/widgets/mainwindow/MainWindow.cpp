@@ -111,6 +111,10 @@ void MainWindow::set_connections()
     connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
     connect(fileProfiler, &FileProfiler::signalShowCoverage, this, &MainWindow::show_coverage);
     connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
+    connect(fileProfiler, &FileProfiler::signalNothingLoaded, this, [this] {
+        set_progress_value(0);
+        labelStatus->clear();
+    });
     const auto gated = [this](const QString &kind, void (MainWindow::*command)(const QString &)) {
         return [this, kind, command] { whenStoreFree([this, kind, command] { (this->*command)(kind); }); };
     };

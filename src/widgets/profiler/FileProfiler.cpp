@@ -4,6 +4,7 @@
 #include "core/StoreWorkGate.h"
 #include "coverage/ElideLabel.h"
 #include "documents/DocumentReader.h"
+#include "profiler/DocumentReadJob.h"
 #include "profiler/TaggedTextDocument.h"
 #include "profiler/TextEditor.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -156,14 +158,44 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
 {
     // A scheduled run that has not started yet counts as running: making
     // another file active now would show the first text under its name.
-    if (profile_load_pending || isLoading() || storeBusy()) {
+    if (isProfilePending() || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }
     if (file_id == -1)
         return;
-    const DocumentContent content = get_content(path);
+    // The document is read off the interface thread; a reading that lasts
+    // shows its progress with a Cancel.
+    Q_EMIT signalProgress(-1);
+    readJob = new DocumentReadJob(path, this);
+    connect(readJob, &DocumentReadJob::finished, this,
+        [this, path](const DocumentContent &content, bool cancelled) { document_read(path, content, cancelled); });
+    auto *progress
+        = new QProgressDialog(QStringLiteral("Reading %1...").arg(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)),
+            QStringLiteral("Cancel"), 0, 0, this);
+    progress->setWindowTitle(QStringLiteral("Reading"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, readJob, &DocumentReadJob::cancel);
+    readProgress = progress;
+    readJob->start();
+}
+
+void FileProfiler::document_read(const QString &path, const DocumentContent &content, bool cancelled)
+{
+    if (readProgress)
+        readProgress->deleteLater();
+    if (readJob)
+        readJob->deleteLater();
+    readJob = nullptr;
+    if (cancelled) {
+        Q_EMIT signalNothingLoaded();
+        return;
+    }
     if (!content.error.isEmpty()) {
+        Q_EMIT signalNothingLoaded();
         MessageBoxScroll(this, QStringLiteral("Warning"), readErrorMessage(), path + QLatin1Char('\n') + content.error);
         return;
     }
@@ -181,7 +213,7 @@ void FileProfiler::create_file_profile(
     std::optional<QString> path, std::optional<QString> file_contents, bool show_profile)
 {
     Q_UNUSED(path); // in file mode the caller has made the file active
-    if (profile_load_pending || isLoading() || storeBusy()) {
+    if (isProfilePending() || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }
@@ -296,7 +328,7 @@ void FileProfiler::withdraw_profile()
 
 void FileProfiler::add_files_to_profile(const QStringList &file_paths)
 {
-    if (profile_load_pending || isLoading() || storeBusy()) {
+    if (isProfilePending() || isLoading() || storeBusy()) {
         refuseBusy();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreWorkGate.h"
+#include "documents/DocumentReader.h"
 #include "documents/DocxWriter.h"
 #include "profiling/ProfileText.h"
 #include "profiling/TextWordCounts.h"
@@ -14,12 +15,14 @@
 
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QThread;
 
 namespace tallymere
 {
 
+class DocumentReadJob;
 class ElideLabel;
 class LoadFileProfile;
 class TextEditor;
@@ -38,8 +41,9 @@ public:
 
     // The active text's path; none before a text is profiled.
     std::optional<QString> currentFile() const { return file_path; }
-    // True from the scheduling of a profile run until its worker has finished.
-    bool isProfilePending() const { return profile_load_pending; }
+    // True from the reading of a document, or the scheduling of a profile
+    // run, until the run's worker has finished.
+    bool isProfilePending() const { return profile_load_pending || readJob; }
     // The plain text of the editor.
     QString text() const;
     // The editor's text with its colours and font, for a DOCX document.
@@ -83,6 +87,9 @@ Q_SIGNALS:
     // The coverage of the text just profiled, to be shown as it is.
     void signalShowCoverage(const CoverageStats &coverage);
     void signalProgress(int value);
+    // The reading of a document ended with nothing to show (cancelled, or the
+    // document could not be read): nothing changed.
+    void signalNothingLoaded();
 
 private:
     StoreConnection &con;
@@ -120,6 +127,11 @@ private:
     TextWordCounts shownWords;
     // The run under way colours the text already shown again: the view keeps its place.
     bool recolouring = false;
+
+    // The document being read for add_file_to_profile, and its progress box.
+    QPointer<DocumentReadJob> readJob;
+    QPointer<QProgressDialog> readProgress;
+    void document_read(const QString &path, const DocumentContent &content, bool cancelled);
 
     QPointer<StoreWorkGate> storeGate;
     QPointer<QThread> m_thread;

@@ -4,6 +4,7 @@
 #include "shared/Dialogs.h"
 #include "shared/ScreenFit.h"
 #include "shared/WebGripSplitter.h"
+#include "text/TokenDefinitionProbe.h"
 #include "text/Tokenizer.h"
 
 #include <QButtonGroup>
@@ -178,6 +179,24 @@ QString SettingsWindow::tokenDefinitionFault(const QString &definition)
     return QString();
 }
 
+bool SettingsWindow::confirmCost(const QString &definition)
+{
+    const TokenDefinitionProbe::Outcome outcome = TokenDefinitionProbe::probe(definition);
+    if (!outcome.isSlow())
+        return true;
+    const QString why = outcome.gaveUp
+        ? QStringLiteral("On a sample text the expression engine gave the search up (%1): texts like it would "
+                         "not be profiled.")
+              .arg(outcome.error)
+        : QStringLiteral("It took %1 s on a sample text of %2 characters: a long text could take minutes.")
+              .arg(outcome.seconds, 0, 'f', 2)
+              .arg(outcome.sampleLength);
+    return MessageBox::question(this, QStringLiteral("Warning"),
+               QStringLiteral("The token definition is costly.\n%1\nUse it anyway?").arg(why),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void SettingsWindow::accept()
 {
     const QString definition = lineEditTokenDefinition->text();
@@ -185,6 +204,11 @@ void SettingsWindow::accept()
         listWidgetSettings->setCurrentRow(1);
         lineEditTokenDefinition->setFocus();
         MessageBox::warning(this, QStringLiteral("Warning"), fault);
+        return;
+    }
+    if (definition != Settings::TOKEN_DEFINITION && !confirmCost(definition)) {
+        listWidgetSettings->setCurrentRow(1);
+        lineEditTokenDefinition->setFocus();
         return;
     }
     Settings::TOKEN_DEFINITION = definition;

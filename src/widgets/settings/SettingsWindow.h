@@ -50,6 +50,9 @@ private:
     QWidget *buildWordPage();
     void bindSignals();
     void fillWidgets();
+    // Tries a new definition on a sample text; a costly one is used only
+    // when the user says so.
+    bool confirmCost(const QString &definition);
 };
 
 } // namespace tallymere

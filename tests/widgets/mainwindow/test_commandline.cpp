@@ -123,6 +123,7 @@ private Q_SLOTS:
         const QString good = write(QStringLiteral("good.txt"), "cat");
         m_window->open_command_line_paths(
             { QStringLiteral("missing.txt"), QStringLiteral("not_a_docx.docx"), good }, m_dir.path());
+        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->isProfilePending());
 
         // Both texts that exist are listed; the missing one is reported by
         // name, and the unreadable first text as a double-click reports it.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,7 +135,9 @@ private Q_SLOTS:
     {
         const QString first = writeText(QStringLiteral("a.txt"), "cat sat");
         const QString second = writeText(QStringLiteral("b.txt"), "dog");
+        // The first file is being read, then profiled: both requests wait.
         m_view->add_file_to_profile(0, first);
+        QVERIFY(m_view->isProfilePending());
         m_view->add_file_to_profile(1, second);
         m_view->create_file_profile();
         QCOMPARE(Dialogs::requests().size(), 2);
@@ -169,7 +172,9 @@ private Q_SLOTS:
         profileFile(good);
         QSignalSpy coverage(m_view.get(), &FileProfiler::signalUpdateCoverage);
         const QString missing = m_dir.filePath(QStringLiteral("texts/missing.txt"));
+        QSignalSpy nothing(m_view.get(), &FileProfiler::signalNothingLoaded);
         m_view->add_file_to_profile(1, missing);
+        QTRY_COMPARE(nothing.size(), 1);
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("scroll"));
         QCOMPARE(Dialogs::requests().first().text,
@@ -182,6 +187,31 @@ private Q_SLOTS:
         // No current row: nothing at all.
         m_view->add_file_to_profile(-1, good);
         QVERIFY(!m_view->isProfilePending());
+    }
+
+    // A document is read off the interface thread; Cancel in its progress box
+    // leaves everything as it was, and the text read late is dropped.
+    void readingCanBeCancelled()
+    {
+        const QString good = writeText(QStringLiteral("good.txt"), "dog");
+        profileFile(good);
+        const QString other = writeText(QStringLiteral("other.txt"), "cat sat");
+        QSignalSpy nothing(m_view.get(), &FileProfiler::signalNothingLoaded);
+        m_view->add_file_to_profile(1, other);
+        QVERIFY(m_view->isProfilePending());
+        auto *progress = m_view->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QStringLiteral("Reading other.txt..."));
+        progress->cancel();
+        QCOMPARE(nothing.size(), 1);
+        QVERIFY(!m_view->isProfilePending());
+        QTest::qWait(300);
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(good));
+        QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dog"));
+        QVERIFY(Dialogs::requests().isEmpty());
+        // The next file is read and shown as ever.
+        profileFile(other);
+        QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("cat sat"));
     }
 
     void inlineStartAndTokenLine()

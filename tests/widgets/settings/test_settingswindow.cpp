@@ -2,6 +2,7 @@
 #include "settings/SettingsWindow.h"
 #include "shared/Dialogs.h"
 #include "shared/WebGripSplitter.h"
+#include "text/TokenDefinitionProbe.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -151,6 +152,42 @@ private Q_SLOTS:
         QCOMPARE(child<QStackedWidget>(&w, QStringLiteral("stackedWidgetSettings"))->currentIndex(), 1);
         QCOMPARE(Settings::TOKEN_DEFINITION, QStringLiteral("[\\p{L}]+"));
         QVERIFY(Settings::IGNORE_CASE);
+    }
+
+    void okWarnsOfACostlyDefinition_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<bool>("costly");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("backtracking, kept") << QStringLiteral("(a|a)*b|\\p{L}+") << true << QMessageBox::Yes;
+        QTest::newRow("backtracking, withdrawn") << QStringLiteral("(a|a)*b|\\p{L}+") << true << QMessageBox::No;
+        QTest::newRow("nested repeats") << QStringLiteral("(\\w+\\s?)+$|\\w+") << true << QMessageBox::No;
+        QTest::newRow("plain") << QStringLiteral("[A-Za-z]+(?:'[a-z]+)?") << false << QMessageBox::No;
+    }
+
+    // A new definition is tried on a sample text first: one the expression
+    // engine gives up on is used only when the user says so.
+    void okWarnsOfACostlyDefinition()
+    {
+        QFETCH(QString, definition);
+        QFETCH(bool, costly);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QCOMPARE(TokenDefinitionProbe::probe(definition).gaveUp, costly);
+        SettingsWindow w;
+        w.show();
+        child<QLineEdit>(&w, QStringLiteral("lineEditTokenDefinition"))->setText(definition);
+        MessageBox::setNextAnswer(answer);
+        press(w, QDialogButtonBox::Ok);
+        if (!costly) {
+            QVERIFY(Dialogs::requests().isEmpty());
+            QCOMPARE(Settings::TOKEN_DEFINITION, definition);
+            return;
+        }
+        QCOMPARE(Dialogs::requests().size(), 1);
+        QCOMPARE(Dialogs::requests().first().kind, QStringLiteral("question"));
+        QVERIFY(Dialogs::requests().first().text.startsWith(QStringLiteral("The token definition is costly.")));
+        QCOMPARE(w.isVisible(), answer != QMessageBox::Yes);
+        QCOMPARE(Settings::TOKEN_DEFINITION, answer == QMessageBox::Yes ? definition : QStringLiteral("[\\p{L}]+"));
     }
 };
 
