@@ -437,6 +437,46 @@ private Q_SLOTS:
                            "than the file holds (it may be damaged or forged)"));
     }
 
+    // An element with tens of thousands of attributes is refused before the XML
+    // reader, whose check of them grows with their square, is given the part.
+    void attributeFloodsAreRefused_data()
+    {
+        QTest::addColumn<bool>("inRelationships");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("main document part")
+            << false
+            << QStringLiteral("Exception: word/document.xml has an element with 40000 attributes, more than the "
+                              "1000 a document may give one element; the file is refused as unsafe");
+        QTest::newRow("package relationships")
+            << true
+            << QStringLiteral("Exception: _rels/.rels has an element with 40003 attributes, more than the 1000 a "
+                              "document may give one element; the file is refused as unsafe");
+    }
+
+    void attributeFloodsAreRefused()
+    {
+        QFETCH(bool, inRelationships);
+        QFETCH(QString, error);
+        QByteArray attributes;
+        for (int i = 0; i < 40'000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flood.docx"));
+        if (inRelationships) {
+            QByteArray relationships = packageRelationships(TransitionalOfficeDocument, "word/document.xml");
+            relationships.replace(
+                QByteArray("<Relationship Id=\"rId1\""), QByteArray(QByteArray("<Relationship Id=\"rId1\"") + attributes));
+            writeZip(path,
+                { { QStringLiteral("_rels/.rels"), relationships },
+                    { QStringLiteral("word/document.xml"), wordDocument(TransitionalMain, "<w:p/>") } });
+        } else {
+            writeDocx(path, wordDocument(TransitionalMain, "<w:p" + attributes + "><w:r><w:t>x</w:t></w:r></w:p>"));
+        }
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, error);
+    }
+
 private:
     // Overwrites the middle of the main part's compressed data, as a damaged disk or transfer would.
     static void damageMainPart(const QString &path, const QByteArray &partName = "word/document.xml")
