@@ -1,6 +1,7 @@
 #include "core/TextLimits.h"
 #include "documents/DocumentReader.h"
 #include "documents/PdfReader.h"
+#include "documents/PlainTextReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,6 +61,19 @@ private Q_SLOTS:
         QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0g\0\xE9\0\r\xD8\x3D\xDE\x00", 12)
                                     << QStringLiteral("g\u00E9\n\U0001F600") << QString();
         QTest::newRow("mark only") << QByteArray("\xFF\xFE") << QString() << QString();
+        QTest::newRow("utf-32 little-endian") << QByteArray("\xFF\xFE\0\0g\0\0\0\xE9\0\0\0\x00\xF6\x01\0", 16)
+                                              << QStringLiteral("g\u00E9\U0001F600") << QString();
+        QTest::newRow("utf-32 big-endian") << QByteArray("\0\0\xFE\xFF\0\0\0g\0\0\0\r\0\0\0\n", 16)
+                                           << QStringLiteral("g\n") << QString();
+        QTest::newRow("utf-32 beyond unicode")
+            << QByteArray("\xFF\xFE\0\0g\0\0\0\0\0\x11\0", 12) << QString()
+            << QStringLiteral("UnicodeDecodeError: 'utf-32-le' codec can't decode bytes in position 8-11: "
+                              "code point not in range(0x110000)");
+        QTest::newRow("utf-16 little-endian, no mark")
+            << QByteArray("c\0a\0f\0\xE9\0 \0a\0u\0 \0l\0a\0i\0t\0 \0\x3D\xD8\x00\xDE", 30)
+            << QStringLiteral("caf\u00E9 au lait \U0001F600") << QString();
+        QTest::newRow("utf-16 big-endian, no mark")
+            << QByteArray("\0W\0o\0r\0d\0s", 10) << QStringLiteral("Words") << QString();
         QTest::newRow("odd length") << QByteArray("\xFF\xFEg\0h", 5) << QString()
                                     << QStringLiteral("UnicodeDecodeError: 'utf-16-le' codec can't decode byte 0x68 "
                                                       "in position 4: truncated data");
@@ -85,8 +99,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("hint");
         QTest::newRow("legacy 8-bit") << QByteArray("caf\xE9 cr\xE8me") << QStringLiteral("legacy 8-bit encoding");
-        QTest::newRow("utf-16 without mark")
-            << QByteArray("c\0a\0f\0\xE9\0", 8) << QStringLiteral("UTF-16 text without a byte order mark");
     }
 
     void undecodableTextGetsOneHint()
@@ -102,6 +114,26 @@ private Q_SLOTS:
             qPrintable(lines.at(0)));
         QVERIFY2(
             lines.at(1).startsWith(QStringLiteral("Hint: ")) && lines.at(1).contains(hint), qPrintable(lines.at(1)));
+    }
+
+    // NUL characters mean bytes read in the wrong encoding, or no text at all:
+    // never letters to profile.
+    void nulCharactersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-32 without mark") << QByteArray("c\0\0\0a\0\0\0t\0\0\0", 12);
+        QTest::newRow("binary in utf-8") << QByteArray("ab\0\x01\x02" "cd\0\0", 9);
+        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE" "a\0\0\0", 6);
+    }
+
+    void nulCharactersAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        const DocumentContent content = decodePlainText(bytes);
+        QCOMPARE(content.text, QString());
+        QVERIFY2(content.error.startsWith(QStringLiteral("Exception: the file holds NUL characters")),
+            qPrintable(content.error));
+        QVERIFY2(content.error.contains(QStringLiteral("\nHint: ")), qPrintable(content.error));
     }
 
     // Each reader refuses a text beyond the ceiling it is given and takes one at it.
