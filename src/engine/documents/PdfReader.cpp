@@ -1,11 +1,10 @@
 #include "documents/PdfReader.h"
 
 #include "documents/PdfExtractionReport.h"
+#include "documents/RegularFile.h"
 
 #include <poppler-qt6.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <mutex>
@@ -117,15 +116,12 @@ DocumentContent documentFailure(const QString &kind, const QString &message, con
 
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters)
 {
-    if (QFileInfo(path).isDir())
-        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    file.close();
+    const Result<QByteArray> read = RegularFile::read(path, MaxPdfBytes,
+        QStringLiteral("the PDF is larger than %1 MiB, the most a PDF may be; split it into smaller files")
+            .arg(MaxPdfBytes / (1024 * 1024)));
+    if (!read)
+        return { QString(), QStringLiteral("Exception: ") + read.error() };
+    const QByteArray &bytes = *read;
 
     ParserMessageScope messages;
     const qint64 claimedObjects = largestClaimedSize(bytes);

@@ -13,8 +13,12 @@ namespace tallymere
 // (see PdfExtractionReport). The pages read are bounded by what the file can
 // hold, whatever its page tree claims, and the reading stops after a run of
 // MaxUnreadablePagesInARow unreadable pages. A text that grows longer than
-// maxCharacters is refused.
+// maxCharacters is refused, and so is a file larger than MaxPdfBytes, before it
+// is read.
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
+
+// The largest PDF file read, in bytes.
+constexpr qint64 MaxPdfBytes = qint64(256) * 1024 * 1024;
 
 // How many unreadable pages in a row end the reading of a PDF.
 constexpr int MaxUnreadablePagesInARow = 50;

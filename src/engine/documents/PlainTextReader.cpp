@@ -1,7 +1,7 @@
 #include "documents/PlainTextReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "documents/RegularFile.h"
+
 #include <QStringDecoder>
 
 namespace tallymere
@@ -107,7 +107,7 @@ DocumentContent refuseNul(const QString &text)
                        "holds; it is not text in UTF-8, UTF-16 or UTF-32 with a byte order mark\n"
                        "Hint: the file looks like UTF-32 or UTF-16 text without a byte order mark, or is not a "
                        "text file; save it again as UTF-8.")
-                .arg(text.indexOf(QChar(0))) };
+            .arg(text.indexOf(QChar(0))) };
 }
 
 // Text after a UTF-32 byte order mark, in the order the mark gives.
@@ -215,19 +215,13 @@ DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters
 
 DocumentContent readPlainText(const QString &path, qsizetype maxCharacters)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
-    if (!file.open(QIODevice::ReadOnly))
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    // Every encoding read here takes at most three bytes per character, so a
-    // larger file is refused before it is read.
-    if (file.size() / 3 > maxCharacters)
-        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    return decodePlainText(bytes, maxCharacters);
+    // Every encoding read here but UTF-32 takes at most three bytes per
+    // character, so a larger file is refused before it is read.
+    const Result<QByteArray> bytes
+        = RegularFile::read(path, 3 * qint64(maxCharacters) + 2, TextLimits::tooManyCharacters(maxCharacters));
+    if (!bytes)
+        return { QString(), QStringLiteral("Exception: ") + bytes.error() };
+    return decodePlainText(*bytes, maxCharacters);
 }
 
 } // namespace tallymere

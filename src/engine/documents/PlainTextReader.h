@@ -12,7 +12,7 @@ namespace tallymere
 // its NUL bytes show it plainly. Text that cannot be decoded, or that holds a
 // NUL character, gives the decoder's error and one hint line naming the likely
 // cause; a text longer than maxCharacters is refused, a file too large to fit
-// before it is read.
+// before it is read. Only regular files are read (see RegularFile).
 DocumentContent readPlainText(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
 
 // The text of a plain text file's bytes, decoded and checked as readPlainText does.

@@ -464,8 +464,8 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("flood.docx"));
         if (inRelationships) {
             QByteArray relationships = packageRelationships(TransitionalOfficeDocument, "word/document.xml");
-            relationships.replace(
-                QByteArray("<Relationship Id=\"rId1\""), QByteArray(QByteArray("<Relationship Id=\"rId1\"") + attributes));
+            relationships.replace(QByteArray("<Relationship Id=\"rId1\""),
+                QByteArray(QByteArray("<Relationship Id=\"rId1\"") + attributes));
             writeZip(path,
                 { { QStringLiteral("_rels/.rels"), relationships },
                     { QStringLiteral("word/document.xml"), wordDocument(TransitionalMain, "<w:p/>") } });
@@ -475,6 +475,39 @@ private Q_SLOTS:
         const DocumentContent content = get_content(path);
         QCOMPARE(content.text, QString());
         QCOMPARE(content.error, error);
+    }
+
+    // A part compressed with a method the reader lacks is named as such.
+    void unsupportedCompressionIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = writeDocx(dir.filePath(QStringLiteral("lzma.docx")),
+            wordDocument(TransitionalMain, "<w:p><w:r><w:t>words</w:t></w:r></w:p>"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            // The method field of the part's local header and of its entry record: 14 is LZMA.
+            for (const auto &[signature, field] :
+                { std::pair { QByteArray("PK\x03\x04", 4), 8 }, std::pair { QByteArray("PK\x01\x02", 4), 10 } }) {
+                qsizetype at = -1;
+                for (qsizetype found = bytes.indexOf(signature); found >= 0;
+                     found = bytes.indexOf(signature, found + 1))
+                    if (bytes.indexOf("word/document.xml", found) - found < 64)
+                        at = found;
+                QVERIFY(at >= 0);
+                bytes[at + field] = 14;
+                bytes[at + field + 1] = 0;
+            }
+            file.seek(0);
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: the part word/document.xml is compressed with LZMA, which this reader does not "
+                           "support (only stored and deflated parts are read); save the document again from a word "
+                           "processor"));
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "TestSupport.h"
 
 using namespace tallymere;
@@ -63,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("mark only") << QByteArray("\xFF\xFE") << QString() << QString();
         QTest::newRow("utf-32 little-endian") << QByteArray("\xFF\xFE\0\0g\0\0\0\xE9\0\0\0\x00\xF6\x01\0", 16)
                                               << QStringLiteral("g\u00E9\U0001F600") << QString();
-        QTest::newRow("utf-32 big-endian") << QByteArray("\0\0\xFE\xFF\0\0\0g\0\0\0\r\0\0\0\n", 16)
-                                           << QStringLiteral("g\n") << QString();
+        QTest::newRow("utf-32 big-endian")
+            << QByteArray("\0\0\xFE\xFF\0\0\0g\0\0\0\r\0\0\0\n", 16) << QStringLiteral("g\n") << QString();
         QTest::newRow("utf-32 beyond unicode")
             << QByteArray("\xFF\xFE\0\0g\0\0\0\0\0\x11\0", 12) << QString()
             << QStringLiteral("UnicodeDecodeError: 'utf-32-le' codec can't decode bytes in position 8-11: "
@@ -122,8 +124,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("utf-32 without mark") << QByteArray("c\0\0\0a\0\0\0t\0\0\0", 12);
-        QTest::newRow("binary in utf-8") << QByteArray("ab\0\x01\x02" "cd\0\0", 9);
-        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE" "a\0\0\0", 6);
+        QTest::newRow("binary in utf-8") << QByteArray("ab\0\x01\x02"
+                                                       "cd\0\0",
+            9);
+        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE"
+                                                        "a\0\0\0",
+            6);
     }
 
     void nulCharactersAreRefused()
@@ -134,6 +140,36 @@ private Q_SLOTS:
         QVERIFY2(content.error.startsWith(QStringLiteral("Exception: the file holds NUL characters")),
             qPrintable(content.error));
         QVERIFY2(content.error.contains(QStringLiteral("\nHint: ")), qPrintable(content.error));
+    }
+
+    // Only regular files are read: a link to an endless device or a named pipe
+    // is refused before it is opened, so the reading neither blocks nor runs out of memory.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("kind");
+        for (const QString &extension : { QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("docx") }) {
+            QTest::addRow("device link .%s", qPrintable(extension))
+                << QStringLiteral("zero.") + extension << false << QStringLiteral("a device");
+            QTest::addRow("named pipe .%s", qPrintable(extension))
+                << QStringLiteral("pipe.") + extension << true << QStringLiteral("a named pipe");
+        }
+    }
+
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(name);
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, QStringLiteral("Exception: %1 is not a regular file (%2)").arg(path, kind));
     }
 
     // Each reader refuses a text beyond the ceiling it is given and takes one at it.
@@ -177,6 +213,21 @@ private Q_SLOTS:
         const DocumentContent content = get_content(file.fileName());
         QCOMPARE(content.text, QString());
         QCOMPARE(content.error, QStringLiteral("Exception: ") + TextLimits::tooManyCharacters());
+    }
+
+    // A PDF beyond the byte limit is refused before it is read (a sparse file:
+    // nothing is written to the disk).
+    void hugePdfRefusedUnread()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("huge.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(MaxPdfBytes + 1));
+        file.close();
+        const DocumentContent content = get_content(file.fileName());
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: the PDF is larger than 256 MiB, the most a PDF may be; split it into smaller "
+                           "files"));
     }
 
     // A cross-reference table that claims millions of objects in a file of a few

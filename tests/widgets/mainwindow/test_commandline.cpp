@@ -7,6 +7,9 @@
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,6 +134,22 @@ private Q_SLOTS:
         QCOMPARE(requests.at(1).kind, QStringLiteral("scroll"));
         QVERIFY(requests.at(1).detail.startsWith(broken));
         QVERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->currentFile());
+    }
+
+    // A link to a device and a named pipe are named for what they are, never
+    // opened (a pipe would block the window, a device fill its memory).
+    void reportsSpecialFilesForWhatTheyAre()
+    {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("zero.txt"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.pdf"))).constData(), 0600), 0);
+        m_window->open_command_line_paths({ QStringLiteral("zero.txt"), QStringLiteral("pipe.pdf") }, m_dir.path());
+
+        QVERIFY(targets()->get_file_names().isEmpty());
+        const QList<Dialogs::Request> &requests = Dialogs::requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).detail,
+            QStringLiteral("zero.txt\nNot a regular file: it is a device.\n"
+                           "pipe.pdf\nNot a regular file: it is a named pipe."));
     }
 };
 
