@@ -4,8 +4,10 @@
 #include "documents/PlainTextReader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -40,6 +42,47 @@ QByteArray pdfClaimingPages(int claimedPages, int claimedObjects)
     for (const qsizetype offset : std::as_const(offsets))
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(claimedObjects) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A one-page PDF of forms nested `levels` deep, each drawing the one below it
+// `fan` times, the innermost showing a string `fan` times: fan^levels text
+// draws from a file of a few kilobytes.
+QByteArray nestedFormsPdf(int levels, int fan)
+{
+    QByteArray names;
+    for (int level = 1; level <= levels; ++level)
+        names += "/X" + QByteArray::number(level) + " " + QByteArray::number(5 + level) + " 0 R ";
+    const QByteArray resources = "/Resources << /Font << /F1 5 0 R >> /XObject << " + names + ">> >>";
+    const auto stream = [](const QByteArray &dictionary, const QByteArray &content) -> QByteArray {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+            + "\nendstream";
+    };
+    QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + resources + " /Contents 4 0 R >>",
+        stream(QByteArray(), "/X" + QByteArray::number(levels) + " Do"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    for (int level = 1; level <= levels; ++level) {
+        const QByteArray content = level == 1
+            ? QByteArray("BT /F1 12 Tf 72 720 Td " + QByteArray("(a) Tj ").repeated(fan) + "ET")
+            : QByteArray("/X" + QByteArray::number(level - 1) + " Do ").repeated(fan);
+        objects << stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] " + resources, content);
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
         + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
@@ -228,6 +271,89 @@ private Q_SLOTS:
         QCOMPARE(content.error,
             QStringLiteral("Exception: the PDF is larger than 256 MiB, the most a PDF may be; split it into smaller "
                            "files"));
+    }
+
+    // Forms that draw each other a hundred thousand times from two kilobytes end
+    // the page at the budget: the work done is bounded by the page's limit.
+    void nestedFormsAreTooComplex()
+    {
+        const QByteArray pdf = nestedFormsPdf(5, 10);
+        QVERIFY(pdf.size() < 2500);
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), pdf);
+        PdfWorkBudget budget;
+        const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
+        QCOMPARE(content.text, QString());
+        QVERIFY2(content.error.startsWith(QStringLiteral("PDF extraction summary: 0/1 page(s) succeeded, 1 failed.")),
+            qPrintable(content.error));
+        QVERIFY2(content.error.contains(QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
+                                                       "than %1 drawing operations")
+                                            .arg(PdfWorkBudget::DefaultOperationsPerPage)),
+            qPrintable(content.error));
+        QCOMPARE(budget.documentOperations(), PdfWorkBudget::DefaultOperationsPerPage + 1);
+        QCOMPARE(get_content(path).error, content.error);
+    }
+
+    // The page's and the document's limits, each on its own.
+    void workLimits_data()
+    {
+        QTest::addColumn<qint64>("perPage");
+        QTest::addColumn<qint64>("perDocument");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<qint64>("work");
+        // Three levels of ten: a thousand text draws.
+        QTest::newRow("within both") << qint64(5000) << qint64(5000) << QString() << qint64(-1);
+        QTest::newRow("page limit") << qint64(100) << qint64(5000)
+                                    << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
+                                                      "than 100 drawing operations")
+                                    << qint64(101);
+        QTest::newRow("document limit") << qint64(5000) << qint64(200)
+                                        << QStringLiteral("PdfTooComplex: the PDF is too complex: its pages run more "
+                                                          "than 200 drawing operations in all (the reading stopped on "
+                                                          "page 1)")
+                                        << qint64(201);
+    }
+
+    void workLimits()
+    {
+        QFETCH(qint64, perPage);
+        QFETCH(qint64, perDocument);
+        QFETCH(QString, error);
+        QFETCH(qint64, work);
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(3, 10));
+        PdfWorkBudget budget(perPage, perDocument);
+        const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
+        if (error.isEmpty()) {
+            QCOMPARE(content.error, QString());
+            QVERIFY2(QRegularExpression(QStringLiteral("^a+$")).match(content.text.trimmed()).hasMatch(),
+                qPrintable(content.text));
+            QVERIFY2(budget.documentOperations() > 1000, qPrintable(QString::number(budget.documentOperations())));
+        } else {
+            QCOMPARE(content.text, QString());
+            QVERIFY2(content.error.contains(error), qPrintable(content.error));
+            QCOMPARE(budget.documentOperations(), work);
+        }
+    }
+
+    // A reading cancelled from another thread stops in the middle of a page.
+    void cancelWhileAPageIsInterpreted()
+    {
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(5, 10));
+        std::atomic<bool> cancel = false;
+        PdfWorkBudget budget;
+        DocumentContent content;
+        std::unique_ptr<QThread> reading(QThread::create([&] {
+            DocumentReadControl control;
+            control.cancel = &cancel;
+            content = readPdf(path, TextLimits::MaxCharacters, budget, control);
+        }));
+        reading->start();
+        QThread::msleep(100);
+        cancel = true;
+        QVERIFY(reading->wait(60'000));
+        QVERIFY(content.cancelled);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, QStringLiteral("Exception: the reading was cancelled"));
+        QVERIFY(budget.documentOperations() <= PdfWorkBudget::DefaultOperationsPerPage);
     }
 
     // A cross-reference table that claims millions of objects in a file of a few
