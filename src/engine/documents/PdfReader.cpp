@@ -206,6 +206,14 @@ DocumentContent readPdf(
                                "within forms, or drawing repeated without end); it was not read")
                     .arg(budget.operationsPerPage()),
                 messages.trace(where)));
+        } else if (stop == PdfWorkBudget::Stop::PageTime) {
+            report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfTooComplex"),
+                QStringLiteral("the page is too complex: interpreting it took more than %1 seconds of processor "
+                               "time, after %2 drawing operations (forms drawn within forms, or drawing repeated "
+                               "without end); it was not read")
+                    .arg(QString::number(double(budget.timePerPage().count()) / 1000),
+                        QString::number(budget.pageOperations())),
+                messages.trace(where)));
         } else {
             // Physical layout keeps the page's columns and lines as they stand, including text in figures.
             text += page->text(QRectF(), Poppler::Page::PhysicalLayout);

@@ -1,18 +1,30 @@
 #include "documents/PdfWorkBudget.h"
 
+#include <ctime>
+
 namespace tallymere
 {
 
-PdfWorkBudget::PdfWorkBudget(qint64 operationsPerPage, qint64 operationsPerDocument)
+PdfWorkBudget::PdfWorkBudget(
+    qint64 operationsPerPage, qint64 operationsPerDocument, std::chrono::milliseconds timePerPage)
     : m_operationsPerPage(operationsPerPage)
     , m_operationsPerDocument(operationsPerDocument)
+    , m_timePerPage(timePerPage)
 {
+}
+
+std::chrono::nanoseconds PdfWorkBudget::threadTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 void PdfWorkBudget::startPage()
 {
     m_pageOperations = 0;
-    if (m_stop == Stop::PageLimit)
+    m_pageStart = threadTime();
+    if (m_stop == Stop::PageLimit || m_stop == Stop::PageTime)
         m_stop = Stop::None;
 }
 
@@ -28,6 +40,8 @@ bool PdfWorkBudget::spend()
         m_stop = Stop::DocumentLimit;
     else if (m_pageOperations > m_operationsPerPage)
         m_stop = Stop::PageLimit;
+    else if (m_pageOperations % TimeCheckEvery == 0 && threadTime() - m_pageStart > m_timePerPage)
+        m_stop = Stop::PageTime;
     return m_stop == Stop::None;
 }
 

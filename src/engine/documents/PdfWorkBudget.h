@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 
 namespace tallymere
 {
@@ -13,19 +14,25 @@ namespace tallymere
 // included, however deeply the forms nest and however often they are drawn.
 // A few kilobytes of forms that draw each other can make one page run
 // millions of operations; the budget ends such a page, or the whole reading,
-// long before. It also carries the caller's cancel flag, so that both are
-// checked between the operations of a page.
+// long before. An operation's cost grows with what it draws (a form and its
+// resources are read again each time the form is drawn), so a page also has a
+// processor time allowance, looked at every TimeCheckEvery operations. The
+// budget also carries the caller's cancel flag, checked with every operation.
 class PdfWorkBudget
 {
 public:
     // A page of dense text runs a few thousand operations; a detailed drawing tens of thousands.
     static constexpr qint64 DefaultOperationsPerPage = 50'000;
     static constexpr qint64 DefaultOperationsPerDocument = 5'000'000;
+    // A page of text takes a few milliseconds of processor time to interpret.
+    static constexpr std::chrono::milliseconds DefaultTimePerPage { 5000 };
+    static constexpr qint64 TimeCheckEvery = 64;
 
-    enum class Stop { None, PageLimit, DocumentLimit, Cancelled };
+    enum class Stop { None, PageLimit, PageTime, DocumentLimit, Cancelled };
 
     explicit PdfWorkBudget(qint64 operationsPerPage = DefaultOperationsPerPage,
-        qint64 operationsPerDocument = DefaultOperationsPerDocument);
+        qint64 operationsPerDocument = DefaultOperationsPerDocument,
+        std::chrono::milliseconds timePerPage = DefaultTimePerPage);
 
     // The caller's cancel flag, looked at with every operation counted.
     void setCancelFlag(const std::atomic<bool> *cancel) { m_cancel = cancel; }
@@ -39,6 +46,7 @@ public:
 
     qint64 operationsPerPage() const { return m_operationsPerPage; }
     qint64 operationsPerDocument() const { return m_operationsPerDocument; }
+    std::chrono::milliseconds timePerPage() const { return m_timePerPage; }
     // The operations counted on the current page and in the whole reading.
     qint64 pageOperations() const { return m_pageOperations; }
     qint64 documentOperations() const { return m_documentOperations; }
@@ -48,8 +56,13 @@ public:
     QVariant closure() { return QVariant::fromValue(static_cast<void *>(this)); }
 
 private:
+    // The processor time of the calling thread.
+    static std::chrono::nanoseconds threadTime();
+
     qint64 m_operationsPerPage;
     qint64 m_operationsPerDocument;
+    std::chrono::milliseconds m_timePerPage;
+    std::chrono::nanoseconds m_pageStart {};
     const std::atomic<bool> *m_cancel = nullptr;
     qint64 m_pageOperations = 0;
     qint64 m_documentOperations = 0;

@@ -298,15 +298,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("perPage");
         QTest::addColumn<qint64>("perDocument");
+        QTest::addColumn<int>("pageMs");
         QTest::addColumn<QString>("error");
         QTest::addColumn<qint64>("work");
         // Three levels of ten: a thousand text draws.
-        QTest::newRow("within both") << qint64(5000) << qint64(5000) << QString() << qint64(-1);
-        QTest::newRow("page limit") << qint64(100) << qint64(5000)
+        QTest::newRow("within all") << qint64(5000) << qint64(5000) << 60'000 << QString() << qint64(-1);
+        QTest::newRow("page limit") << qint64(100) << qint64(5000) << 60'000
                                     << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
                                                       "than 100 drawing operations")
                                     << qint64(101);
-        QTest::newRow("document limit") << qint64(5000) << qint64(200)
+        // No time at all: the first look at the clock stops the page.
+        QTest::newRow("page time") << qint64(5000) << qint64(5000) << 0
+                                   << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: interpreting it "
+                                                     "took more than 0 seconds of processor time, after 64 drawing "
+                                                     "operations")
+                                   << PdfWorkBudget::TimeCheckEvery;
+        QTest::newRow("document limit") << qint64(5000) << qint64(200) << 60'000
                                         << QStringLiteral("PdfTooComplex: the PDF is too complex: its pages run more "
                                                           "than 200 drawing operations in all (the reading stopped on "
                                                           "page 1)")
@@ -317,10 +324,11 @@ private Q_SLOTS:
     {
         QFETCH(qint64, perPage);
         QFETCH(qint64, perDocument);
+        QFETCH(int, pageMs);
         QFETCH(QString, error);
         QFETCH(qint64, work);
         const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(3, 10));
-        PdfWorkBudget budget(perPage, perDocument);
+        PdfWorkBudget budget(perPage, perDocument, std::chrono::milliseconds(pageMs));
         const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
         if (error.isEmpty()) {
             QCOMPARE(content.error, QString());
