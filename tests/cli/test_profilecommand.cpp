@@ -160,6 +160,10 @@ private Q_SLOTS:
         QTest::newRow("token definition too costly") << QStringList {
             QStringLiteral("--token-definition"), QStringLiteral("(?:a+)+b|\\p{L}+"), out, dir, QStringLiteral("@RUN@")
         } << int(ExitFailure) << QStringLiteral("the token definition is too costly at offset 0");
+        // Every search of a run of a backtracks through all its ways: seconds for a small text.
+        QTest::newRow("token definition slow on every word") << QStringList {
+            QStringLiteral("--token-definition"), QStringLiteral("(a|a)*b|\\p{L}+"), out, dir, QStringLiteral("@SLOW@")
+        } << int(ExitFailure) << QStringLiteral("the token definition '(a|a)*b|\\p{L}+' is too costly for this text");
         QTest::newRow("text not UTF-8") << QStringList { out, dir, QStringLiteral("@BAD@") } << int(ExitFailure)
                                         << QStringLiteral("0xff");
     }
@@ -175,6 +179,8 @@ private Q_SLOTS:
         arguments.replaceInStrings(QStringLiteral("@BAD@"), bad);
         const QString run40 = write(QStringLiteral("f/run.txt"), QByteArray(40, 'a') + "!\n");
         arguments.replaceInStrings(QStringLiteral("@RUN@"), run40);
+        const QString slow = write(QStringLiteral("f/slow.txt"), QByteArray(16, 'a').append(' ').repeated(2000));
+        arguments.replaceInStrings(QStringLiteral("@SLOW@"), slow);
         arguments.prepend(QStringLiteral("profile"));
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), status);

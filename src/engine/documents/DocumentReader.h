@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentReadControl.h"
+
 #include <QString>
 
 namespace tallymere
@@ -10,6 +12,8 @@ namespace tallymere
 struct DocumentContent {
     QString text;
     QString error;
+    // Set when the caller cancelled the reading (see DocumentReadControl).
+    bool cancelled = false;
 };
 
 // Reads ".txt", ".pdf" and ".docx" files (the last extension, in any case).
@@ -19,5 +23,8 @@ struct DocumentContent {
 DocumentContent get_content(const QString &path);
 // The same with another ceiling on the characters of the text.
 DocumentContent get_content(const QString &path, qsizetype maxCharacters);
+// The same, followed and cancellable from another thread: for a reading run
+// off the interface thread.
+DocumentContent get_content(const QString &path, qsizetype maxCharacters, const DocumentReadControl &control);
 
 } // namespace tallymere

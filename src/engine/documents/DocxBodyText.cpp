@@ -1,5 +1,7 @@
 #include "documents/DocxBodyText.h"
 
+#include "documents/XmlAttributeLimit.h"
+
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -203,6 +205,8 @@ private:
 
 Result<QString> DocxBodyText::extract(const QByteArray &documentXml, const QString &partName, qsizetype maxCharacters)
 {
+    if (const Status attributes = XmlAttributeLimit::check(documentXml, partName); !attributes)
+        return Result<QString>::failure(attributes.error());
     return BodyParser(documentXml, partName, maxCharacters).run();
 }
 

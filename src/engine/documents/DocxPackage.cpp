@@ -1,19 +1,43 @@
 #include "documents/DocxPackage.h"
 
 #include "documents/DocxRelationships.h"
+#include "documents/RegularFile.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/unzip.h>
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace tallymere
 {
 
 namespace
 {
+// The compression methods of the ZIP format a reader may meet, beyond the two
+// it reads (0, stored, and 8, deflated).
+QString compressionName(quint16 method)
+{
+    switch (method) {
+    case 9:
+        return QStringLiteral("Deflate64");
+    case 12:
+        return QStringLiteral("BZIP2");
+    case 14:
+        return QStringLiteral("LZMA");
+    case 93:
+        return QStringLiteral("Zstandard");
+    case 95:
+        return QStringLiteral("XZ");
+    case 98:
+        return QStringLiteral("PPMd");
+    case 99:
+        return QStringLiteral("AES encryption");
+    default:
+        return QStringLiteral("method %1").arg(method);
+    }
+}
+
 QString sizeText(qint64 bytes)
 {
     return bytes % (1024 * 1024) == 0 ? QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MiB")
@@ -31,8 +55,8 @@ DocxPackage::~DocxPackage() = default;
 
 Status DocxPackage::open()
 {
-    if (QFileInfo(m_path).isDir())
-        return Status::failure(QStringLiteral("%1 is a folder, not a file").arg(m_path));
+    if (const QString refused = RegularFile::refusal(m_path); !refused.isEmpty())
+        return Status::failure(refused);
     qint64 fileSize = 0;
     {
         QFile probe(m_path);
@@ -100,8 +124,18 @@ Result<QByteArray> DocxPackage::readPart(const QString &name, qint64 maxSize)
     const QString tooLarge
         = QStringLiteral("%1 inflates to more than %2; the file is refused as unsafe").arg(name, sizeText(maxSize));
     QuaZipFileInfo64 info;
-    if (m_zip->getCurrentFileInfo(&info) && qint64(info.uncompressedSize) > maxSize)
-        return Result<QByteArray>::failure(tooLarge);
+    if (m_zip->getCurrentFileInfo(&info)) {
+        if (info.flags & 1)
+            return Result<QByteArray>::failure(
+                QStringLiteral("the part %1 is encrypted; save the document again without a password").arg(name));
+        if (info.method != 0 && info.method != Z_DEFLATED)
+            return Result<QByteArray>::failure(
+                QStringLiteral("the part %1 is compressed with %2, which this reader does not support (only "
+                               "stored and deflated parts are read); save the document again from a word processor")
+                    .arg(name, compressionName(info.method)));
+        if (qint64(info.uncompressedSize) > maxSize)
+            return Result<QByteArray>::failure(tooLarge);
+    }
 
     // The sizes in the entry list can lie, so the reading itself stops at the bound.
     QuaZipFile part(m_zip.get());

@@ -1,5 +1,7 @@
 #include "documents/DocxRelationships.h"
 
+#include "documents/XmlAttributeLimit.h"
+
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -27,6 +29,9 @@ QString partNameOf(const QString &target)
 
 Result<QString> DocxRelationships::mainDocumentPartName(const QByteArray &relationshipsXml)
 {
+    if (const Status attributes = XmlAttributeLimit::check(relationshipsXml, QStringLiteral("_rels/.rels"));
+        !attributes)
+        return Result<QString>::failure(attributes.error());
     QXmlStreamReader xml(relationshipsXml);
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();

@@ -1,11 +1,10 @@
 #include "documents/PdfReader.h"
 
 #include "documents/PdfExtractionReport.h"
+#include "documents/RegularFile.h"
 
 #include <poppler-qt6.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <mutex>
@@ -117,15 +116,21 @@ DocumentContent documentFailure(const QString &kind, const QString &message, con
 
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters)
 {
-    if (QFileInfo(path).isDir())
-        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    file.close();
+    PdfWorkBudget budget;
+    return readPdf(path, maxCharacters, budget);
+}
+
+DocumentContent readPdf(
+    const QString &path, qsizetype maxCharacters, PdfWorkBudget &budget, const DocumentReadControl &control)
+{
+    const DocumentContent cancelled { QString(), QStringLiteral("Exception: the reading was cancelled"), true };
+    budget.setCancelFlag(control.cancel);
+    const Result<QByteArray> read = RegularFile::read(path, MaxPdfBytes,
+        QStringLiteral("the PDF is larger than %1 MiB, the most a PDF may be; split it into smaller files")
+            .arg(MaxPdfBytes / (1024 * 1024)));
+    if (!read)
+        return { QString(), QStringLiteral("Exception: ") + read.error() };
+    const QByteArray &bytes = *read;
 
     ParserMessageScope messages;
     const qint64 claimedObjects = largestClaimedSize(bytes);
@@ -159,31 +164,66 @@ DocumentContent readPdf(const QString &path, qsizetype maxCharacters)
     PdfExtractionReport report;
     int unreadableInARow = 0;
     for (int index = 0; index < pageCount; ++index) {
+        if (control.cancelled())
+            return cancelled;
         messages.clear();
         const std::unique_ptr<Poppler::Page> page = document->page(index);
-        report.addPage(page != nullptr);
+        const QString where = QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount);
         if (!page) {
+            report.addPage(false);
             report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
-                QStringLiteral("the page object could not be read"),
-                messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount))));
+                QStringLiteral("the page object could not be read"), messages.trace(where)));
             if (++unreadableInARow == MaxUnreadablePagesInARow && index + 1 < pageCount) {
                 report.setClosingEntry(PdfExtractionReport::documentEntry(QStringLiteral("PdfPageTreeError"),
                     QStringLiteral("the reading stopped after %1 unreadable pages in a row; the %2 pages left "
                                    "of the %3 the page tree claims were not read")
                         .arg(QString::number(MaxUnreadablePagesInARow), QString::number(pageCount - index - 1),
                             QString::number(claimedPages)),
-                    messages.trace(QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount))));
+                    messages.trace(where)));
                 break;
             }
             continue;
         }
         unreadableInARow = 0;
-        // Physical layout keeps the page's columns and lines as they stand, including text in figures.
-        text += page->text(QRectF(), Poppler::Page::PhysicalLayout);
-        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-            text += QLatin1Char('\n');
-        if (text.size() > maxCharacters)
-            return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
+        // The page is first interpreted under the budget, which the parser
+        // asks between operations; its layout, whose cost grows with what the
+        // page draws, is only made for a page within the budget.
+        budget.startPage();
+        page->textList(Poppler::Page::Rotate0, &PdfWorkBudget::shouldAbort, budget.closure());
+        const PdfWorkBudget::Stop stop = budget.stop();
+        if (stop == PdfWorkBudget::Stop::Cancelled)
+            return cancelled;
+        if (stop == PdfWorkBudget::Stop::DocumentLimit)
+            return documentFailure(QStringLiteral("PdfTooComplex"),
+                QStringLiteral("the PDF is too complex: its pages run more than %1 drawing operations in all "
+                               "(the reading stopped on page %2); it was not read")
+                    .arg(QString::number(budget.operationsPerDocument()), QString::number(index + 1)),
+                messages.trace(where));
+        report.addPage(stop == PdfWorkBudget::Stop::None);
+        if (stop == PdfWorkBudget::Stop::PageLimit) {
+            report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfTooComplex"),
+                QStringLiteral("the page is too complex: it runs more than %1 drawing operations (forms drawn "
+                               "within forms, or drawing repeated without end); it was not read")
+                    .arg(budget.operationsPerPage()),
+                messages.trace(where)));
+        } else if (stop == PdfWorkBudget::Stop::PageTime) {
+            report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfTooComplex"),
+                QStringLiteral("the page is too complex: interpreting it took more than %1 seconds of processor "
+                               "time, after %2 drawing operations (forms drawn within forms, or drawing repeated "
+                               "without end); it was not read")
+                    .arg(QString::number(double(budget.timePerPage().count()) / 1000),
+                        QString::number(budget.pageOperations())),
+                messages.trace(where)));
+        } else {
+            // Physical layout keeps the page's columns and lines as they stand, including text in figures.
+            text += page->text(QRectF(), Poppler::Page::PhysicalLayout);
+            if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+                text += QLatin1Char('\n');
+            if (text.size() > maxCharacters)
+                return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
+        }
+        if (control.progress)
+            control.progress(index + 1, pageCount);
     }
     return { text, report.errorText() };
 }

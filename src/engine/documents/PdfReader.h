@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TextLimits.h"
+#include "documents/DocumentReadControl.h"
 #include "documents/DocumentReader.h"
+#include "documents/PdfWorkBudget.h"
 
 namespace tallymere
 {
@@ -13,8 +15,20 @@ namespace tallymere
 // (see PdfExtractionReport). The pages read are bounded by what the file can
 // hold, whatever its page tree claims, and the reading stops after a run of
 // MaxUnreadablePagesInARow unreadable pages. A text that grows longer than
-// maxCharacters is refused.
+// maxCharacters is refused, and so is a file larger than MaxPdfBytes, before it
+// is read. The work of the reading is bounded by a PdfWorkBudget: a page that
+// runs past its limit is left out with a "PdfTooComplex" entry, and a reading
+// that runs past the document's limit fails as a whole.
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
+
+// The same under a given budget, which tells afterwards how much work the
+// reading did, and with the caller's cancel flag and page progress. A
+// cancelled reading gives an empty text and sets DocumentContent::cancelled.
+DocumentContent readPdf(
+    const QString &path, qsizetype maxCharacters, PdfWorkBudget &budget, const DocumentReadControl &control = {});
+
+// The largest PDF file read, in bytes.
+constexpr qint64 MaxPdfBytes = qint64(256) * 1024 * 1024;
 
 // How many unreadable pages in a row end the reading of a PDF.
 constexpr int MaxUnreadablePagesInARow = 50;

@@ -1,7 +1,7 @@
 #include "documents/PlainTextReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "documents/RegularFile.h"
+
 #include <QStringDecoder>
 
 namespace tallymere
@@ -71,11 +71,75 @@ QString decodeHint(const QByteArray &bytes)
                           "ISO-8859-1); save it again as UTF-8.");
 }
 
+enum class Utf16Order { None, LittleEndian, BigEndian };
+
+// UTF-16 without a mark shows as a NUL byte beside every character of the
+// Latin alphabets: at least a quarter of the sample's pairs have one on the
+// same side, and hardly any on the other. UTF-32 and binary data leave NUL
+// bytes on both sides, text in other scripts too few to tell; those are left
+// to the UTF-8 decoder and the check for NUL characters.
+Utf16Order unmarkedUtf16(const QByteArray &bytes)
+{
+    const qsizetype sample = qMin<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (sample < 2 || bytes.size() % 2 != 0)
+        return Utf16Order::None;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenZeros += bytes.at(i) == '\0';
+        oddZeros += bytes.at(i + 1) == '\0';
+    }
+    const qsizetype pairs = sample / 2;
+    // A character beyond the Latin alphabets may put a NUL byte on the other side now and then.
+    if (oddZeros * 4 >= pairs && evenZeros * 8 <= oddZeros)
+        return Utf16Order::LittleEndian;
+    if (evenZeros * 4 >= pairs && oddZeros * 8 <= evenZeros)
+        return Utf16Order::BigEndian;
+    return Utf16Order::None;
+}
+
+// A text file never holds the NUL character: one in the text means the
+// bytes were read in the wrong encoding (or are not text at all).
+DocumentContent refuseNul(const QString &text)
+{
+    return { QString(),
+        QStringLiteral("Exception: the file holds NUL characters (the first is character %1), which no text "
+                       "holds; it is not text in UTF-8, UTF-16 or UTF-32 with a byte order mark\n"
+                       "Hint: the file looks like UTF-32 or UTF-16 text without a byte order mark, or is not a "
+                       "text file; save it again as UTF-8.")
+            .arg(text.indexOf(QChar(0))) };
+}
+
+// Text after a UTF-32 byte order mark, in the order the mark gives.
+DocumentContent decodeUtf32(const QByteArray &bytes, bool littleEndian, qsizetype maxCharacters)
+{
+    const QString codec = littleEndian ? QStringLiteral("utf-32-le") : QStringLiteral("utf-32-be");
+    const QByteArrayView body = QByteArrayView(bytes).sliced(4);
+    if (body.size() / 4 > maxCharacters)
+        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
+    for (qsizetype at = 0; at + 4 <= body.size(); at += 4) {
+        const auto byte = [&](int k) { return quint32(quint8(body.at(at + (littleEndian ? k : 3 - k)))); };
+        const quint32 codePoint = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return { QString(),
+                QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
+                               "code point not in range(0x110000)")
+                    .arg(codec, QString::number(4 + at), QString::number(7 + at)) };
+    }
+    if (body.size() % 4 != 0)
+        return { QString(),
+            QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: truncated data")
+                .arg(codec, QString::number(4 + body.size() / 4 * 4), QString::number(bytes.size() - 1)) };
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf32LE : QStringDecoder::Utf32BE);
+    return { decoder.decode(body), QString() };
+}
+
 // Text after a UTF-16 byte order mark, in the order the mark gives.
-DocumentContent decodeUtf16(const QByteArray &bytes, bool littleEndian, qsizetype maxCharacters)
+// Without a mark (markSize 0), the order is the one the NUL bytes show.
+DocumentContent decodeUtf16(const QByteArray &bytes, bool littleEndian, qsizetype maxCharacters, qsizetype markSize = 2)
 {
     const QString codec = littleEndian ? QStringLiteral("utf-16-le") : QStringLiteral("utf-16-be");
-    const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(markSize);
     if (body.size() / 2 > maxCharacters)
         return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
     if (body.size() % 2 != 0)
@@ -97,7 +161,7 @@ DocumentContent decodeUtf16(const QByteArray &bytes, bool littleEndian, qsizetyp
         return { QString(),
             QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
                            "illegal UTF-16 surrogate")
-                .arg(codec, QString::number(2 + 2 * i), QString::number(3 + 2 * i)) };
+                .arg(codec, QString::number(markSize + 2 * i), QString::number(markSize + 1 + 2 * i)) };
     }
     return { text, QString() };
 }
@@ -124,13 +188,20 @@ DocumentContent decodeUtf8Strict(const QByteArray &bytes)
 DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters)
 {
     DocumentContent content;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    // The UTF-32 little-endian mark begins with the UTF-16 one, so it is looked for first.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
+        content = decodeUtf32(bytes, bytes.startsWith("\xFF\xFE"), maxCharacters);
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         content = decodeUtf16(bytes, bytes.startsWith("\xFF\xFE"), maxCharacters);
+    } else if (const Utf16Order order = unmarkedUtf16(bytes); order != Utf16Order::None) {
+        content = decodeUtf16(bytes, order == Utf16Order::LittleEndian, maxCharacters, 0);
     } else {
         content = decodeUtf8Strict(bytes);
         if (!content.error.isEmpty())
             content.error += QLatin1Char('\n') + decodeHint(bytes);
     }
+    if (content.error.isEmpty() && content.text.contains(QChar(0)))
+        return refuseNul(content.text);
     if (!content.error.isEmpty())
         return content;
     if (content.text.contains(QLatin1Char('\r'))) {
@@ -144,19 +215,13 @@ DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters
 
 DocumentContent readPlainText(const QString &path, qsizetype maxCharacters)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return { QString(), QStringLiteral("Exception: %1 is a folder, not a file").arg(path) };
-    if (!file.open(QIODevice::ReadOnly))
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    // Every encoding read here takes at most three bytes per character, so a
-    // larger file is refused before it is read.
-    if (file.size() / 3 > maxCharacters)
-        return { QString(), QStringLiteral("Exception: ") + TextLimits::tooManyCharacters(maxCharacters) };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { QString(), QStringLiteral("Exception: ") + file.errorString() };
-    return decodePlainText(bytes, maxCharacters);
+    // Every encoding read here but UTF-32 takes at most three bytes per
+    // character, so a larger file is refused before it is read.
+    const Result<QByteArray> bytes
+        = RegularFile::read(path, 3 * qint64(maxCharacters) + 2, TextLimits::tooManyCharacters(maxCharacters));
+    if (!bytes)
+        return { QString(), QStringLiteral("Exception: ") + bytes.error() };
+    return decodePlainText(*bytes, maxCharacters);
 }
 
 } // namespace tallymere

@@ -7,10 +7,12 @@ namespace tallymere
 {
 
 // A whole UTF-8 text file, without its byte order mark, with CR LF and lone CR
-// turned into LF. A file that starts with a UTF-16 byte order mark (either
-// order) is read as UTF-16. Text that cannot be decoded gives the decoder's
-// error and one hint line naming the likely cause; a text longer than
-// maxCharacters is refused, a file too large to fit before it is read.
+// turned into LF. A file that starts with a UTF-32 or UTF-16 byte order mark
+// (either order) is read in that encoding, and so is UTF-16 without a mark when
+// its NUL bytes show it plainly. Text that cannot be decoded, or that holds a
+// NUL character, gives the decoder's error and one hint line naming the likely
+// cause; a text longer than maxCharacters is refused, a file too large to fit
+// before it is read. Only regular files are read (see RegularFile).
 DocumentContent readPlainText(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
 
 // The text of a plain text file's bytes, decoded and checked as readPlainText does.

@@ -26,6 +26,15 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
     return Tokenizer(std::move(expression), LetterScanner::forDefinition(definition));
 }
 
+QString Tokenizer::tooCostly(qsizetype characters) const
+{
+    const double seconds = std::chrono::duration<double>(allowedTime(characters)).count();
+    return QStringLiteral("the token definition '%1' is too costly for this text: cutting its %2 characters takes "
+                          "longer than %3 seconds; simplify the definition (for example, avoid alternatives "
+                          "repeated over the same letters, such as (a|a)*)")
+        .arg(m_expression.pattern(), QString::number(characters), QString::number(seconds, 'f', 1));
+}
+
 Status Tokenizer::checkEnd(const QString &text, SearchEnd end) const
 {
     const auto tooCostly = [](qsizetype offset) {
@@ -69,8 +78,11 @@ Result<QList<TokenSpan>> Tokenizer::tokens(const QString &text) const
     // after an empty match, so the search cannot stall; empty matches are dropped.
     auto it = m_expression.globalMatch(text);
     SearchEnd end;
+    SearchBudget budget(allowedTime(text.size()));
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
+        if (!budget.spend())
+            return Result<QList<TokenSpan>>::failure(tooCostly(text.size()));
         const qsizetype length = match.capturedLength(0);
         end = SearchEnd { match.capturedStart(0) + length, length == 0 };
         if (length == 0)

@@ -3,12 +3,14 @@
 #include "core/Result.h"
 #include "core/TextLimits.h"
 #include "text/LetterScanner.h"
+#include "text/SearchBudget.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 
+#include <chrono>
 #include <memory>
 
 namespace tallymere
@@ -49,7 +51,28 @@ public:
     // the whole text with "the token definition is too costly at offset N", N
     // being where that search began, in UTF-16 code units.
     // A text with more than maxTokens() tokens fails with TextLimits::tooManyTokens.
+    // A text whose searches take longer than its work budget fails with
+    // tooCostly(), which names the definition.
     Result<QList<TokenSpan>> tokens(const QString &text) const;
+
+    // The time the searches of one text may take: a base allowance and a
+    // share per character (UTF-16 code unit). Any definition that finds each
+    // token in one pass cuts a text many times faster; one that tries its
+    // alternatives over and over on every word does not.
+    struct WorkBudget {
+        std::chrono::nanoseconds base;
+        std::chrono::nanoseconds perCharacter;
+    };
+    static constexpr WorkBudget DefaultWorkBudget { std::chrono::seconds(2), std::chrono::microseconds(2) };
+    WorkBudget workBudget() const { return m_workBudget; }
+    void setWorkBudget(WorkBudget budget) { m_workBudget = budget; }
+    // The time allowed for a text of that many characters.
+    std::chrono::nanoseconds allowedTime(qsizetype characters) const
+    {
+        return m_workBudget.base + m_workBudget.perCharacter * characters;
+    }
+    // The reason given when a text of that many characters takes longer than allowed.
+    QString tooCostly(qsizetype characters) const;
 
     // The most tokens one text may hold (TextLimits::MaxTokens unless set).
     qsizetype maxTokens() const { return m_maxTokens; }
@@ -86,9 +109,12 @@ public:
         }
         SearchEnd end;
         qsizetype count = 0;
+        SearchBudget budget(allowedTime(text.size()));
         auto it = m_expression.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
+            if (!budget.spend())
+                return Status::failure(tooCostly(text.size()));
             const qsizetype length = match.capturedLength(0);
             const qsizetype start = match.capturedStart(0);
             end = SearchEnd { start + length, length == 0 };
@@ -122,6 +148,7 @@ private:
     Status checkEnd(const QString &text, SearchEnd end) const;
     QRegularExpression m_expression;
     qsizetype m_maxTokens = TextLimits::MaxTokens;
+    WorkBudget m_workBudget = DefaultWorkBudget;
     // Set for the default definition: the same tokens without the engine.
     std::shared_ptr<const LetterScanner> m_scanner;
 };

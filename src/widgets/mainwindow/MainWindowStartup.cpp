@@ -4,6 +4,7 @@
 
 #include "core/PathOrder.h"
 #include "documents/FileIO.h"
+#include "documents/RegularFile.h"
 #include "files/ListWidgetDragDrop.h"
 #include "profiler/FileProfiler.h"
 #include "shared/MessageBoxScroll.h"
@@ -27,10 +28,8 @@ void MainWindow::open_command_line_paths(const QStringList &paths, const QString
             texts << orderPaths(FileIO::walkFilePaths(path));
         else if (info.isFile())
             texts << path;
-        else if (info.exists())
-            missing << given
-                    + QStringLiteral(
-                        "\nNot a file or folder of texts: a device, a pipe or a socket, which is never read.");
+        else if (const QString kind = RegularFile::otherKind(path); !kind.isEmpty())
+            missing << given + QStringLiteral("\nNot a regular file: it is %1.").arg(kind);
         else
             missing << given + QStringLiteral("\nNo such file or folder.");
     }

@@ -437,6 +437,79 @@ private Q_SLOTS:
                            "than the file holds (it may be damaged or forged)"));
     }
 
+    // An element with tens of thousands of attributes is refused before the XML
+    // reader, whose check of them grows with their square, is given the part.
+    void attributeFloodsAreRefused_data()
+    {
+        QTest::addColumn<bool>("inRelationships");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("main document part")
+            << false
+            << QStringLiteral("Exception: word/document.xml has an element with 40000 attributes, more than the "
+                              "1000 a document may give one element; the file is refused as unsafe");
+        QTest::newRow("package relationships")
+            << true
+            << QStringLiteral("Exception: _rels/.rels has an element with 40003 attributes, more than the 1000 a "
+                              "document may give one element; the file is refused as unsafe");
+    }
+
+    void attributeFloodsAreRefused()
+    {
+        QFETCH(bool, inRelationships);
+        QFETCH(QString, error);
+        QByteArray attributes;
+        for (int i = 0; i < 40'000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("flood.docx"));
+        if (inRelationships) {
+            QByteArray relationships = packageRelationships(TransitionalOfficeDocument, "word/document.xml");
+            relationships.replace(QByteArray("<Relationship Id=\"rId1\""),
+                QByteArray(QByteArray("<Relationship Id=\"rId1\"") + attributes));
+            writeZip(path,
+                { { QStringLiteral("_rels/.rels"), relationships },
+                    { QStringLiteral("word/document.xml"), wordDocument(TransitionalMain, "<w:p/>") } });
+        } else {
+            writeDocx(path, wordDocument(TransitionalMain, "<w:p" + attributes + "><w:r><w:t>x</w:t></w:r></w:p>"));
+        }
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, error);
+    }
+
+    // A part compressed with a method the reader lacks is named as such.
+    void unsupportedCompressionIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = writeDocx(dir.filePath(QStringLiteral("lzma.docx")),
+            wordDocument(TransitionalMain, "<w:p><w:r><w:t>words</w:t></w:r></w:p>"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            // The method field of the part's local header and of its entry record: 14 is LZMA.
+            for (const auto &[signature, field] :
+                { std::pair { QByteArray("PK\x03\x04", 4), 8 }, std::pair { QByteArray("PK\x01\x02", 4), 10 } }) {
+                qsizetype at = -1;
+                for (qsizetype found = bytes.indexOf(signature); found >= 0;
+                     found = bytes.indexOf(signature, found + 1))
+                    if (bytes.indexOf("word/document.xml", found) - found < 64)
+                        at = found;
+                QVERIFY(at >= 0);
+                bytes[at + field] = 14;
+                bytes[at + field + 1] = 0;
+            }
+            file.seek(0);
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: the part word/document.xml is compressed with LZMA, which this reader does not "
+                           "support (only stored and deflated parts are read); save the document again from a word "
+                           "processor"));
+    }
+
 private:
     // Overwrites the middle of the main part's compressed data, as a damaged disk or transfer would.
     static void damageMainPart(const QString &path, const QByteArray &partName = "word/document.xml")

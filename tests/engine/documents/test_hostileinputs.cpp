@@ -1,10 +1,15 @@
 #include "core/TextLimits.h"
 #include "documents/DocumentReader.h"
 #include "documents/PdfReader.h"
+#include "documents/PlainTextReader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 
@@ -40,6 +45,47 @@ QByteArray pdfClaimingPages(int claimedPages, int claimedObjects)
         + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
+
+// A one-page PDF of forms nested `levels` deep, each drawing the one below it
+// `fan` times, the innermost showing a string `fan` times: fan^levels text
+// draws from a file of a few kilobytes.
+QByteArray nestedFormsPdf(int levels, int fan)
+{
+    QByteArray names;
+    for (int level = 1; level <= levels; ++level)
+        names += "/X" + QByteArray::number(level) + " " + QByteArray::number(5 + level) + " 0 R ";
+    const QByteArray resources = "/Resources << /Font << /F1 5 0 R >> /XObject << " + names + ">> >>";
+    const auto stream = [](const QByteArray &dictionary, const QByteArray &content) -> QByteArray {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+            + "\nendstream";
+    };
+    QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + resources + " /Contents 4 0 R >>",
+        stream(QByteArray(), "/X" + QByteArray::number(levels) + " Do"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    for (int level = 1; level <= levels; ++level) {
+        const QByteArray content = level == 1
+            ? QByteArray("BT /F1 12 Tf 72 720 Td " + QByteArray("(a) Tj ").repeated(fan) + "ET")
+            : QByteArray("/X" + QByteArray::number(level - 1) + " Do ").repeated(fan);
+        objects << stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] " + resources, content);
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
 } // namespace
 
 class TestHostileInputs : public QObject
@@ -60,6 +106,19 @@ private Q_SLOTS:
         QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0g\0\xE9\0\r\xD8\x3D\xDE\x00", 12)
                                     << QStringLiteral("g\u00E9\n\U0001F600") << QString();
         QTest::newRow("mark only") << QByteArray("\xFF\xFE") << QString() << QString();
+        QTest::newRow("utf-32 little-endian") << QByteArray("\xFF\xFE\0\0g\0\0\0\xE9\0\0\0\x00\xF6\x01\0", 16)
+                                              << QStringLiteral("g\u00E9\U0001F600") << QString();
+        QTest::newRow("utf-32 big-endian")
+            << QByteArray("\0\0\xFE\xFF\0\0\0g\0\0\0\r\0\0\0\n", 16) << QStringLiteral("g\n") << QString();
+        QTest::newRow("utf-32 beyond unicode")
+            << QByteArray("\xFF\xFE\0\0g\0\0\0\0\0\x11\0", 12) << QString()
+            << QStringLiteral("UnicodeDecodeError: 'utf-32-le' codec can't decode bytes in position 8-11: "
+                              "code point not in range(0x110000)");
+        QTest::newRow("utf-16 little-endian, no mark")
+            << QByteArray("c\0a\0f\0\xE9\0 \0a\0u\0 \0l\0a\0i\0t\0 \0\x3D\xD8\x00\xDE", 30)
+            << QStringLiteral("caf\u00E9 au lait \U0001F600") << QString();
+        QTest::newRow("utf-16 big-endian, no mark")
+            << QByteArray("\0W\0o\0r\0d\0s", 10) << QStringLiteral("Words") << QString();
         QTest::newRow("odd length") << QByteArray("\xFF\xFEg\0h", 5) << QString()
                                     << QStringLiteral("UnicodeDecodeError: 'utf-16-le' codec can't decode byte 0x68 "
                                                       "in position 4: truncated data");
@@ -85,8 +144,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("hint");
         QTest::newRow("legacy 8-bit") << QByteArray("caf\xE9 cr\xE8me") << QStringLiteral("legacy 8-bit encoding");
-        QTest::newRow("utf-16 without mark")
-            << QByteArray("c\0a\0f\0\xE9\0", 8) << QStringLiteral("UTF-16 text without a byte order mark");
     }
 
     void undecodableTextGetsOneHint()
@@ -102,6 +159,60 @@ private Q_SLOTS:
             qPrintable(lines.at(0)));
         QVERIFY2(
             lines.at(1).startsWith(QStringLiteral("Hint: ")) && lines.at(1).contains(hint), qPrintable(lines.at(1)));
+    }
+
+    // NUL characters mean bytes read in the wrong encoding, or no text at all:
+    // never letters to profile.
+    void nulCharactersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-32 without mark") << QByteArray("c\0\0\0a\0\0\0t\0\0\0", 12);
+        QTest::newRow("binary in utf-8") << QByteArray("ab\0\x01\x02"
+                                                       "cd\0\0",
+            9);
+        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE"
+                                                        "a\0\0\0",
+            6);
+    }
+
+    void nulCharactersAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        const DocumentContent content = decodePlainText(bytes);
+        QCOMPARE(content.text, QString());
+        QVERIFY2(content.error.startsWith(QStringLiteral("Exception: the file holds NUL characters")),
+            qPrintable(content.error));
+        QVERIFY2(content.error.contains(QStringLiteral("\nHint: ")), qPrintable(content.error));
+    }
+
+    // Only regular files are read: a link to an endless device or a named pipe
+    // is refused before it is opened, so the reading neither blocks nor runs out of memory.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("kind");
+        for (const QString &extension : { QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("docx") }) {
+            QTest::addRow("device link .%s", qPrintable(extension))
+                << QStringLiteral("zero.") + extension << false << QStringLiteral("a device");
+            QTest::addRow("named pipe .%s", qPrintable(extension))
+                << QStringLiteral("pipe.") + extension << true << QStringLiteral("a named pipe");
+        }
+    }
+
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(name);
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        const DocumentContent content = get_content(path);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, QStringLiteral("Exception: %1 is not a regular file (%2)").arg(path, kind));
     }
 
     // Each reader refuses a text beyond the ceiling it is given and takes one at it.
@@ -145,6 +256,112 @@ private Q_SLOTS:
         const DocumentContent content = get_content(file.fileName());
         QCOMPARE(content.text, QString());
         QCOMPARE(content.error, QStringLiteral("Exception: ") + TextLimits::tooManyCharacters());
+    }
+
+    // A PDF beyond the byte limit is refused before it is read (a sparse file:
+    // nothing is written to the disk).
+    void hugePdfRefusedUnread()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("huge.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(MaxPdfBytes + 1));
+        file.close();
+        const DocumentContent content = get_content(file.fileName());
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error,
+            QStringLiteral("Exception: the PDF is larger than 256 MiB, the most a PDF may be; split it into smaller "
+                           "files"));
+    }
+
+    // Forms that draw each other a hundred thousand times from two kilobytes end
+    // the page at the budget: the work done is bounded by the page's limit.
+    void nestedFormsAreTooComplex()
+    {
+        const QByteArray pdf = nestedFormsPdf(5, 10);
+        QVERIFY(pdf.size() < 2500);
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), pdf);
+        PdfWorkBudget budget;
+        const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
+        QCOMPARE(content.text, QString());
+        QVERIFY2(content.error.startsWith(QStringLiteral("PDF extraction summary: 0/1 page(s) succeeded, 1 failed.")),
+            qPrintable(content.error));
+        QVERIFY2(content.error.contains(QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
+                                                       "than %1 drawing operations")
+                                            .arg(PdfWorkBudget::DefaultOperationsPerPage)),
+            qPrintable(content.error));
+        QCOMPARE(budget.documentOperations(), PdfWorkBudget::DefaultOperationsPerPage + 1);
+        QCOMPARE(get_content(path).error, content.error);
+    }
+
+    // The page's and the document's limits, each on its own.
+    void workLimits_data()
+    {
+        QTest::addColumn<qint64>("perPage");
+        QTest::addColumn<qint64>("perDocument");
+        QTest::addColumn<int>("pageMs");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<qint64>("work");
+        // Three levels of ten: a thousand text draws.
+        QTest::newRow("within all") << qint64(5000) << qint64(5000) << 60'000 << QString() << qint64(-1);
+        QTest::newRow("page limit") << qint64(100) << qint64(5000) << 60'000
+                                    << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
+                                                      "than 100 drawing operations")
+                                    << qint64(101);
+        // No time at all: the first look at the clock stops the page.
+        QTest::newRow("page time") << qint64(5000) << qint64(5000) << 0
+                                   << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: interpreting it "
+                                                     "took more than 0 seconds of processor time, after 64 drawing "
+                                                     "operations")
+                                   << PdfWorkBudget::TimeCheckEvery;
+        QTest::newRow("document limit") << qint64(5000) << qint64(200) << 60'000
+                                        << QStringLiteral("PdfTooComplex: the PDF is too complex: its pages run more "
+                                                          "than 200 drawing operations in all (the reading stopped on "
+                                                          "page 1)")
+                                        << qint64(201);
+    }
+
+    void workLimits()
+    {
+        QFETCH(qint64, perPage);
+        QFETCH(qint64, perDocument);
+        QFETCH(int, pageMs);
+        QFETCH(QString, error);
+        QFETCH(qint64, work);
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(3, 10));
+        PdfWorkBudget budget(perPage, perDocument, std::chrono::milliseconds(pageMs));
+        const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
+        if (error.isEmpty()) {
+            QCOMPARE(content.error, QString());
+            QVERIFY2(QRegularExpression(QStringLiteral("^a+$")).match(content.text.trimmed()).hasMatch(),
+                qPrintable(content.text));
+            QVERIFY2(budget.documentOperations() > 1000, qPrintable(QString::number(budget.documentOperations())));
+        } else {
+            QCOMPARE(content.text, QString());
+            QVERIFY2(content.error.contains(error), qPrintable(content.error));
+            QCOMPARE(budget.documentOperations(), work);
+        }
+    }
+
+    // A reading cancelled from another thread stops in the middle of a page.
+    void cancelWhileAPageIsInterpreted()
+    {
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(5, 10));
+        std::atomic<bool> cancel = false;
+        PdfWorkBudget budget;
+        DocumentContent content;
+        std::unique_ptr<QThread> reading(QThread::create([&] {
+            DocumentReadControl control;
+            control.cancel = &cancel;
+            content = readPdf(path, TextLimits::MaxCharacters, budget, control);
+        }));
+        reading->start();
+        QThread::msleep(100);
+        cancel = true;
+        QVERIFY(reading->wait(60'000));
+        QVERIFY(content.cancelled);
+        QCOMPARE(content.text, QString());
+        QCOMPARE(content.error, QStringLiteral("Exception: the reading was cancelled"));
+        QVERIFY(budget.documentOperations() <= PdfWorkBudget::DefaultOperationsPerPage);
     }
 
     // A cross-reference table that claims millions of objects in a file of a few

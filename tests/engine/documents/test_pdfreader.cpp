@@ -1,3 +1,4 @@
+#include "core/TextLimits.h"
 #include "documents/DocumentReader.h"
 
 #include <QFile>
@@ -127,6 +128,45 @@ private Q_SLOTS:
         QCOMPARE(words,
             (QStringList {
                 QStringLiteral("alpha"), QStringLiteral("words"), QStringLiteral("omega"), QStringLiteral("words") }));
+    }
+
+    // Progress comes after each page; a cancel between pages ends the reading there.
+    void progressAndCancel_data()
+    {
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("read through") << 0 << QList<int> { 1, 2, 3 };
+        QTest::newRow("cancelled after page 1") << 1 << QList<int> { 1 };
+        QTest::newRow("cancelled before reading") << -1 << QList<int> {};
+    }
+
+    void progressAndCancel()
+    {
+        QFETCH(int, cancelAfter);
+        QFETCH(QList<int>, progress);
+        QTemporaryDir dir;
+        const QString path = TestSupport::writeFile(dir.path(), QStringLiteral("three.pdf"),
+            makePdf({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }));
+        std::atomic<bool> cancel = cancelAfter < 0;
+        QList<int> done;
+        DocumentReadControl control;
+        control.cancel = &cancel;
+        control.progress = [&](int page, int total) {
+            QCOMPARE(total, 3);
+            done << page;
+            if (page == cancelAfter)
+                cancel = true;
+        };
+        const DocumentContent content = get_content(path, TextLimits::MaxCharacters, control);
+        QCOMPARE(done, progress);
+        QCOMPARE(content.cancelled, cancelAfter != 0);
+        if (content.cancelled) {
+            QCOMPARE(content.text, QString());
+            QCOMPARE(content.error, QStringLiteral("Exception: the reading was cancelled"));
+        } else {
+            QCOMPARE(content.error, QString());
+            QCOMPARE(content.text.simplified(), QStringLiteral("one two three"));
+        }
     }
 
     void pagesWithoutTextGiveEmptyText()

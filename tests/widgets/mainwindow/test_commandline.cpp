@@ -7,6 +7,8 @@
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,7 +18,6 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
-#include <sys/stat.h>
 
 using namespace tallymere;
 using WidgetFixture::child;
@@ -137,22 +138,20 @@ private Q_SLOTS:
         QVERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->currentFile());
     }
 
-    // A device or a pipe named like a text is said to be one, and never read:
-    // reading either would never end.
+    // A link to a device and a named pipe are named for what they are, never
+    // opened (a pipe would block the window, a device fill its memory).
     void reportsSpecialFilesForWhatTheyAre()
     {
-        const QString zero = m_dir.filePath(QStringLiteral("zero.txt"));
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
-        const QString pipe = m_dir.filePath(QStringLiteral("pipe.txt"));
-        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        m_window->open_command_line_paths({ zero, pipe }, m_dir.path());
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("zero.txt"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.pdf"))).constData(), 0600), 0);
+        m_window->open_command_line_paths({ QStringLiteral("zero.txt"), QStringLiteral("pipe.pdf") }, m_dir.path());
+
         QVERIFY(targets()->get_file_names().isEmpty());
-        QCOMPARE(Dialogs::requests().size(), 1);
-        const QStringList reported = Dialogs::requests().first().detail.split(QLatin1Char('\n'));
-        QCOMPARE(reported.size(), 4);
-        for (int i : { 1, 3 })
-            QVERIFY2(
-                reported.at(i).startsWith(QStringLiteral("Not a file or folder of texts")), qPrintable(reported.at(i)));
+        const QList<Dialogs::Request> &requests = Dialogs::requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).detail,
+            QStringLiteral("zero.txt\nNot a regular file: it is a device.\n"
+                           "pipe.pdf\nNot a regular file: it is a named pipe."));
     }
 };
 
