@@ -147,8 +147,8 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
 
     QString tables;
     const auto addBlock = [&](const QString &label, const TextGoals &text) {
-        tables += QStringLiteral("text\t") + exportedCellText(label) + lineEnd()
-            + tsvText(pre_teach_rows(goals.value(), text));
+        tables
+            += QStringLiteral("text\t") + tsvCellText(label) + lineEnd() + tsvText(pre_teach_rows(goals.value(), text));
     };
     for (const TextGoals &text : goals.value().texts)
         addBlock(text.path, text);

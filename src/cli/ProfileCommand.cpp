@@ -5,6 +5,7 @@
 
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
+#include "formats/TableFormats.h"
 #include "profiling/ProfileText.h"
 #include "text/CellText.h"
 
@@ -40,8 +41,8 @@ QString wordsText(Rows rows)
     });
     QString text;
     for (const Row &row : std::as_const(rows)) {
-        text += row.value(level).toString() + QLatin1Char('\t') + row.value(token).toString() + QLatin1Char('\t')
-            + row.value(QStringLiteral("token_count")).toString() + QLatin1Char('\n');
+        text += row.value(level).toString() + QLatin1Char('\t') + tsvCellText(row.value(token).toString())
+            + QLatin1Char('\t') + row.value(QStringLiteral("token_count")).toString() + QLatin1Char('\n');
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -42,11 +43,47 @@ namespace
 // One line of the tab-separated layout, without its line end.
 QString tsvLine(const QStringList &row)
 {
-    QString line = row.join(QLatin1Char('\t'));
-    return line.replace(QChar(0), QChar::ReplacementCharacter);
+    QString line;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        line += tsvCellText(row.at(i));
+    }
+    return line;
 }
 
 } // namespace
+
+QString tsvCellText(const QString &cell)
+{
+    static const auto needsEscape = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(cell.cbegin(), cell.cend(), needsEscape))
+        return exportedCellText(cell);
+    QString text;
+    text.reserve(cell.size() + 8);
+    for (const QChar c : cell) {
+        switch (c.unicode()) {
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        default:
+            text += c;
+            break;
+        }
+    }
+    return exportedCellText(text);
+}
 
 QString tsvText(const TextRows &rows, Platform platform)
 {
