@@ -1,12 +1,12 @@
 #include "CliSupport.h"
 
 #include "config/Settings.h"
+#include "core/FileSaving.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiling/BaseTables.h"
 #include "profiling/LevelColorScheme.h"
 
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -97,13 +97,7 @@ std::unique_ptr<StoreConnection> openBuiltStore(const QString &command, const Li
 
 Status writeText(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    return saveFile(path, text.toUtf8());
 }
 
 } // namespace CliSupport

@@ -1,5 +1,7 @@
 #include "formats/TableFormats.h"
 
+#include "core/FileSaving.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -98,14 +100,17 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
+        return Status::failure(fileErrorText(file));
     const QByteArray end = lineEnd(platform).toUtf8();
     QStringList row;
     QByteArray chunk;
     while (rows(row)) {
         chunk += tsvLine(row).toUtf8() + end;
         if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
+            if (Status written = writeAll(file, chunk); !written.ok()) {
+                file.cancelWriting();
+                return written;
+            }
             chunk.clear();
         }
     }
@@ -114,10 +119,11 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
         return Status::failure(error);
     }
     chunk += end;
-    file.write(chunk);
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    if (Status written = writeAll(file, chunk); !written.ok()) {
+        file.cancelWriting();
+        return written;
+    }
+    return commitSaveFile(file);
 }
 
 bool isPlainNumber(const QString &text)
@@ -301,12 +307,10 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
         const QByteArray block = workbook.read(1 << 20);
         if (block.isEmpty() && workbook.error() != QFileDevice::NoError)
             return Status::failure(workbook.errorString());
-        if (target.write(block) != block.size())
-            return Status::failure(target.errorString());
+        if (Status written = writeAll(target, block); !written.ok())
+            return written;
     }
-    if (!target.commit())
-        return Status::failure(target.errorString());
-    return {};
+    return commitSaveFile(target);
 }
 
 } // namespace tallymere
