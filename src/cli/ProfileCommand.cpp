@@ -5,6 +5,7 @@
 
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
+#include "formats/OutputSet.h"
 #include "formats/TableFormats.h"
 #include "profiling/ProfileText.h"
 #include "text/CellText.h"
@@ -140,18 +141,29 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
         return ExitFailure;
     }
     const QString html = profile->taggedText.markup();
-    const QDir folder(outDir);
     const QList<QPair<QString, QString>> files {
         { QStringLiteral("tagged.html"), html },
         { QStringLiteral("coverage.tsv"), coverageText(profile->coverage.coverage) },
         { QStringLiteral("words.tsv"), wordsText(profile->coverage.rows) },
     };
+    // The three files replace the old ones together, once all are written.
+    OutputSet set(outDir);
+    if (const Status opened = set.open(); !opened.ok()) {
+        err << QStringLiteral("tallymere-cli profile: cannot write into '%1': ").arg(outDir) << opened.error() << '\n';
+        return ExitFailure;
+    }
+    QStringList names;
     for (const auto &[fileName, text] : files) {
-        if (const Status written = CliSupport::writeText(folder.filePath(fileName), text); !written.ok()) {
-            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(folder.filePath(fileName))
+        if (const Status written = CliSupport::writeText(set.stagedPath(fileName), text); !written.ok()) {
+            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(set.targetPath(fileName))
                 << written.error() << '\n';
             return ExitFailure;
         }
+        names << fileName;
+    }
+    if (const Status committed = set.commit(names); !committed.ok()) {
+        err << QStringLiteral("tallymere-cli profile: cannot write ") << committed.error() << '\n';
+        return ExitFailure;
     }
     return listUnreadable ? ExitFailure : ExitOk;
 }

@@ -14,7 +14,8 @@ namespace tallymere
 // (row_id included), then the rows in row_id order. A table that cannot be
 // written does not stop the others; gives the file paths that failed with their
 // errors, which say what failed: "The store could not be read: ..." or "The
-// file could not be written: ...". A failed file keeps what it held before.
+// file could not be written: ...". The six files replace the old ones as one
+// set (OutputSet): after any failure every file keeps what it held before.
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder);
 
 // Writes the six tables as one workbook, a sheet per table titled with its tab
