@@ -97,8 +97,11 @@ Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &fi
     const QString end = lineEnd(platform);
     // The files replace their namesakes as one set: a failure leaves the folder as it was.
     OutputSet set(folder);
-    if (const Status opened = set.open(); !opened.ok())
-        return Status::failure(QStringLiteral("%1: %2").arg(folder, opened.error()));
+    if (const Status opened = set.open(); !opened.ok()) {
+        const QString first
+            = files.isEmpty() ? folder : set.targetPath(files.first().listName + QStringLiteral(".txt"));
+        return Status::failure(QStringLiteral("%1: %2").arg(first, opened.error()));
+    }
     QStringList names;
     for (const LevelListFile &list : files) {
         const QString name = list.listName + QStringLiteral(".txt");
