@@ -105,6 +105,12 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
+    const QStringList outputs { QDir(outDir).filePath(QStringLiteral("tagged.html")),
+        QDir(outDir).filePath(QStringLiteral("coverage.tsv")), QDir(outDir).filePath(QStringLiteral("words.tsv")) };
+    if (!CliSupport::checkOutputsAgainstInputs(
+            name(), outputs, CliSupport::optionInputs(lists) + QStringList { textPath }, err))
+        return ExitFailure;
+
     CliSupport::applyListOptions(name(), lists, listHighlight, err);
 
     // The text is read first, so that an unreadable text changes nothing.
@@ -122,9 +128,10 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     }
 
     QTemporaryDir storeDir;
+    StoreLock storeLock;
     bool listUnreadable = false;
     const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
