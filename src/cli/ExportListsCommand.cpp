@@ -70,9 +70,10 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
 
     CliSupport::applyListOptions(name(), lists, false, err);
     QTemporaryDir storeDir;
+    StoreLock storeLock;
     bool listUnreadable = false;
     const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -90,6 +91,11 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
         err << QStringLiteral("tallymere-cli export-lists: ") << names.error() << '\n';
         return ExitFailure;
     }
+    QStringList outputs;
+    for (const LevelListFile &file : files.value())
+        outputs << QDir(outDir).filePath(file.listName + QStringLiteral(".txt"));
+    if (!CliSupport::checkOutputsAgainstInputs(name(), outputs, CliSupport::optionInputs(lists), err))
+        return ExitFailure;
     if (!QDir().mkpath(outDir)) {
         err << QStringLiteral("tallymere-cli export-lists: cannot create the folder '%1'\n").arg(outDir);
         return ExitFailure;

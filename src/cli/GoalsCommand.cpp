@@ -121,19 +121,21 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         return usageError(err, QStringLiteral("--unit takes types or headwords"));
 
     const QStringList texts = parser.positionalArguments();
+    const QString outFile = parser.value(QStringLiteral("out"));
+    const QString curveFile = parser.value(QStringLiteral("curve"));
+    if (!CliSupport::checkOutputsAgainstInputs(
+            name(), { outFile, curveFile }, CliSupport::optionInputs(lists) + texts, err))
+        return ExitFailure;
     CliSupport::applyListOptions(name(), lists, false, err);
-    const QStringList targets = orderTargetPaths(texts);
-    for (const QString &text : texts) {
-        if (!targets.contains(text))
-            err << prefix() << QStringLiteral("skipped '%1': only .txt, .docx and .pdf texts are read\n").arg(text);
-    }
+    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
     Settings::TARGET_FILES_PATHS = targets;
     request.targetPaths = targets;
 
     QTemporaryDir storeDir;
+    StoreLock storeLock;
     bool listUnreadable = false;
     const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -147,15 +149,14 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
 
     QString tables;
     const auto addBlock = [&](const QString &label, const TextGoals &text) {
-        tables += QStringLiteral("text\t") + exportedCellText(label) + lineEnd()
-            + tsvText(pre_teach_rows(goals.value(), text));
+        tables
+            += QStringLiteral("text\t") + tsvCellText(label) + lineEnd() + tsvText(pre_teach_rows(goals.value(), text));
     };
     for (const TextGoals &text : goals.value().texts)
         addBlock(text.path, text);
     addBlock(goalsSetLabel(), goals.value().set);
 
     out << tsvText(goals_summary_rows(goals.value()));
-    const QString outFile = parser.value(QStringLiteral("out"));
     bool written = true;
     if (outFile.isEmpty()) {
         out << tables;
@@ -163,7 +164,7 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         err << prefix() << QStringLiteral("cannot write '%1': ").arg(outFile) << status.error() << '\n';
         written = false;
     }
-    if (const QString curveFile = parser.value(QStringLiteral("curve")); !curveFile.isEmpty()) {
+    if (!curveFile.isEmpty()) {
         if (const Status status = CliSupport::writeText(curveFile, tsvText(coverage_curve_rows(goals.value())));
             !status.ok()) {
             err << prefix() << QStringLiteral("cannot write '%1': ").arg(curveFile) << status.error() << '\n';

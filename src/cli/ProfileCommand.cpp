@@ -5,6 +5,8 @@
 
 #include "core/CodePointOrder.h"
 #include "documents/DocumentReader.h"
+#include "formats/OutputSet.h"
+#include "formats/TableFormats.h"
 #include "profiling/ProfileText.h"
 #include "text/CellText.h"
 
@@ -40,8 +42,8 @@ QString wordsText(Rows rows)
     });
     QString text;
     for (const Row &row : std::as_const(rows)) {
-        text += row.value(level).toString() + QLatin1Char('\t') + row.value(token).toString() + QLatin1Char('\t')
-            + row.value(QStringLiteral("token_count")).toString() + QLatin1Char('\n');
+        text += row.value(level).toString() + QLatin1Char('\t') + tsvCellText(row.value(token).toString())
+            + QLatin1Char('\t') + row.value(QStringLiteral("token_count")).toString() + QLatin1Char('\n');
     }
     return text;
 }
@@ -103,6 +105,12 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
+    const QStringList outputs { QDir(outDir).filePath(QStringLiteral("tagged.html")),
+        QDir(outDir).filePath(QStringLiteral("coverage.tsv")), QDir(outDir).filePath(QStringLiteral("words.tsv")) };
+    if (!CliSupport::checkOutputsAgainstInputs(
+            name(), outputs, CliSupport::optionInputs(lists) + QStringList { textPath }, err))
+        return ExitFailure;
+
     CliSupport::applyListOptions(name(), lists, listHighlight, err);
 
     // The text is read first, so that an unreadable text changes nothing.
@@ -120,9 +128,10 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     }
 
     QTemporaryDir storeDir;
+    StoreLock storeLock;
     bool listUnreadable = false;
     const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 
@@ -139,18 +148,29 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
         return ExitFailure;
     }
     const QString html = profile->taggedText.markup();
-    const QDir folder(outDir);
     const QList<QPair<QString, QString>> files {
         { QStringLiteral("tagged.html"), html },
         { QStringLiteral("coverage.tsv"), coverageText(profile->coverage.coverage) },
         { QStringLiteral("words.tsv"), wordsText(profile->coverage.rows) },
     };
+    // The three files replace the old ones together, once all are written.
+    OutputSet set(outDir);
+    if (const Status opened = set.open(); !opened.ok()) {
+        err << QStringLiteral("tallymere-cli profile: cannot write into '%1': ").arg(outDir) << opened.error() << '\n';
+        return ExitFailure;
+    }
+    QStringList names;
     for (const auto &[fileName, text] : files) {
-        if (const Status written = CliSupport::writeText(folder.filePath(fileName), text); !written.ok()) {
-            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(folder.filePath(fileName))
+        if (const Status written = CliSupport::writeText(set.stagedPath(fileName), text); !written.ok()) {
+            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(set.targetPath(fileName))
                 << written.error() << '\n';
             return ExitFailure;
         }
+        names << fileName;
+    }
+    if (const Status committed = set.commit(names); !committed.ok()) {
+        err << QStringLiteral("tallymere-cli profile: cannot write ") << committed.error() << '\n';
+        return ExitFailure;
     }
     return listUnreadable ? ExitFailure : ExitOk;
 }

@@ -119,6 +119,16 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
+    QStringList outputs;
+    if (!outDir.isEmpty()) {
+        for (const StatsTableInfo &info : statsTables())
+            outputs << QDir(outDir).filePath(info.table + QStringLiteral(".tsv"));
+    }
+    if (!xlsx.isEmpty())
+        outputs << xlsx;
+    if (!CliSupport::checkOutputsAgainstInputs(name(), outputs, CliSupport::optionInputs(lists) + texts, err))
+        return ExitFailure;
+
     // The output folders are made before any work, so that one that cannot
     // be made is reported at once: the --out folder and the --xlsx file's folder.
     QStringList folders;
@@ -134,17 +144,14 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     }
 
     CliSupport::applyListOptions(name(), lists, false, err);
-    const QStringList targets = orderTargetPaths(texts);
-    for (const QString &text : texts) {
-        if (!targets.contains(text))
-            err << prefix() << QStringLiteral("skipped '%1': only .txt, .docx and .pdf texts are read\n").arg(text);
-    }
+    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
     Settings::TARGET_FILES_PATHS = targets;
 
     QTemporaryDir storeDir;
+    StoreLock storeLock;
     bool listUnreadable = false;
     const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, err, listUnreadable);
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
     if (!connection)
         return ExitFailure;
 

@@ -60,6 +60,8 @@ int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out,
     Settings::IGNORE_CASE = !caseSensitive;
     if (lists.isEmpty() && !options.listsFromSettings)
         lists = Settings::LEVEL_LISTS;
+    if (!CliSupport::checkOutputsAgainstInputs(name(), { outFile }, lists + QStringList { options.settingsFile }, err))
+        return ExitFailure;
 
     const ValidationResult result = ListValidator().validate_level_lists(lists);
     if (!result.readErrors.isEmpty()) {

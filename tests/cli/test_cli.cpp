@@ -2,7 +2,9 @@
 
 #include "config/Version.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -51,6 +53,37 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("Tallymere 2.3.0\n"));
+    }
+
+    void fullStandardOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %T: a text
+        QTest::newRow("stats") << QStringList { QStringLiteral("stats"), QStringLiteral("%T") };
+        QTest::newRow("validate") << QStringList { QStringLiteral("validate") };
+        QTest::newRow("goals") << QStringList { QStringLiteral("goals"), QStringLiteral("--known"), QStringLiteral("1"),
+            QStringLiteral("%T") };
+        QTest::newRow("help") << QStringList { QStringLiteral("--help") };
+    }
+
+    // Results that cannot be written to standard output (a full disk) fail
+    // the run with the system's message.
+    void fullStandardOutput()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("this system has no /dev/full");
+        QTemporaryDir dir;
+        const QString text = TestSupport::writeFile(dir.path(), QStringLiteral("t.txt"), "the dog and the cat\n");
+        arguments.replaceInStrings(QStringLiteral("%T"), text);
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.endsWith(QStringLiteral(
+                     "tallymere-cli: cannot write the results to standard output: No space left on device\n")),
+            qPrintable(err));
     }
 };
 

@@ -199,7 +199,8 @@ private Q_SLOTS:
         QVERIFY(out.contains(QStringLiteral("profile")));
     }
 
-    // The real binary with the built-in lists, and unreadable list files reported.
+    // The real binary with the built-in lists, and an unreadable ignore list
+    // reported: the text is profiled all the same, and the run fails.
     void realBinaryWithBuiltInLists()
     {
         const QString text = TestSupport::dataPath(QStringLiteral("texts/profile_sample.txt"));
@@ -210,7 +211,7 @@ private Q_SLOTS:
                 QStringLiteral("--out"), outDir, text });
         QVERIFY(process.waitForFinished(60000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.exitCode(), 1);
         QVERIFY2(err.contains(
                      QStringLiteral("The following ignore list file could not be read.\nSee the error report below.\n")
                      + m_dir.filePath(QStringLiteral("none.txt"))),

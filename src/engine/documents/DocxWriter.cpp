@@ -1,5 +1,7 @@
 #include "documents/DocxWriter.h"
 
+#include "core/FileSaving.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -295,12 +297,8 @@ Status DocxWriter::save(const QString &path, const DocxDocument &document)
     const Result<QByteArray> bytes = package(document);
     if (!bytes.ok())
         return Status::failure(QStringLiteral("%1: %2").arg(path, bytes.error()));
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written)
-        written = file.write(bytes.value()) == bytes.value().size() && file.commit();
-    if (!written)
-        return Status::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (const Status written = saveFile(path, bytes.value()); !written.ok())
+        return Status::failure(QStringLiteral("%1: %2").arg(path, written.error()));
     return {};
 }
 

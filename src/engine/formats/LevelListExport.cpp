@@ -1,5 +1,8 @@
 #include "formats/LevelListExport.h"
 
+#include "core/FileSaving.h"
+#include "formats/OutputSet.h"
+
 #include "formats/TableFormats.h"
 #include "lists/CreateLevelListTable.h"
 
@@ -92,21 +95,24 @@ Status writeLevelListFiles(const QString &folder, const QList<LevelListFile> &fi
     if (Status clash = checkLevelListFileNames(files, platform); !clash.ok())
         return clash;
     const QString end = lineEnd(platform);
-    const QDir dir(folder);
-    for (const LevelListFile &list : files) {
-        const QString path = dir.filePath(list.listName + QStringLiteral(".txt"));
-        QSaveFile file(path);
-        bool written = file.open(QIODevice::WriteOnly);
-        if (written) {
-            QByteArray bytes;
-            for (const QString &line : list.lines)
-                bytes += (line + end).toUtf8();
-            written = file.write(bytes) == bytes.size() && file.commit();
-        }
-        if (!written)
-            return Status::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // The files replace their namesakes as one set: a failure leaves the folder as it was.
+    OutputSet set(folder);
+    if (const Status opened = set.open(); !opened.ok()) {
+        const QString first
+            = files.isEmpty() ? folder : set.targetPath(files.first().listName + QStringLiteral(".txt"));
+        return Status::failure(QStringLiteral("%1: %2").arg(first, opened.error()));
     }
-    return {};
+    QStringList names;
+    for (const LevelListFile &list : files) {
+        const QString name = list.listName + QStringLiteral(".txt");
+        QByteArray bytes;
+        for (const QString &line : list.lines)
+            bytes += (line + end).toUtf8();
+        if (const Status written = saveFile(set.stagedPath(name), bytes); !written.ok())
+            return Status::failure(QStringLiteral("%1: %2").arg(set.targetPath(name), written.error()));
+        names.append(name);
+    }
+    return set.commit(names);
 }
 
 } // namespace tallymere

@@ -44,9 +44,10 @@ Status checkLevelListFileNames(const QList<LevelListFile> &files, Platform platf
 
 // Writes each file into the folder (which must exist), replacing a file of the
 // same name: UTF-8 without a byte-order mark, the lines joined by the
-// platform's line end with one after the last. The error names the file and
-// gives the system's message. Lists that checkLevelListFileNames refuses are
-// refused before anything is written.
+// platform's line end with one after the last. The files replace their
+// namesakes as one set (OutputSet): on any failure the folder keeps what it
+// held. The error names the file and gives the system's message. Lists that
+// checkLevelListFileNames refuses are refused before anything is written.
 Status writeLevelListFiles(
     const QString &folder, const QList<LevelListFile> &files, Platform platform = currentPlatform());
 

@@ -1,5 +1,6 @@
 #include "formats/PlainTextExport.h"
 
+#include "core/FileSaving.h"
 #include "formats/TableFormats.h"
 
 #include <QSaveFile>
@@ -31,12 +32,8 @@ QByteArray plainTextBytes(const QString &text, Platform platform)
 Status savePlainText(const QString &path, const QString &text, Platform platform)
 {
     const QByteArray bytes = plainTextBytes(text, platform);
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written)
-        written = file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
-        return Status::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (const Status written = saveFile(path, bytes); !written.ok())
+        return Status::failure(QStringLiteral("%1: %2").arg(path, written.error()));
     return {};
 }
 

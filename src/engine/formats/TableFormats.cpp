@@ -1,5 +1,7 @@
 #include "formats/TableFormats.h"
 
+#include "core/FileSaving.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -42,11 +45,47 @@ namespace
 // One line of the tab-separated layout, without its line end.
 QString tsvLine(const QStringList &row)
 {
-    QString line = row.join(QLatin1Char('\t'));
-    return line.replace(QChar(0), QChar::ReplacementCharacter);
+    QString line;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        line += tsvCellText(row.at(i));
+    }
+    return line;
 }
 
 } // namespace
+
+QString tsvCellText(const QString &cell)
+{
+    static const auto needsEscape = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(cell.cbegin(), cell.cend(), needsEscape))
+        return exportedCellText(cell);
+    QString text;
+    text.reserve(cell.size() + 8);
+    for (const QChar c : cell) {
+        switch (c.unicode()) {
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        default:
+            text += c;
+            break;
+        }
+    }
+    return exportedCellText(text);
+}
 
 QString tsvText(const TextRows &rows, Platform platform)
 {
@@ -61,14 +100,17 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
+        return Status::failure(fileErrorText(file));
     const QByteArray end = lineEnd(platform).toUtf8();
     QStringList row;
     QByteArray chunk;
     while (rows(row)) {
         chunk += tsvLine(row).toUtf8() + end;
         if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
+            if (Status written = writeAll(file, chunk); !written.ok()) {
+                file.cancelWriting();
+                return written;
+            }
             chunk.clear();
         }
     }
@@ -77,10 +119,11 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
         return Status::failure(error);
     }
     chunk += end;
-    file.write(chunk);
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    if (Status written = writeAll(file, chunk); !written.ok()) {
+        file.cancelWriting();
+        return written;
+    }
+    return commitSaveFile(file);
 }
 
 bool isPlainNumber(const QString &text)
@@ -264,12 +307,10 @@ Status writeWorkbook(const QString &path, const QList<WorkbookSheet> &sheets)
         const QByteArray block = workbook.read(1 << 20);
         if (block.isEmpty() && workbook.error() != QFileDevice::NoError)
             return Status::failure(workbook.errorString());
-        if (target.write(block) != block.size())
-            return Status::failure(target.errorString());
+        if (Status written = writeAll(target, block); !written.ok())
+            return written;
     }
-    if (!target.commit())
-        return Status::failure(target.errorString());
-    return {};
+    return commitSaveFile(target);
 }
 
 } // namespace tallymere

@@ -51,8 +51,14 @@ QString lineEnd(Platform platform = currentPlatform());
 
 // The tab-separated layout: cells joined by tabs, every line ended, and one
 // more line end after the last row, so the text ends with an empty line. Cells
-// are written as exportedCellText gives them.
+// are written as tsvCellText gives them.
 QString tsvText(const TextRows &rows, Platform platform = currentPlatform());
+
+// A cell as the tab-separated layout writes it: exportedCellText with every
+// backslash, tab, line feed and carriage return escaped as \\, \t, \n and \r,
+// so that a cell never breaks its row; a cell without them is written as
+// exportedCellText gives it.
+QString tsvCellText(const QString &cell);
 
 // The text a cell is exported as, the same in the tab-separated layout and in
 // the workbook: the cell text with every NUL character (which a workbook

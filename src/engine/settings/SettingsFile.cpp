@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "core/FileSaving.h"
 #include "settings/SettingsCodec.h"
 
 #include <QFile>
@@ -68,13 +69,7 @@ void apply_settings_dict(const SettingsDict &dict)
 
 Status init_save_settings(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    const QByteArray bytes = SettingsCodec::encode(get_settings_entries());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    return saveFile(path, SettingsCodec::encode(get_settings_entries()));
 }
 
 Result<SettingsDict> read_settings_file(const QString &path)

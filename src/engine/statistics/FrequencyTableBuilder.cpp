@@ -261,8 +261,8 @@ Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)
     if (needed <= limit)
         return {};
     const QString message = QStringLiteral("The table %1 was not built: %2 target texts need %3 columns, more than "
-                                           "the %4 a store table can hold (at most %5 texts). The table keeps "
-                                           "its previous content.")
+                                           "the %4 a store table can hold (at most %5 texts). The table is "
+                                           "left empty.")
                                 .arg(QString::fromLatin1(m_shape.table))
                                 .arg(textCount)
                                 .arg(needed)
@@ -287,13 +287,19 @@ Status FrequencyTableBuilder::startBuild()
 
 Status FrequencyTableBuilder::createTable()
 {
-    // Checked before anything is dropped: a table too wide for the store
-    // leaves the previous one in place rather than none at all.
+    // A table too wide for the store is not built: it is recreated empty,
+    // with its own columns only, so that no earlier content is taken for
+    // the figures of the texts now registered.
     m_overColumnLimit = false;
     FileHashTableManager counter(m_connection);
     if (const auto files = counter.get_file_file_id_pairs(); files.ok()) {
         if (Status fits = checkColumnLimit(files->size()); !fits.ok()) {
             m_overColumnLimit = true;
+            step([this](SQLite::Database &db) {
+                db.exec(std::string("DROP TABLE IF EXISTS ") + m_shape.table);
+                db.exec(std::string("CREATE TABLE ") + m_shape.table + " (row_id INTEGER PRIMARY KEY, "
+                    + m_shape.fixedColumns + ")");
+            });
             return fits;
         }
     }

@@ -36,7 +36,8 @@ protected:
     // The four steps, each in its own transaction; a failing step does not stop the next.
     Status populateTable();
     // Fails with a warning naming the limit when the table would need more
-    // columns than the store allows for textCount texts.
+    // columns than the store allows for textCount texts; the caller then
+    // leaves the table empty.
     Status checkColumnLimit(qsizetype textCount);
 
 private:

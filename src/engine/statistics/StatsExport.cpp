@@ -1,5 +1,6 @@
 #include "statistics/StatsExport.h"
 
+#include "formats/OutputSet.h"
 #include "formats/TableFormats.h"
 #include "statistics/StatsTables.h"
 
@@ -14,8 +15,17 @@ namespace tallymere
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder)
 {
     ListReadErrors failures;
+    // The six files replace the old ones as one set, only once all are written.
+    OutputSet set(folder);
+    const Status opened = set.open();
+    QStringList names;
     for (const StatsTableInfo &info : statsTables()) {
-        const QString path = QDir(folder).filePath(info.table + QStringLiteral(".tsv"));
+        const QString name = info.table + QStringLiteral(".tsv");
+        const QString path = set.targetPath(name);
+        if (!opened.ok()) {
+            failures.append({ path, QStringLiteral("The file could not be written: ") + opened.error() });
+            continue;
+        }
         auto cursor = StatsTableCursor::open(connection, info.table);
         if (!cursor.ok()) {
             failures.append({ path, cursor.error() });
@@ -23,12 +33,17 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
         }
         // A failed read of the store comes back as the cursor's own error; any
         // other failure is the file's.
-        const Status status = writeTsvFile(path, cursor.value()->source());
+        const Status status = writeTsvFile(set.stagedPath(name), cursor.value()->source());
         if (!status.ok())
             failures.append({ path,
                 cursor.value()->error().isEmpty() ? QStringLiteral("The file could not be written: ") + status.error()
                                                   : status.error() });
+        names.append(name);
     }
+    if (!failures.isEmpty())
+        return failures;
+    if (const Status committed = set.commit(names); !committed.ok())
+        failures.append({ folder, QStringLiteral("The files could not be put in place: ") + committed.error() });
     return failures;
 }
 

@@ -12,9 +12,11 @@ namespace tallymere
 // Writes each of the six statistics tables of the store into the folder (which
 // must exist) as NAME.tsv, e.g. stats_coverage.tsv: the header labels first
 // (row_id included), then the rows in row_id order. A table that cannot be
-// written does not stop the others; gives the file paths that failed with their
-// errors, which say what failed: "The store could not be read: ..." or "The
-// file could not be written: ...". A failed file keeps what it held before.
+// written does not stop the others being tried; gives the file paths that
+// failed with their errors, which say what failed: "The store could not be
+// read: ..." or "The file could not be written: ...". The six files replace
+// the old ones as one set (OutputSet): after any failure every file keeps
+// what it held before, and none of the six is written.
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder);
 
 // Writes the six tables as one workbook, a sheet per table titled with its tab

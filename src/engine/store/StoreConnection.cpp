@@ -1,5 +1,7 @@
 #include "store/StoreConnection.h"
 
+#include "store/StoreIdentity.h"
+
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
@@ -34,6 +36,9 @@ Result<std::unique_ptr<StoreConnection>> StoreConnection::open(const QString &pa
         auto db = std::make_unique<SQLite::Database>(
             QFile::encodeName(path).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
         db->setBusyTimeout(kBusyTimeoutMs);
+        // Before anything is written: another program's database is refused as it is.
+        if (const Status claimed = StoreIdentity::claim(*db, path); !claimed.ok())
+            return Result<std::unique_ptr<StoreConnection>>::failure(claimed.error());
         // journal_mode answers with a row; run it as a query.
         SQLite::Statement journal(*db, journalModeStatement(platform).toStdString());
         while (journal.executeStep()) { }

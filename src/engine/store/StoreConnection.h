@@ -29,7 +29,8 @@ class StoreConnection
 public:
     static constexpr int kBusyTimeoutMs = 5000;
 
-    // Opens (and creates when absent) the store file at path.
+    // Opens (and creates when absent) the store file at path; refuses a
+    // database that is not a store of this program (see StoreIdentity).
     static Result<std::unique_ptr<StoreConnection>> open(const QString &path, Platform platform = currentPlatform());
 
     // The journal mode statement for a platform: WAL on Windows, DELETE elsewhere.

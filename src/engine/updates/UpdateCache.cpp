@@ -1,5 +1,7 @@
 #include "updates/UpdateCache.h"
 
+#include "core/FileSaving.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -73,13 +75,7 @@ Status UpdateCache::write(const QJsonObject &manifest, bool checkBeta, const QDa
     entry.insert(QLatin1String("is_beta_check"), checkBeta);
     entry.insert(QLatin1String("data"), manifest);
 
-    QSaveFile file(file_path());
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    const QByteArray text = indentByTwo(QJsonDocument(entry).toJson(QJsonDocument::Indented));
-    if (file.write(text) != text.size() || !file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    return saveFile(file_path(), indentByTwo(QJsonDocument(entry).toJson(QJsonDocument::Indented)));
 }
 
 void UpdateCache::clear() const

@@ -168,8 +168,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("t.tsv") });
     }
 
-    // A NUL becomes U+FFFD in both formats, and nothing after it is lost; the
-    // longest text a cell holds is written whole.
+    // A NUL becomes U+FFFD in both formats, and nothing after it is lost (the
+    // tab after it escaped in the tab-separated layout); the longest text a
+    // cell holds is written whole.
     void cellTextsReachBothFormatsWhole()
     {
         const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc");
@@ -179,8 +180,8 @@ private Q_SLOTS:
             { QStringLiteral("1"), withNul, longest } };
         QCOMPARE(exportedCellText(withNul), exported);
         QCOMPARE(tsvText(rows, Platform::Linux),
-            QStringLiteral("row_id\ttype\tlong\n1\t") + exported + QLatin1Char('\t') + longest
-                + QStringLiteral("\n\n"));
+            QStringLiteral("row_id\ttype\tlong\n1\ta") + QChar(QChar::ReplacementCharacter) + QStringLiteral("b\\tc\t")
+                + longest + QStringLiteral("\n\n"));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("r.xlsx"));

@@ -75,6 +75,39 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), tsvText(rows, Platform::Windows).toUtf8()); // no byte-order mark, replaced whole
     }
 
+    void tsvCellEscapes_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << QStringLiteral("élan 1.5") << QStringLiteral("élan 1.5");
+        QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a\\tb");
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a\\nb");
+        QTest::newRow("carriage return and line feed") << QStringLiteral("a\r\n") << QStringLiteral("a\\r\\n");
+        QTest::newRow("backslash") << QStringLiteral("C:\\t\\n") << QStringLiteral("C:\\\\t\\\\n");
+        QTest::newRow("NUL beside a tab")
+            << QStringLiteral("a\tb") + QChar(0) << QStringLiteral("a\\tb") + QChar::ReplacementCharacter;
+    }
+
+    // A cell never breaks its row, and an escaped text can be told from an
+    // escape: a backslash is doubled.
+    void tsvCellEscapes()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QCOMPARE(tsvCellText(cell), written);
+        const QString text = tsvText({ { QStringLiteral("1"), cell, QStringLiteral("x") } }, Platform::Linux);
+        QCOMPARE(text, QStringLiteral("1\t") + written + QStringLiteral("\tx\n\n"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.tsv"));
+        QVERIFY(writeTsvFile(path, rowsSource({ { QStringLiteral("1"), cell } }), Platform::Linux).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 3); // the row, the empty line, and what follows the last line end
+        QCOMPARE(lines.first().split('\t').size(), 2);
+    }
+
     void tsvUnwritable()
     {
         QTemporaryDir dir;

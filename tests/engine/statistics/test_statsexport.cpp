@@ -63,9 +63,10 @@ private Q_SLOTS:
         QCOMPARE(failures.first().path, coverage);
         QVERIFY2(failures.first().error.startsWith(QStringLiteral("The store could not be read: integer overflow")),
             qPrintable(failures.first().error));
+        // The set is replaced whole or not at all: no table of this export is written.
         QCOMPARE(readBytes(coverage), QByteArray("old\n\n"));
-        QCOMPARE(
-            readBytes(QDir(folder).filePath(QStringLiteral("stats_range.tsv"))), QByteArray("row_id\tname\n1\tgo\n\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("stats_coverage.tsv") });
 
         // A file that cannot be written says so.
         const ListReadErrors unwritable = export_stats_tsv(*m_store, m_dir->filePath(QStringLiteral("missing")));

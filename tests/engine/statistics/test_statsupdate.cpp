@@ -108,7 +108,8 @@ private Q_SLOTS:
     }
 
     // One frequency column per text: past the store's column limit the wide
-    // table is refused before its old rows are dropped, and the others build.
+    // table is refused and left empty (never shown with the figures of an
+    // earlier set of texts), and the others build.
     void tableWiderThanTheStoreAllowsIsRefused()
     {
         QStringList paths = m_texts;
@@ -130,10 +131,20 @@ private Q_SLOTS:
             QCOMPARE(results.at(i).ok(), i != 4);
         QCOMPARE(recorder.warnings,
             QStringList { QStringLiteral("The table stats_types was not built: 8 target texts need 14 columns, more "
-                                         "than the 13 a store table can hold (at most 7 texts). The table keeps its "
-                                         "previous content.") });
+                                         "than the 13 a store table can hold (at most 7 texts). The table is left "
+                                         "empty.") });
         QCOMPARE(results.at(4).error(), recorder.warnings.first());
-        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value(), before.value());
+        QVERIFY(before->size() > 1);
+        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value(),
+            (TextRows { { QStringLiteral("row_id"), QStringLiteral("type"), QStringLiteral("headword"),
+                QStringLiteral("level"), QStringLiteral("freq"), QStringLiteral("range") } }));
+        // The export shows it empty beside the fresh tables.
+        const QString folder = m_dir.filePath(QStringLiteral("wide"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(export_stats_tsv(*m_store, folder).isEmpty());
+        QFile exported(QDir(folder).filePath(QStringLiteral("stats_types.tsv")));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\n\n"));
     }
 
     void exportsEveryTable()
