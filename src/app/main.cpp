@@ -8,11 +8,11 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "shared/Dialogs.h"
+#include "store/StoreLock.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
@@ -64,23 +64,19 @@ int main(int argc, char *argv[])
     // No second process rebuilds a store in use: the store is locked for the
     // whole life of the window.
     QDir().mkpath(QFileInfo(storePath).absolutePath());
-    QLockFile storeLock(storePath + QStringLiteral(".lock"));
-    storeLock.setStaleLockTime(0); // only a lock whose process has ended is stale
-    for (int attempt = 0; !storeLock.tryLock(0) && attempt < 20; ++attempt) {
+    StoreLock storeLock;
+    Status locked = storeLock.tryLock(storePath);
+    for (int attempt = 0; !locked.ok() && attempt < 20; ++attempt) {
         // A window that is starting takes the store before it listens.
         if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths(), 250))
             return 0;
         QThread::msleep(100);
+        locked = storeLock.tryLock(storePath);
     }
-    if (!storeLock.isLocked()) {
-        qint64 pid = 0;
-        QString host, application;
-        storeLock.getLockInfo(&pid, &host, &application);
-        const QString message
-            = QStringLiteral("Another Tallymere process (process %1) is using the store %2, and it does not answer. "
-                             "Close it, or end that process, and start Tallymere again.")
-                  .arg(pid)
-                  .arg(QDir::toNativeSeparators(storePath));
+    if (!locked.ok()) {
+        const QString message = QStringLiteral("Tallymere cannot start: another process keeps its store and does "
+                                               "not answer.\n")
+            + locked.error();
         std::fprintf(stderr, "tallymere: %s\n", qPrintable(message));
         MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
         return 1;

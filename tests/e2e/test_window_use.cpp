@@ -452,6 +452,21 @@ private Q_SLOTS:
         QVERIFY(!find<QPushButton>("pushButtonIgnore")->isEnabled());
     }
 
+    // One text under several spellings is one target text, in the list and
+    // in the statistics.
+    void aTextGivenTwiceIsListedOnce()
+    {
+        const QString text = write(QStringLiteral("texts/one.txt"), "The cat sat.\n");
+        const QString link = m_dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(text, link));
+        FileDialog::setNextFileNames({ text, m_dir.path() + QStringLiteral("/texts/./one.txt"),
+            m_dir.path() + QStringLiteral("//texts/one.txt"), link });
+        trigger("actionOpen_TarFiles");
+        QCOMPARE(targetList()->get_file_names(), QStringList { text });
+        window().open_command_line_paths({ QStringLiteral("texts/../texts/one.txt") }, m_dir.path());
+        QCOMPARE(targetList()->get_file_names(), QStringList { text });
+    }
+
     void statusIsClearedWithTheResults_data()
     {
         QTest::addColumn<QString>("action");

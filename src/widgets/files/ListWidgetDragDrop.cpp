@@ -1,5 +1,6 @@
 #include "files/ListWidgetDragDrop.h"
 
+#include "core/PathIdentity.h"
 #include "core/PathOrder.h"
 #include "shared/CopyableTables.h"
 
@@ -39,7 +40,8 @@ QString ListWidgetDragDrop::fileNameOf(const QString &path)
 
 void ListWidgetDragDrop::add_files(const QStringList &paths)
 {
-    m_fileNames = orderPaths(m_fileNames + pathsWithExtension(paths, m_validExtensions));
+    // A text given again under another spelling (a link, "./a.txt") is listed once.
+    m_fileNames = orderPaths(mergeSamePaths(m_fileNames + pathsWithExtension(paths, m_validExtensions)));
     rebuildRows();
     Q_EMIT signalFileListChanged();
 }

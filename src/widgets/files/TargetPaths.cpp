@@ -1,6 +1,7 @@
 #include "files/TargetPaths.h"
 
-#include <QDir>
+#include "core/PathIdentity.h"
+
 #include <QFileInfo>
 
 namespace tallymere
@@ -9,26 +10,10 @@ namespace tallymere
 namespace TargetPaths
 {
 
-namespace
-{
-QString identity(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-} // namespace
-
-bool isSameFile(const QString &a, const QString &b)
-{
-    return identity(a) == identity(b);
-}
-
 qsizetype indexOfSameFile(const QStringList &paths, const QString &path)
 {
-    const QString wanted = identity(path);
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (identity(paths.at(i)) == wanted)
+        if (isSameFile(paths.at(i), path))
             return i;
     }
     return -1;

@@ -10,11 +10,8 @@ namespace tallymere
 namespace TargetPaths
 {
 
-// Whether two paths name one file: the same canonical path when the file
-// exists (a link and its target, "a/./b" and "a/b"), else the same clean
-// absolute path.
-bool isSameFile(const QString &a, const QString &b);
-// The index of the first path that names the same file as path, or -1.
+// The index of the first path that names the same file as path (a link,
+// another spelling, a hard link), or -1.
 qsizetype indexOfSameFile(const QStringList &paths, const QString &path);
 // The path proposed for an export of the text at base with the extension
 // (".txt"): the text's folder and name with that extension, with "_profile"

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(window.waitForFinished(60000));
         QCOMPARE(window.exitCode(), 1);
         const QString error = QString::fromLocal8Bit(window.readAllStandardError());
-        QVERIFY2(error.contains(QStringLiteral("is using the store")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("another process keeps its store")), qPrintable(error));
         QVERIFY(error.contains(QString::number(QCoreApplication::applicationPid())));
     }
 };
