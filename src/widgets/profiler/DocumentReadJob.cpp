@@ -1,5 +1,7 @@
 #include "profiler/DocumentReadJob.h"
 
+#include "core/TextLimits.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -25,7 +27,19 @@ void DocumentReadJob::start()
     const QString path = m_path;
     const auto cancelled = m_cancelled;
     QThread *thread = QThread::create([job, path, cancelled] {
-        const DocumentContent content = get_content(path);
+        DocumentReadControl control;
+        // The reading stops at its next check once the job is cancelled.
+        control.cancel = cancelled.get();
+        control.progress = [job](int done, int total) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [job, done, total] {
+                    if (job && !job->m_done)
+                        Q_EMIT job->pageRead(done, total);
+                },
+                Qt::QueuedConnection);
+        };
+        const DocumentContent content = get_content(path, TextLimits::MaxCharacters, control);
         if (cancelled->load())
             return;
         QMetaObject::invokeMethod(

@@ -31,6 +31,8 @@ public:
 Q_SIGNALS:
     // The reading ended (also when it was cancelled: then content is empty).
     void finished(const DocumentContent &content, bool cancelled);
+    // Pages of a PDF read so far, of all its pages.
+    void pageRead(int done, int total);
 
 private:
     QString m_path;

@@ -179,6 +179,10 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     connect(progress, &QProgressDialog::canceled, readJob, &DocumentReadJob::cancel);
+    connect(readJob, &DocumentReadJob::pageRead, progress, [progress](int done, int total) {
+        progress->setMaximum(total);
+        progress->setValue(done);
+    });
     readProgress = progress;
     readJob->start();
 }

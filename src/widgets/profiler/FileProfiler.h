@@ -3,6 +3,7 @@
 #include "core/StoreWorkGate.h"
 #include "documents/DocumentReader.h"
 #include "documents/DocxWriter.h"
+#include "profiler/DocumentReadJob.h"
 #include "profiling/ProfileText.h"
 #include "profiling/TextWordCounts.h"
 #include "store/StoreConnection.h"
@@ -22,7 +23,6 @@ class QThread;
 namespace tallymere
 {
 
-class DocumentReadJob;
 class ElideLabel;
 class LoadFileProfile;
 class TextEditor;
