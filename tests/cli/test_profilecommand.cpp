@@ -179,7 +179,9 @@ private Q_SLOTS:
         arguments.replaceInStrings(QStringLiteral("@BAD@"), bad);
         const QString run40 = write(QStringLiteral("f/run.txt"), QByteArray(40, 'a') + "!\n");
         arguments.replaceInStrings(QStringLiteral("@RUN@"), run40);
-        const QString slow = write(QStringLiteral("f/slow.txt"), QByteArray(16, 'a').append(' ').repeated(2000));
+        // Each word costs a search a million steps: far past the text's
+        // allowance on any machine, well within the engine's limit per search.
+        const QString slow = write(QStringLiteral("f/slow.txt"), QByteArray(19, 'a').append(' ').repeated(2000));
         arguments.replaceInStrings(QStringLiteral("@SLOW@"), slow);
         arguments.prepend(QStringLiteral("profile"));
         QString out, err;

@@ -4,6 +4,7 @@
 #include "core/PathOrder.h"
 #include "shared/CopyableTables.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -41,7 +42,10 @@ QString ListWidgetDragDrop::fileNameOf(const QString &path)
 void ListWidgetDragDrop::add_files(const QStringList &paths)
 {
     // A text given again under another spelling (a link, "./a.txt") is listed once.
-    m_fileNames = orderPaths(mergeSamePaths(m_fileNames + pathsWithExtension(paths, m_validExtensions)));
+    QStringList added = pathsWithExtension(paths, m_validExtensions);
+    for (QString &path : added)
+        path = QDir::cleanPath(path);
+    m_fileNames = orderPaths(mergeSamePaths(m_fileNames + added));
     rebuildRows();
     Q_EMIT signalFileListChanged();
 }

@@ -1,12 +1,14 @@
 #include "goals/CoverageCurvePage.h"
 
 #include "config/Settings.h"
+#include "core/FileSaving.h"
 #include "goals/CoverageCurve.h"
 #include "goals/GoalsTables.h"
 #include "profiling/LevelColorScheme.h"
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -338,32 +339,34 @@ Status CoverageCurvePage::savePng(const QString &path)
     painter.setRenderHint(QPainter::Antialiasing);
     renderChart(painter, QRectF(QPointF(), exportSize()));
     painter.end();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    if (!image.save(&file, "PNG") || !file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    // Drawn whole in memory, then written through the checked save: a full
+    // disk is reported as such and the earlier file is kept.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return Status::failure(QStringLiteral("The picture could not be drawn."));
+    return saveFile(path, bytes);
 }
 
 Status CoverageCurvePage::saveSvg(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(exportSize());
-    generator.setViewBox(QRect(QPoint(), exportSize()));
-    generator.setTitle(QStringLiteral("Coverage curve"));
-    QPainter painter;
-    if (!painter.begin(&generator))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
         return Status::failure(QStringLiteral("The picture could not be started."));
-    renderChart(painter, QRectF(QPointF(), exportSize()));
-    painter.end();
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    return {};
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(exportSize());
+        generator.setViewBox(QRect(QPoint(), exportSize()));
+        generator.setTitle(QStringLiteral("Coverage curve"));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return Status::failure(QStringLiteral("The picture could not be started."));
+        renderChart(painter, QRectF(QPointF(), exportSize()));
+        painter.end();
+    }
+    return saveFile(path, bytes);
 }
 
 void CoverageCurvePage::saveAs(const QString &extension)

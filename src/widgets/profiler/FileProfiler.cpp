@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,6 +185,10 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
         progress->setValue(done);
     });
     readProgress = progress;
+    // The store commands given meanwhile (closing this text, say) wait for
+    // the reading and the profile run that follows it.
+    if (storeGate)
+        storeGate->begin();
     readJob->start();
 }
 
@@ -194,6 +199,11 @@ void FileProfiler::document_read(const QString &path, const DocumentContent &con
     if (readJob)
         readJob->deleteLater();
     readJob = nullptr;
+    // The reading's hold on the store ends last: the profile run takes it over.
+    const auto releaseStore = qScopeGuard([this] {
+        if (storeGate)
+            storeGate->finish();
+    });
     if (cancelled) {
         Q_EMIT signalNothingLoaded();
         return;
@@ -210,7 +220,7 @@ void FileProfiler::document_read(const QString &path, const DocumentContent &con
         shownWords = TextWordCounts();
     }
     set_file(path);
-    create_file_profile(path, content.text, true);
+    start_profile(content.text, true);
 }
 
 void FileProfiler::create_file_profile(
@@ -221,6 +231,11 @@ void FileProfiler::create_file_profile(
         refuseBusy();
         return;
     }
+    start_profile(std::move(file_contents), show_profile);
+}
+
+void FileProfiler::start_profile(std::optional<QString> file_contents, bool show_profile)
+{
     const bool inlineMode = !file_contents.has_value();
     recolouring = inlineMode;
     QString contents;

@@ -108,6 +108,9 @@ private:
     QPushButton *pushButtonClearFormat = nullptr;
 
     void set_file(const QString &path);
+    // create_file_profile past its busy check: also run with the store held
+    // by the reading of the file.
+    void start_profile(std::optional<QString> file_contents, bool show_profile);
     // Empties the figures of the selected word.
     void clear_selection_stats();
     void show_profile(const TextProfile &profile);

@@ -18,7 +18,6 @@
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
-
 using namespace tallymere;
 using WidgetFixture::child;
 

@@ -7,8 +7,8 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,7 +202,10 @@ private Q_SLOTS:
         auto *progress = m_view->findChild<QProgressDialog *>();
         QVERIFY(progress);
         QCOMPARE(progress->labelText(), QStringLiteral("Reading other.txt..."));
-        progress->cancel();
+        // The box shows only after a moment; its Cancel button is pressed at once.
+        auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        cancel->click();
         QCOMPARE(nothing.size(), 1);
         QVERIFY(!m_view->isProfilePending());
         QTest::qWait(300);
