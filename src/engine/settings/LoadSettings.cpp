@@ -20,25 +20,23 @@ QString LoadSettings::loadFailedMessage()
 
 bool LoadSettings::load_settings()
 {
-    // The store stays where the program opened it.
-    const QString store = Settings::DB_PATH;
-    const auto resetKeepingStore = [&store] {
-        Settings::reset_to_defaults();
-        Settings::DB_PATH = store;
-    };
-    resetKeepingStore();
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        apply_settings({});
         return true;
-    const Status loaded = SettingsFile::init_load_settings(m_path);
-    if (loaded.ok())
-        return true;
-    Q_EMIT signalWarning(loadFailedMessage() + QLatin1Char('\n') + loaded.error());
-    resetKeepingStore();
-    return false;
+    }
+    const Result<SettingsDict> read = SettingsFile::read_settings_file(m_path);
+    if (!read.ok()) {
+        apply_settings({});
+        Q_EMIT signalWarning(loadFailedMessage() + QLatin1Char('\n') + read.error());
+        return false;
+    }
+    apply_settings(read.value());
+    return true;
 }
 
 void LoadSettings::apply_settings(const SettingsDict &dict)
 {
+    // The store stays where the program opened it.
     const QString store = Settings::DB_PATH;
     Settings::reset_to_defaults();
     Settings::DB_PATH = store;
