@@ -41,6 +41,7 @@ groff-base
 dpkg-dev
 file
 python3-docx
+wordnet-base
 "
 
 missing=""

@@ -1,11 +1,11 @@
 #include "profiling/ProfileRowWriter.h"
 
 #include "profiling/CoverageCounter.h"
+#include "profiling/ListLevels.h"
 #include "profiling/RawStatement.h"
 #include "profiling/RowTagger.h"
 #include "profiling/Utf8Writer.h"
 
-#include "text/AsciiFold.h"
 #include "text/Tokenizer.h"
 
 #include <QHash>
@@ -84,23 +84,7 @@ bool readTaggingTables(SQLite::Database &database, TaggingTables &tables)
     }
 
     // The last stored row of each NOCASE key decides.
-    {
-        SQLite::Statement lists(database, "SELECT type, pos, headword, list_id FROM level_lists ORDER BY rowid");
-        while (lists.executeStep()) {
-            const SQLite::Column type = lists.getColumn(0);
-            const SQLite::Column headword = lists.getColumn(2);
-            ListMatch match;
-            const QVariant pos = StoreConnection::columnValue(lists.getColumn(1));
-            match.hasPos = !pos.isNull();
-            if (match.hasPos)
-                match.pos = pos.toString().toUtf8();
-            match.headword = QByteArray(headword.getText(), headword.getBytes());
-            match.level = lists.getColumn(3).getInt64();
-            QByteArray key;
-            AsciiFold::foldInto(QByteArray(type.getText(), type.getBytes()), key);
-            tables.matches.insert(key, match);
-        }
-    }
+    ListLevels::readMatches(database, tables.matches);
     return true;
 }
 

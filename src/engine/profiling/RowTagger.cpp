@@ -3,7 +3,6 @@
 #include "core/HugePages.h"
 #include "profiling/CoverageCounter.h"
 #include "profiling/Utf8Writer.h"
-#include "text/AsciiFold.h"
 #include "text/Tokenizer.h"
 
 #include <algorithm>
@@ -60,8 +59,7 @@ RowTagger::SeenToken &RowTagger::seenToken(QStringView token)
 
     QByteArray &form = m_scratch[0], &lower = m_scratch[1], &key = m_scratch[2];
     m_writer.encode(token, form);
-    m_writer.encodeLower(token, lower);
-    AsciiFold::foldInto(lower, key);
+    ListLevels::matchKey(m_writer, token, lower, key);
 
     TokenValues &values = m_values.emplace_back();
     values.index = static_cast<quint32>(m_values.size() - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "profiling/ListLevels.h"
 #include "profiling/TaggedText.h"
 #include "profiling/Utf8Writer.h"
 
@@ -23,14 +24,6 @@ namespace tallymere
 
 class CoverageCounter;
 class Tokenizer;
-
-// The level_lists row a token matches, as its profile rows store it.
-struct ListMatch {
-    bool hasPos = false;
-    QByteArray pos; // the column's value as text, in UTF-8
-    QByteArray headword;
-    qint64 level = 0;
-};
 
 // What tagging reads from the store: the profile's default level, which
 // untagged rows take; the tags of each level, as indexes into tagPairs; and the

@@ -1,0 +1,90 @@
+#include "easier/BaseForms.h"
+
+namespace tallymere
+{
+
+namespace
+{
+
+struct Detachment {
+    const char *suffix;
+    const char *ending;
+    Inflection inflection;
+};
+
+constexpr Detachment kNounRules[] = {
+    { "s", "", Inflection::S },
+    { "ses", "s", Inflection::S },
+    { "xes", "x", Inflection::S },
+    { "zes", "z", Inflection::S },
+    { "ches", "ch", Inflection::S },
+    { "shes", "sh", Inflection::S },
+    { "men", "man", Inflection::S },
+    { "ies", "y", Inflection::S },
+};
+constexpr Detachment kVerbRules[] = {
+    { "s", "", Inflection::S },
+    { "ies", "y", Inflection::S },
+    { "es", "e", Inflection::S },
+    { "es", "", Inflection::S },
+    { "ed", "e", Inflection::Ed },
+    { "ed", "", Inflection::Ed },
+    { "ing", "e", Inflection::Ing },
+    { "ing", "", Inflection::Ing },
+};
+constexpr Detachment kAdjectiveRules[] = {
+    { "er", "", Inflection::Er },
+    { "est", "", Inflection::Est },
+    { "er", "e", Inflection::Er },
+    { "est", "e", Inflection::Est },
+};
+
+QList<Detachment> rulesOf(WordNetPos pos)
+{
+    switch (pos) {
+    case WordNetPos::Noun:
+        return QList<Detachment>(std::begin(kNounRules), std::end(kNounRules));
+    case WordNetPos::Verb:
+        return QList<Detachment>(std::begin(kVerbRules), std::end(kVerbRules));
+    case WordNetPos::Adjective:
+        return QList<Detachment>(std::begin(kAdjectiveRules), std::end(kAdjectiveRules));
+    case WordNetPos::Adverb:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QList<BaseForm> base_forms(const WordNetDatabase &database, QByteArrayView form)
+{
+    QList<BaseForm> found;
+    if (form.isEmpty())
+        return found;
+    for (int p = 0; p < kWordNetPosCount; ++p) {
+        const auto pos = static_cast<WordNetPos>(p);
+        const qsizetype first = found.size();
+        const auto add = [&](const QByteArray &lemma, Inflection inflection) {
+            for (qsizetype i = first; i < found.size(); ++i) {
+                if (found.at(i).lemma == lemma)
+                    return;
+            }
+            if (database.hasLemma(pos, lemma))
+                found.append({ pos, lemma, inflection });
+        };
+        add(form.toByteArray(), Inflection::None);
+        for (const QByteArray &base : database.exceptions(pos, form))
+            add(base, Inflection::None);
+        // A noun ending in -ss is no plural, and a word of two letters has no suffix to detach.
+        if (form.size() <= 2 || (pos == WordNetPos::Noun && form.endsWith("ss")))
+            continue;
+        for (const Detachment &rule : rulesOf(pos)) {
+            const QByteArrayView suffix(rule.suffix);
+            if (form.size() > suffix.size() && form.endsWith(suffix))
+                add(form.first(form.size() - suffix.size()).toByteArray() + rule.ending, rule.inflection);
+        }
+    }
+    return found;
+}
+
+} // namespace tallymere

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "easier/WordNetDatabase.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+namespace tallymere
+{
+
+// The regular inflection a base-form rule detached from a word form.
+enum class Inflection { None, S, Ed, Ing, Er, Est };
+
+// One base form of a word form in one part of speech.
+struct BaseForm {
+    WordNetPos pos = WordNetPos::Noun;
+    QByteArray lemma;
+    Inflection inflection = Inflection::None;
+};
+
+// The base forms of a lower-case word form (UTF-8, "_" between the words of a
+// collocation) that the database's index holds, part of speech by part of
+// speech: the form itself, the bases of the exception list, then the forms
+// left by detaching each regular suffix of the part of speech and adding its
+// ending (nouns: -s, -ses, -xes, -zes, -ches, -shes, -men, -ies; verbs: -s,
+// -ies, -es, -ed, -ing; adjectives: -er, -est). Each lemma comes once per part
+// of speech.
+QList<BaseForm> base_forms(const WordNetDatabase &database, QByteArrayView form);
+
+} // namespace tallymere

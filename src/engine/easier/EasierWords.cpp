@@ -1,0 +1,90 @@
+#include "easier/EasierWords.h"
+
+#include "core/CodePointOrder.h"
+#include "text/LevelLabels.h"
+
+#include <QHash>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+
+namespace tallymere
+{
+
+Result<QList<EasierType>> compute_easier_words(
+    StoreConnection &connection, const QStringList &targetPaths, bool ignoreCase, const EasierWordFinder &finder)
+{
+    using Found = Result<QList<EasierType>>;
+    QList<EasierType> types;
+    try {
+        SQLite::Database &db = connection.db();
+        SQLite::Statement outLevel(db, "SELECT MAX(level) FROM level_colors");
+        if (!outLevel.executeStep() || outLevel.getColumn(0).isNull())
+            return types;
+        const qint64 ignoreLevel = outLevel.getColumn(0).getInt64() - 1;
+
+        const std::string sql = std::string("SELECT ") + (ignoreCase ? "token_lc" : "token")
+            + ", level, COUNT(*) FROM profile WHERE file_id IN (SELECT file_id FROM file_ids WHERE file_path = ?1) "
+              "AND file_offset > 0 AND level >= ?2 AND level <> ?3 GROUP BY 1, 2";
+        SQLite::Statement counts(db, sql);
+        QHash<QString, qsizetype> index;
+        QStringList seen;
+        for (const QString &path : targetPaths) {
+            if (seen.contains(path))
+                continue;
+            seen.append(path);
+            counts.reset();
+            counts.bind(1, path.toStdString());
+            counts.bind(2, static_cast<int64_t>(std::max(0, finder.knownLevels())));
+            counts.bind(3, static_cast<int64_t>(ignoreLevel));
+            while (counts.executeStep()) {
+                const QString type = QString::fromUtf8(counts.getColumn(0).getText());
+                auto known = index.constFind(type);
+                if (known == index.constEnd()) {
+                    known = index.insert(type, types.size());
+                    types.append({ type, counts.getColumn(1).getInt64(), 0, {} });
+                }
+                types[*known].frequency += counts.getColumn(2).getInt64();
+            }
+        }
+    } catch (const std::exception &error) {
+        return Found::failure(storeErrorText(error));
+    }
+    std::sort(types.begin(), types.end(), [](const EasierType &a, const EasierType &b) {
+        if (a.frequency != b.frequency)
+            return a.frequency > b.frequency;
+        return codePointLess(a.type, b.type);
+    });
+    for (EasierType &type : types) {
+        Result<EasierWord> easier = finder.find(type.type);
+        if (!easier.ok())
+            return Found::failure(easier.error());
+        type.easier = std::move(easier).value();
+    }
+    return types;
+}
+
+QString candidate_label(const EasierCandidate &candidate)
+{
+    return candidate.word + QStringLiteral(" (") + LevelLabels::listNumber(static_cast<int>(candidate.level))
+        + QLatin1Char(')');
+}
+
+TextRows easier_words_rows(const QList<EasierType> &types, int most)
+{
+    TextRows rows;
+    QStringList header { QStringLiteral("type"), QStringLiteral("frequency"), QStringLiteral("base form") };
+    for (int i = 1; i <= most; ++i)
+        header.append(QStringLiteral("candidate %1").arg(i));
+    rows.append(header);
+    for (const EasierType &type : types) {
+        QStringList row { type.type, QString::number(type.frequency), type.easier.baseForm };
+        for (qsizetype i = 0; i < type.easier.candidates.size() && i < most; ++i)
+            row.append(candidate_label(type.easier.candidates.at(i)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace tallymere

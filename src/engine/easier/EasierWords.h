@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/Result.h"
+#include "easier/EasierWordFinder.h"
+#include "formats/TableFormats.h"
+#include "store/StoreConnection.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace tallymere
+{
+
+// One type of the target texts above the known levels, with its simpler words.
+struct EasierType {
+    QString type; // as the profile counts it: lower-cased when lower-casing is on
+    qint64 level = 0;
+    qint64 frequency = 0;
+    EasierWord easier;
+};
+
+// The types of the target texts' stored rows whose level is not below the
+// finder's known levels (the lists above them and the out-of-list level; the
+// ignore list is known), grouped by token_lc when ignoreCase is true, else by
+// token, by frequency descending and then code point order, each with the
+// finder's simpler words. A target path not in the registry adds nothing.
+// Fails with the store's message or the database's.
+Result<QList<EasierType>> compute_easier_words(
+    StoreConnection &connection, const QStringList &targetPaths, bool ignoreCase, const EasierWordFinder &finder);
+
+// How a candidate is listed: its words and its list's number, "look at (1)".
+QString candidate_label(const EasierCandidate &candidate);
+
+// The table of the types, the header first: type, frequency, base form, then
+// up to most candidates, one cell each.
+TextRows easier_words_rows(const QList<EasierType> &types, int most);
+
+} // namespace tallymere

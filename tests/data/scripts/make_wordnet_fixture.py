@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the small lexical database of tests/data/wordnet in the documented
+format of the WordNet 3.0 database files (index.POS, data.POS, POS.exc): a
+dozen synsets made up for the tests, with the byte offsets worked out here.
+
+Run from the top of the tree: python3 tests/data/scripts/make_wordnet_fixture.py
+"""
+import os
+
+HEADER = ("  1 A made-up lexical database for Tallymere's tests, in the documented\n"
+          "  2 format of the WordNet 3.0 database files.\n"
+          "  3 \n")
+
+# Per part of speech: (key, lex file, ss_type, [(word, lex id)], [(symbol, target key)], gloss).
+# Lines are written in this order, so the file order is not the sense order.
+SYNSETS = {
+    "verb": [
+        ("probe", 31, "v", [("scrutinize", 1), ("probe", 0)], [("@", "examine")], "question closely"),
+        ("scrutinize", 39, "v", [("scrutinize", 0), ("scrutinise", 0), ("inspect", 0)], [("@", "examine")],
+         "examine carefully"),
+        ("examine", 39, "v", [("examine", 0), ("look_at", 0), ("check", 0)], [("@", "perceive")],
+         "look at attentively"),
+        ("perceive", 39, "v", [("perceive", 0), ("see", 0)], [], "become aware of"),
+    ],
+    "noun": [
+        ("device", 6, "n", [("device", 0)], [], "an instrument"),
+        ("computer_mouse", 6, "n", [("mouse", 0), ("computer_mouse", 0)], [("@", "device")], "a hand-operated device"),
+        ("rodent", 5, "n", [("rodent", 0), ("gnawer", 0)], [("@", "animal")], "a gnawing animal"),
+        ("animal", 3, "n", [("animal", 0), ("beast", 0)], [], "a living organism"),
+        ("mouse", 5, "n", [("mouse", 0)], [("@", "rodent")], "a small rodent"),
+        ("dog", 5, "n", [("dog", 0), ("domestic_dog", 0)], [("@", "animal")], "a domesticated canine"),
+    ],
+    "adj": [
+        ("huge", 0, "a", [("huge", 0), ("immense", 0), ("vast(p)", 0)], [], "unusually great in size"),
+        ("large", 0, "a", [("large", 0), ("big", 0)], [], "above average in size"),
+    ],
+    "adv": [
+        ("quickly", 2, "r", [("quickly", 0), ("speedily", 0)], [], "with speed"),
+    ],
+}
+
+# Per part of speech: lemma -> ([synset keys in sense order], tagged senses).
+INDEX = {
+    "verb": {
+        "check": (["examine"], 5),
+        "examine": (["examine"], 4),
+        "inspect": (["scrutinize"], 3),
+        "look_at": (["examine"], 2),
+        "perceive": (["perceive"], 1),
+        "probe": (["probe"], 0),
+        "scrutinise": (["scrutinize"], 0),
+        "scrutinize": (["scrutinize", "probe"], 2),
+        "see": (["perceive"], 8),
+    },
+    "noun": {
+        "animal": (["animal"], 5),
+        "beast": (["animal"], 0),
+        "computer_mouse": (["computer_mouse"], 0),
+        "device": (["device"], 3),
+        "dog": (["dog"], 6),
+        "domestic_dog": (["dog"], 0),
+        "gnawer": (["rodent"], 0),
+        "mouse": (["mouse", "computer_mouse"], 2),
+        "rodent": (["rodent"], 1),
+    },
+    "adj": {
+        "big": (["large"], 2),
+        "huge": (["huge"], 1),
+        "immense": (["huge"], 0),
+        "large": (["large"], 3),
+        "vast": (["huge"], 0),
+    },
+    "adv": {
+        "quickly": (["quickly"], 1),
+        "speedily": (["quickly"], 0),
+    },
+}
+
+EXCEPTIONS = {
+    "noun": ["mice mouse"],
+    "verb": ["saw see"],
+    "adj": ["bigger big", "biggest big"],
+}
+
+POS_LETTER = {"noun": "n", "verb": "v", "adj": "a", "adv": "r"}
+
+
+def pointer_pos(key):
+    for pos, synsets in SYNSETS.items():
+        if any(s[0] == key for s in synsets):
+            return pos
+    raise KeyError(key)
+
+
+def data_line(synset, offsets):
+    key, lex, ss_type, words, pointers, gloss = synset
+    fields = ["%08d" % offsets[key], "%02d" % lex, ss_type, "%02x" % len(words)]
+    for word, lex_id in words:
+        fields += [word, "%x" % lex_id]
+    fields.append("%03d" % len(pointers))
+    for symbol, target in pointers:
+        pos = pointer_pos(target)
+        fields += [symbol, "%08d" % offsets[target], POS_LETTER[pos], "0000"]
+    if ss_type == "v":
+        fields += ["01", "+", "08", "00"]
+    return " ".join(fields) + " | " + gloss + "  \n"
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wordnet")
+    os.makedirs(out, exist_ok=True)
+    # Every offset is 8 digits wide, so the lines' lengths do not depend on the
+    # offsets: lay the lines out once with zeros, then write them.
+    offsets = {}
+    for pos, synsets in SYNSETS.items():
+        at = len(HEADER.encode())
+        zero = {s[0]: 0 for ss in SYNSETS.values() for s in ss}
+        for synset in synsets:
+            offsets[synset[0]] = at
+            at += len(data_line(synset, zero).encode())
+    for pos, synsets in SYNSETS.items():
+        with open(os.path.join(out, "data." + pos), "w", newline="\n") as f:
+            f.write(HEADER)
+            for synset in synsets:
+                f.write(data_line(synset, offsets))
+        with open(os.path.join(out, "index." + pos), "w", newline="\n") as f:
+            f.write(HEADER)
+            for lemma in sorted(INDEX[pos]):
+                keys, tagged = INDEX[pos][lemma]
+                symbols = sorted({sym for k in keys for s in synsets if s[0] == k for sym, _ in s[4]})
+                fields = [lemma, POS_LETTER[pos], str(len(keys)), str(len(symbols))] + symbols
+                fields += [str(len(keys)), str(tagged)] + ["%08d" % offsets[k] for k in keys]
+                f.write(" ".join(fields) + "  \n")
+        if pos in EXCEPTIONS:
+            with open(os.path.join(out, pos + ".exc"), "w", newline="\n") as f:
+                for line in EXCEPTIONS[pos]:
+                    f.write(line + " \n")
+
+
+main()
