@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "EasierCommand.h"
 #include "ExportListsCommand.h"
 #include "GoalsCommand.h"
 #include "ProfileCommand.h"
@@ -20,7 +21,8 @@ QList<const CliCommand *> Cli::commands()
     static const ValidateCommand validate;
     static const ExportListsCommand exportLists;
     static const GoalsCommand goals;
-    return { &profile, &stats, &validate, &exportLists, &goals };
+    static const EasierCommand easier;
+    return { &profile, &stats, &validate, &exportLists, &goals, &easier };
 }
 
 QString Cli::usage()

@@ -20,6 +20,7 @@
     X(int, DEFAULT_TAB, 0)                                                                                             \
     X(int, DEFAULT_SETTING_ROW, 0)                                                                                     \
     X(QString, NATION_FORMAT, QStringLiteral("auto"))                                                                  \
+    X(QString, WORDNET_FOLDER, QStringLiteral("/usr/share/wordnet"))                                                   \
     X(LevelColorPairs, level_color_pairs,                                                                              \
         (LevelColorPairs {                                                                                             \
             { 0, QStringLiteral("red") }, { 1, QStringLiteral("blue") }, { 2, QStringLiteral("green") } }))

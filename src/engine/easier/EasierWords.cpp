@@ -36,7 +36,8 @@ Result<QList<EasierType>> compute_easier_words(
             seen.append(path);
             counts.reset();
             counts.bind(1, path.toStdString());
-            counts.bind(2, static_cast<int64_t>(std::max(0, finder.knownLevels())));
+            // With more lists known than loaded, the words in no list are still above them.
+            counts.bind(2, std::clamp<int64_t>(finder.knownLevels(), 0, ignoreLevel));
             counts.bind(3, static_cast<int64_t>(ignoreLevel));
             while (counts.executeStep()) {
                 const QString type = QString::fromUtf8(counts.getColumn(0).getText());

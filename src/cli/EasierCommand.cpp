@@ -1,0 +1,141 @@
+#include "EasierCommand.h"
+
+#include "CliSupport.h"
+#include "ListOptions.h"
+
+#include "config/Settings.h"
+#include "easier/EasierWords.h"
+#include "easier/WordNetDatabase.h"
+#include "formats/TableFormats.h"
+#include "statistics/StatsUpdate.h"
+
+namespace tallymere
+{
+
+namespace
+{
+
+// Reports the texts that cannot be read on standard error.
+class UnreadableReport : public StatsUpdateObserver
+{
+public:
+    UnreadableReport(QTextStream &err, QString prefix)
+        : m_err(err)
+        , m_prefix(std::move(prefix))
+    {
+    }
+    void unreadable(const QString &path, const QString &error) override
+    {
+        m_err << m_prefix << QStringLiteral("cannot read '%1': ").arg(path) << error << '\n';
+    }
+
+private:
+    QTextStream &m_err;
+    QString m_prefix;
+};
+
+} // namespace
+
+QString EasierCommand::summary() const
+{
+    return QStringLiteral("List simpler words for the words above the known lists.");
+}
+
+void EasierCommand::addOptions(QCommandLineParser &parser) const
+{
+    ListOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("known"), QString(), QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(QStringLiteral("max"), QString(), QStringLiteral("K")));
+    parser.addOption(QCommandLineOption(QStringLiteral("wordnet"), QString(), QStringLiteral("FOLDER")));
+}
+
+QString EasierCommand::usage() const
+{
+    return QStringLiteral(
+               "Usage: tallymere-cli easier [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
+               "                            [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
+               "                            [--store FILE] [--settings FILE] [--known N] [--max K]\n"
+               "                            [--wordnet FOLDER] TEXT...\n\n"
+               "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
+               "merged, in natural order) and writes a tab-separated table to standard output: a\n"
+               "header, then each type above lists 1 to N (in a later list or in no list; ignored\n"
+               "words are known) by descending frequency, its frequency, its base form in WordNet\n"
+               "and up to K simpler words as \"word (level)\": the other words of its senses, by\n"
+               "sense frequency, then those of the more general senses, each kept when all its\n"
+               "words lie in lists 1 to N.\n\n"
+               "Options:\n")
+        + ListOptions::helpText()
+        + QStringLiteral("  --known N                Lists 1 to N are known (default 2; 0: none).\n"
+                         "  --max K                  At most K simpler words for a type (default 5).\n"
+                         "  --wordnet FOLDER         The folder of the WordNet 3.0 database files\n"
+                         "                           (default /usr/share/wordnet).\n"
+                         "  -h, --help               Show this help and exit.\n\n"
+                         "Exit status: 0 on success, 1 when WordNet, a text or a level list could not be\n"
+                         "read, 2 on a usage error.\n");
+}
+
+int EasierCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
+{
+    ListOptions lists = ListOptions::read(parser);
+    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
+        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
+            << '\n';
+        return ExitFailure;
+    }
+    if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
+        return usageError(err, fault);
+
+    const auto count = [&](const QString &option, int fallback, int &value) {
+        if (!parser.isSet(option)) {
+            value = fallback;
+            return true;
+        }
+        bool ok = false;
+        value = parser.value(option).toInt(&ok);
+        return ok && value >= 0;
+    };
+    int known = 0, most = 0;
+    if (!count(QStringLiteral("known"), 2, known))
+        return usageError(err, QStringLiteral("--known takes a number of lists from 0"));
+    if (!count(QStringLiteral("max"), 5, most))
+        return usageError(err, QStringLiteral("--max takes a number of words from 0"));
+
+    const QString folder
+        = parser.isSet(QStringLiteral("wordnet")) ? parser.value(QStringLiteral("wordnet")) : Settings::WORDNET_FOLDER;
+    const auto database = WordNetDatabase::open(folder);
+    if (!database.ok()) {
+        err << prefix() << database.error() << '\n';
+        return ExitFailure;
+    }
+
+    const QStringList texts = parser.positionalArguments();
+    CliSupport::applyListOptions(name(), lists, false, err);
+    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
+    Settings::TARGET_FILES_PATHS = targets;
+
+    QTemporaryDir storeDir;
+    StoreLock storeLock;
+    bool listUnreadable = false;
+    const std::unique_ptr<StoreConnection> connection
+        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    if (!connection)
+        return ExitFailure;
+
+    UnreadableReport report(err, prefix());
+    const ListReadErrors unreadable = profile_target_texts(*connection, targets, Settings::TOKEN_DEFINITION, &report);
+    Result<ListLevels> levels = ListLevels::read(*connection);
+    if (!levels.ok()) {
+        err << prefix() << levels.error() << '\n';
+        return ExitFailure;
+    }
+    const EasierWordFinder finder(database.value(), std::move(levels).value(), known);
+    const Result<QList<EasierType>> types = compute_easier_words(*connection, targets, Settings::IGNORE_CASE, finder);
+    if (!types.ok()) {
+        err << prefix() << types.error() << '\n';
+        return ExitFailure;
+    }
+    out << tsvText(easier_words_rows(types.value(), most));
+    return unreadable.isEmpty() && !listUnreadable ? ExitOk : ExitFailure;
+}
+
+} // namespace tallymere
