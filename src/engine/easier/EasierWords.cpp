@@ -88,4 +88,19 @@ TextRows easier_words_rows(const QList<EasierType> &types, int most)
     return rows;
 }
 
+Status add_simpler_words(OffListTriage &triage, const EasierWordFinder &finder, int most)
+{
+    triage.hasSimplerWords = true;
+    for (OffListType &type : triage.types) {
+        const Result<EasierWord> easier = finder.find(type.type);
+        if (!easier.ok())
+            return Status::failure(easier.error());
+        QStringList labels;
+        for (qsizetype i = 0; i < easier->candidates.size() && i < most; ++i)
+            labels.append(candidate_label(easier->candidates.at(i)));
+        type.simplerWords = labels.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
 } // namespace tallymere

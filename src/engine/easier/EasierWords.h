@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "easier/EasierWordFinder.h"
 #include "formats/TableFormats.h"
+#include "goals/OffListTriage.h"
 #include "store/StoreConnection.h"
 
 #include <QList>
@@ -34,5 +35,10 @@ QString candidate_label(const EasierCandidate &candidate);
 // The table of the types, the header first: type, frequency, base form, then
 // up to most candidates, one cell each.
 TextRows easier_words_rows(const QList<EasierType> &types, int most);
+
+// Gives every off-list type of the triage up to most simpler words, as
+// "word (level)" joined by ", ", and marks the triage as having them; fails
+// with the database's message, leaving the words found before.
+Status add_simpler_words(OffListTriage &triage, const EasierWordFinder &finder, int most);
 
 } // namespace tallymere

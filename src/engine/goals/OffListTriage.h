@@ -17,6 +17,8 @@ struct OffListType {
     // with a capital letter (in the text's own spelling).
     qint64 midSentence = 0;
     qint64 capitalised = 0;
+    // The simpler words found for it, as "word (level)" joined by ", ".
+    QString simplerWords;
 
     // The share, in percent, of the occurrences within sentences that are
     // capitalised; none for a type met only at sentence starts.
@@ -33,6 +35,10 @@ struct OffListType {
 // then code point.
 struct OffListTriage {
     QList<OffListType> types;
+    // Whether the simpler words were looked up (the table then has their
+    // column), and what kept them from being found, if anything.
+    bool hasSimplerWords = false;
+    QString simplerWordsError;
 };
 
 } // namespace tallymere

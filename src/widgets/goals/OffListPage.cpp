@@ -20,6 +20,7 @@ namespace tallymere
 namespace
 {
 constexpr int kTypeColumn = 1;
+constexpr int kSimplerColumn = 6;
 // The role the proxy sorts by: numbers as numbers, an empty share below every share.
 constexpr int kSortRole = Qt::UserRole + 1;
 } // namespace
@@ -123,11 +124,18 @@ void OffListPage::setTriage(const OffListTriage &triage)
                 break;
             }
             item->setData(key, kSortRole);
-            if (c != kTypeColumn)
+            if (c != kTypeColumn && c != kSimplerColumn)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
         }
         m_model->appendRow(items);
+    }
+    // Without the lexical database the column stays empty and says why.
+    if (triage.hasSimplerWords) {
+        if (QStandardItem *header = m_model->horizontalHeaderItem(kSimplerColumn))
+            header->setToolTip(triage.simplerWordsError.isEmpty()
+                    ? QStringLiteral("Words within lists 1 and 2 that could replace the word")
+                    : triage.simplerWordsError);
     }
     // The engine's order is the rank's.
     m_view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);

@@ -22,9 +22,10 @@ public:
     // Waits for a run still under way.
     ~OffListRun() override;
 
-    // Starts the triage of the target texts in the store at storePath; false
-    // when a run is already under way.
-    bool start(const QString &storePath, const QStringList &targetPaths, bool ignoreCase);
+    // Starts the triage of the target texts in the store at storePath, with
+    // the simpler words of the lexical database in wordNetFolder for each type;
+    // false when a run is already under way.
+    bool start(const QString &storePath, const QStringList &targetPaths, bool ignoreCase, const QString &wordNetFolder);
     bool isRunning() const { return m_running; }
 
 Q_SIGNALS:

@@ -38,8 +38,8 @@ void MainWindow::connect_off_list_commands()
     connect(offListPage, &OffListPage::signalSaveAsList, this, &MainWindow::save_off_list);
     connect(offListRun, &OffListRun::signalFinished, this, [this](const OffListTriage &triage, const QString &error) {
         offListPage->setTriage(triage);
-        offListPage->setStatus(
-            error.isEmpty() ? QString() : QStringLiteral("The off-list words could not be read: ") + error);
+        offListPage->setStatus(error.isEmpty() ? triage.simplerWordsError
+                                               : QStringLiteral("The off-list words could not be read: ") + error);
         storeWork().finish();
     });
 }
@@ -57,7 +57,7 @@ void MainWindow::refresh_off_list()
             }
             offListPage->setStatus(QStringLiteral("Reading the off-list words..."));
             storeWork().begin();
-            if (!offListRun->start(Settings::DB_PATH, targets, Settings::IGNORE_CASE))
+            if (!offListRun->start(Settings::DB_PATH, targets, Settings::IGNORE_CASE, Settings::WORDNET_FOLDER))
                 storeWork().finish();
         },
         QStringLiteral("offList"));

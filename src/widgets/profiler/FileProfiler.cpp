@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -82,14 +83,20 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     pushButtonIgnore->setObjectName(QStringLiteral("pushButtonIgnore"));
     pushButtonIgnore->setEnabled(false);
     grid->addWidget(pushButtonIgnore, 3, 0, 1, 2);
-    grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 4, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Simpler words"), right), 4, 0, 1, 2);
+    listWidgetSimplerWords = new QListWidget(right);
+    listWidgetSimplerWords->setObjectName(QStringLiteral("listWidgetSimplerWords"));
+    listWidgetSimplerWords->setAccessibleName(QStringLiteral("Simpler words"));
+    listWidgetSimplerWords->setWordWrap(true);
+    grid->addWidget(listWidgetSimplerWords, 5, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 6, 0, 1, 2);
     listWidgetIgnoreWords = new WidgetListWidgetCopyAll(right);
     listWidgetIgnoreWords->setObjectName(QStringLiteral("listWidgetIgnoreWords"));
     listWidgetIgnoreWords->setAccessibleName(QStringLiteral("Extra Ignore Words"));
-    grid->addWidget(listWidgetIgnoreWords, 5, 0, 1, 2);
+    grid->addWidget(listWidgetIgnoreWords, 7, 0, 1, 2);
     pushButtonIgnoreClear = new QPushButton(QStringLiteral("Clear Selected"), right);
     pushButtonIgnoreClear->setObjectName(QStringLiteral("pushButtonIgnoreClear"));
-    grid->addWidget(pushButtonIgnoreClear, 6, 0, 1, 2);
+    grid->addWidget(pushButtonIgnoreClear, 8, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 1);
@@ -114,6 +121,9 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     connect(pushButtonIgnoreClear, &QPushButton::clicked, this, &FileProfiler::clear_ignore_list_extras);
     connect(pushButtonClearFormat, &QPushButton::clicked, this, &FileProfiler::clear_format);
     connect(pushButtonStart, &QPushButton::clicked, this, [this] { create_file_profile(); });
+    // Double-click or Enter.
+    connect(listWidgetSimplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
+    connect(textEditor, &TextEditor::signalWordReplacementUndone, this, [this] { create_file_profile(); });
 
     const int appSize = QApplication::font().pointSize();
     textEditor->set_text_edit_font_size(appSize < 1 ? 10 : appSize);
@@ -236,6 +246,8 @@ void FileProfiler::create_file_profile(
 
 void FileProfiler::start_profile(std::optional<QString> file_contents, bool show_profile)
 {
+    // The lists may have changed since the simpler words' levels were read.
+    simplerLevelsStale = true;
     const bool inlineMode = !file_contents.has_value();
     recolouring = inlineMode;
     QString contents;
@@ -397,6 +409,7 @@ void FileProfiler::clear_selection_stats()
     labelTextSelectionLevel->clear();
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     pushButtonIgnore->setEnabled(false);
+    listWidgetSimplerWords->clear();
 }
 
 QString FileProfiler::text() const

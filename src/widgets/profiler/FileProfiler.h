@@ -3,6 +3,7 @@
 #include "core/StoreWorkGate.h"
 #include "documents/DocumentReader.h"
 #include "documents/DocxWriter.h"
+#include "easier/EasierWordFinder.h"
 #include "profiler/DocumentReadJob.h"
 #include "profiling/ProfileText.h"
 #include "profiling/TextWordCounts.h"
@@ -15,6 +16,8 @@
 #include <optional>
 
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
@@ -69,6 +72,12 @@ public:
     void clear_ignore_list_extras();
     void addPastedIgnoreWords(const QString &text);
     void update_file_stats();
+    // Fills the "Simpler words" list for the selected word as the text spells
+    // it, when its level is above the known lists; empties it otherwise.
+    void update_simpler_words(const QString &word, std::optional<int> level, int outLevel);
+    // Replaces the selected word with the simpler word of the item, in one
+    // undo step, and profiles the text again.
+    void replace_with_simpler_word(QListWidgetItem *item);
     // The context menu of the text edit for the current selection; none when
     // the level colour table is empty.
     QMenu *build_context_menu();
@@ -102,6 +111,7 @@ private:
     QLabel *labelTextSelectionCount = nullptr;
     QLabel *labelTextSelectionLevel = nullptr;
     QPushButton *pushButtonIgnore = nullptr;
+    QListWidget *listWidgetSimplerWords = nullptr;
     WidgetListWidgetCopyAll *listWidgetIgnoreWords = nullptr;
     QPushButton *pushButtonIgnoreClear = nullptr;
     QPushButton *pushButtonStart = nullptr;
@@ -125,6 +135,18 @@ private:
     // Runs a command on the store now, or once the profile run ends.
     void whenStoreFree(std::function<void()> command, const QString &key = QString());
     bool storeBusy() const;
+
+    // The simpler words' database, opened once from WORDNET_FOLDER (again when
+    // the setting changes), and its finder over the levels of the store's
+    // lists, read again after every profile run.
+    std::shared_ptr<const WordNetDatabase> wordNet;
+    QString wordNetFolder;
+    QString wordNetError;
+    std::optional<EasierWordFinder> simplerFinder;
+    bool simplerLevelsStale = true;
+    // The finder, made when needed; none, with the message to show, without the
+    // database or while the store is held by a profile run.
+    const EasierWordFinder *simpler_word_finder(QString &message);
 
     // The word counts of the text shown, from its last profile.
     TextWordCounts shownWords;

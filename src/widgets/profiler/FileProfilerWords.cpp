@@ -50,6 +50,7 @@ void FileProfiler::update_file_stats()
     QString word = firstWordOf(textEditor->selected_text());
     if (word.isEmpty())
         return;
+    const QString spelled = word;
     if (Settings::IGNORE_CASE)
         word = UnicodeLowerCase::lower(word);
 
@@ -70,6 +71,7 @@ void FileProfiler::update_file_stats()
     for (const LevelColorPair &pair : Settings::level_color_pairs)
         outLevel = std::max(outLevel, pair.first);
     labelTextSelectionLevel->setText(LevelLabels::selectionLabel(item.level, outLevel));
+    update_simpler_words(spelled, item.level, outLevel);
 
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     const bool addable = item.level && *item.level == outLevel;

@@ -50,6 +50,7 @@ TextEditor::TextEditor(QWidget *parent)
 
     textEdit = new QTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->installEventFilter(this);
     documentBuilder = new TaggedTextDocumentBuilder(this);
     connect(documentBuilder, &TaggedTextDocumentBuilder::built, this, [this](QTextDocument *document) {
         set_tagged_document(document, true);
@@ -74,7 +75,7 @@ TextEditor::TextEditor(QWidget *parent)
     connect(toolbar, &Toolbar::cutRequested, textEdit, &QTextEdit::cut);
     connect(toolbar, &Toolbar::copyRequested, textEdit, &QTextEdit::copy);
     connect(toolbar, &Toolbar::pasteRequested, textEdit, &QTextEdit::paste);
-    connect(toolbar, &Toolbar::undoRequested, textEdit, &QTextEdit::undo);
+    connect(toolbar, &Toolbar::undoRequested, this, &TextEditor::undo);
     connect(toolbar, &Toolbar::redoRequested, textEdit, &QTextEdit::redo);
     connect(toolbar, &Toolbar::fontSizeStepRequested, this, &TextEditor::change_text_edit_font_size);
     connect(toolbar, &Toolbar::searchRequested, this, &TextEditor::search_text_edit);
@@ -160,6 +161,8 @@ QFont TextEditor::tagged_text_font() const
 void TextEditor::show_tagged_text(
     const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
+    if (!keepPlace)
+        word_replacements.clear();
     documentBuilder->cancel();
     end_preview();
     const QFont font = tagged_text_font();
@@ -175,6 +178,8 @@ void TextEditor::show_tagged_text(
 void TextEditor::show_tagged_text_later(
     const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
+    if (!keepPlace)
+        word_replacements.clear();
     // A short text is built at once.
     constexpr qsizetype previewRows = 20000;
     if (tagged.rows.size() <= previewRows) {
@@ -265,6 +270,7 @@ void TextEditor::clear_format()
 
 void TextEditor::clear_all()
 {
+    word_replacements.clear();
     documentBuilder->cancel();
     end_preview();
     textEdit->clear();
@@ -334,7 +340,7 @@ void TextEditor::select_all()
 
 void TextEditor::add_edit_actions(QMenu *menu)
 {
-    menu->addAction(QStringLiteral("Undo"), textEdit, &QTextEdit::undo);
+    menu->addAction(QStringLiteral("Undo"), this, &TextEditor::undo);
     menu->addAction(QStringLiteral("Redo"), textEdit, &QTextEdit::redo);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Cut"), textEdit, &QTextEdit::cut);

@@ -68,6 +68,14 @@ public:
     // Adds the text edit's own commands (undo, redo, cut, copy, paste, delete,
     // select all) to a context menu.
     void add_edit_actions(QMenu *menu);
+    // Replaces the first word of the selection (leading whitespace skipped, cut
+    // at the next whitespace) with text in one undo step and selects it; false
+    // when the selection holds no word.
+    bool replace_selected_word(const QString &text);
+    // Undoes the last edit of the text. Once the text has been coloured anew
+    // (which gives the editor a new document), the word replacements made
+    // before are still undone, the last first, each in one step.
+    void undo();
 
 Q_SIGNALS:
     void signalOpenFile();
@@ -75,6 +83,11 @@ Q_SIGNALS:
     void signalCreateContextMenu(const QPoint &pos);
     void signalUpdateFileStats();
     void signalTaggedTextShown();
+    // undo took back a word replacement of an earlier document.
+    void signalWordReplacementUndone();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The font and text colour the coloured text is built in.
@@ -95,6 +108,15 @@ private:
     bool showing_preview = false;
     bool read_only_before_preview = false;
     Qt::TextInteractionFlags interaction_before_preview;
+
+    // The word replacements of the text shown, for undo once the text's
+    // document has been replaced by its colouring.
+    struct WordReplacement {
+        int position = 0;
+        QString replaced;
+        QString inserted;
+    };
+    QList<WordReplacement> word_replacements;
 };
 
 } // namespace tallymere

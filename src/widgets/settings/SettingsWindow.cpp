@@ -138,6 +138,12 @@ QWidget *SettingsWindow::buildWordPage()
     grid->addWidget(radioButtonCaseSensitive, 1, 1);
     grid->addWidget(radioButtonCaseInsensitive, 1, 2);
     grid->addItem(horizontalSpacer(), 1, 3);
+    // Where the simpler words come from.
+    lineEditWordNetFolder = new QLineEdit(group);
+    lineEditWordNetFolder->setObjectName(QStringLiteral("lineEditWordNetFolder"));
+    lineEditWordNetFolder->setToolTip(QStringLiteral("The folder of the WordNet 3.0 database files"));
+    grid->addWidget(new QLabel(QStringLiteral("WordNet folder"), group), 2, 0);
+    grid->addWidget(lineEditWordNetFolder, 2, 1, 1, 3);
     return pageWith(group);
 }
 
@@ -156,6 +162,7 @@ void SettingsWindow::bindSignals()
 void SettingsWindow::fillWidgets()
 {
     lineEditTokenDefinition->setText(Settings::TOKEN_DEFINITION);
+    lineEditWordNetFolder->setText(Settings::WORDNET_FOLDER);
     radioButtonCaseInsensitive->setChecked(Settings::IGNORE_CASE);
     radioButtonCaseSensitive->setChecked(!Settings::IGNORE_CASE);
     radioButtonShowLevels->setChecked(Settings::SHOW_LEVELS);
@@ -212,6 +219,7 @@ void SettingsWindow::accept()
         return;
     }
     Settings::TOKEN_DEFINITION = definition;
+    Settings::WORDNET_FOLDER = lineEditWordNetFolder->text();
     Settings::IGNORE_CASE = radioButtonCaseInsensitive->isChecked();
     Settings::SHOW_LEVELS = radioButtonShowLevels->isChecked();
     Settings::DEFAULT_TAB = radioButtonFileProfiler->isChecked() ? 0 : 1;

@@ -41,6 +41,7 @@ private:
     QRadioButton *radioButtonStatsViewer = nullptr;
     QButtonGroup *buttonGroupTab = nullptr;
     QLineEdit *lineEditTokenDefinition = nullptr;
+    QLineEdit *lineEditWordNetFolder = nullptr;
     QRadioButton *radioButtonCaseSensitive = nullptr;
     QRadioButton *radioButtonCaseInsensitive = nullptr;
     QDialogButtonBox *buttonBox = nullptr;

@@ -34,6 +34,7 @@ private Q_SLOTS:
         QCOMPARE(Settings::IGNORE_CASE, true);
         QCOMPARE(Settings::SHOW_LEVELS, false);
         QCOMPARE(Settings::NATION_FORMAT, QStringLiteral("auto"));
+        QCOMPARE(Settings::WORDNET_FOLDER, QStringLiteral("/usr/share/wordnet"));
         QCOMPARE(Settings::level_color_pairs,
             (LevelColorPairs {
                 { 0, QStringLiteral("red") }, { 1, QStringLiteral("blue") }, { 2, QStringLiteral("green") } }));
@@ -67,7 +68,7 @@ private Q_SLOTS:
         QStringList keys;
         for (const ConfigField &field : fields)
             keys << field.key;
-        QCOMPARE(keys.size(), 4 + 14 + 3 + 16);
+        QCOMPARE(keys.size(), 4 + 14 + 3 + 17);
         QCOMPARE(keys.first(), QStringLiteral("About.ORG_NAME"));
         QCOMPARE(keys.at(4), QStringLiteral("Version.APP_VERSION"));
         QVERIFY(keys.contains(QStringLiteral("Settings.TOKEN_DEFINITION")));

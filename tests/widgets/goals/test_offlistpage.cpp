@@ -1,5 +1,5 @@
 // The "Off-list words" page in the real window: filled after a statistics
-// update, its words sent to the extra ignore words in one click (the coverage
+// update with the simpler words of each type, its words sent to the extra ignore words in one click (the coverage
 // and the statistics follow), and saved as a list file that loads as a list.
 #include "config/Settings.h"
 #include "coverage/CoverageViewer.h"
@@ -67,6 +67,9 @@ private Q_SLOTS:
         Dialogs::setAnswerMode(true);
         Dialogs::clearRequests();
         WidgetFixture::configure(m_dir);
+        // "saw" is a form of "see", whose sense "perceive" is in the second list.
+        TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\nperceive\n");
+        Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
         m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
         // "Holmes" after "and" is capitalised within a sentence; "saw" and "and" are not;
         // "Watson" only opens sentences.
@@ -90,9 +93,9 @@ private Q_SLOTS:
         QCOMPARE(stats->tabWidget->tabText(tab), QStringLiteral("Off-list words"));
         QCOMPARE(stats->viewOfTab(tab), page()->view());
         QCOMPARE(page()->view()->getContents(),
-            rowsOf({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
-                { "1", "holmes", "2", "1", "1", "100.00" }, { "2", "and", "1", "1", "1", "0.00" },
-                { "3", "saw", "1", "1", "1", "0.00" }, { "4", "watson", "1", "1", "0", "" } }));
+            rowsOf({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%", "Simpler words" },
+                { "1", "holmes", "2", "1", "1", "100.00", "" }, { "2", "and", "1", "1", "1", "0.00", "" },
+                { "3", "saw", "1", "1", "1", "0.00", "perceive (2)" }, { "4", "watson", "1", "1", "0", "", "" } }));
         QVERIFY(page()->view()->isColumnHidden(0));
     }
 
