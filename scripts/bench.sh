@@ -11,10 +11,11 @@
 #   statistics    [FILES [TOKENS_PER_FILE]]          (default: 100 100000)
 #                 --store FILE                       (the builders on a kept store)
 #   fileprofiler  [TOKENS]                           (default: 200000)
+#   easier        [--wordnet FOLDER] [LOOKUPS]       (default: /usr/share/wordnet 200000)
 set -eu
 cd "$(dirname "$0")/.."
 
-benchmarks="profiling statistics fileprofiler"
+benchmarks="profiling statistics fileprofiler easier"
 if [ $# -gt 0 ]; then
     case " $benchmarks " in
     *" $1 "*) ;;
