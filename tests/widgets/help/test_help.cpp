@@ -1,4 +1,5 @@
 #include "config/Version.h"
+#include "easier/WordNetDatabase.h"
 #include "help/ExternalBrowser.h"
 #include "help/MarkdownPage.h"
 #include "help/MarkdownViewerDialog.h"
@@ -325,6 +326,24 @@ private Q_SLOTS:
                  QStringLiteral("version 3") })
             QVERIFY2(about.contains(term) && licenceText.contains(term), qPrintable(term));
         QVERIFY(!about.contains(QStringLiteral("All rights reserved")));
+    }
+
+    // The guide quotes the program's own message for missing WordNet data, and
+    // the licence page carries WordNet's notice.
+    void simplerWordsGuideAndNotice()
+    {
+        QFile help(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(help.readAll()).simplified();
+        QVERIFY(guide.contains(QLatin1Char('"') + WordNetDatabase::missingMessage() + QLatin1Char('"')));
+        QVERIFY(guide.contains(QStringLiteral("tallymere-cli easier")));
+        QFile licence(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/license.md"));
+        QVERIFY(licence.open(QIODevice::ReadOnly));
+        const QString notice = QString::fromUtf8(licence.readAll()).simplified();
+        for (const QString &term : { QStringLiteral("WordNet 3.0 Copyright 2006 by Princeton University."),
+                 QStringLiteral("Title to copyright in this software, database and"),
+                 QStringLiteral("THIS SOFTWARE AND DATABASE IS PROVIDED \"AS IS\"") })
+            QVERIFY2(notice.contains(term), qPrintable(term));
     }
 
     void aboutBoxNamesTheBuildOfThePlatform()
