@@ -1,6 +1,7 @@
 #include "EasierCommand.h"
 
-#include "CliSupport.h"
+#include "CliProgress.h"
+#include "CliSession.h"
 #include "ListOptions.h"
 
 #include "config/Settings.h"
@@ -11,30 +12,6 @@
 
 namespace tallymere
 {
-
-namespace
-{
-
-// Reports the texts that cannot be read on standard error.
-class UnreadableReport : public StatsUpdateObserver
-{
-public:
-    UnreadableReport(QTextStream &err, QString prefix)
-        : m_err(err)
-        , m_prefix(std::move(prefix))
-    {
-    }
-    void unreadable(const QString &path, const QString &error) override
-    {
-        m_err << m_prefix << QStringLiteral("cannot read '%1': ").arg(path) << error << '\n';
-    }
-
-private:
-    QTextStream &m_err;
-    QString m_prefix;
-};
-
-} // namespace
 
 QString EasierCommand::summary() const
 {
@@ -76,12 +53,10 @@ QString EasierCommand::usage() const
 
 int EasierCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    ListOptions lists = ListOptions::read(parser);
-    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser))
         return ExitFailure;
-    }
+    const ListOptions &lists = session.options();
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
@@ -108,20 +83,14 @@ int EasierCommand::execute(const QCommandLineParser &parser, QTextStream &out, Q
         return ExitFailure;
     }
 
-    const QStringList texts = parser.positionalArguments();
-    CliSupport::applyListOptions(name(), lists, false, err);
-    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
-    Settings::TARGET_FILES_PATHS = targets;
-
-    QTemporaryDir storeDir;
-    StoreLock storeLock;
-    bool listUnreadable = false;
-    const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    session.applyOptions();
+    const QStringList targets = session.takeTargets(parser.positionalArguments());
+    StoreConnection *connection = session.openStore();
     if (!connection)
         return ExitFailure;
 
-    UnreadableReport report(err, prefix());
+    // The progress of the profiling is not shown: only the texts that cannot be read.
+    CliProgress report(err, prefix(), false);
     const ListReadErrors unreadable = profile_target_texts(*connection, targets, Settings::TOKEN_DEFINITION, &report);
     Result<ListLevels> levels = ListLevels::read(*connection);
     if (!levels.ok()) {
@@ -135,7 +104,7 @@ int EasierCommand::execute(const QCommandLineParser &parser, QTextStream &out, Q
         return ExitFailure;
     }
     out << tsvText(easier_words_rows(types.value(), most));
-    return unreadable.isEmpty() && !listUnreadable ? ExitOk : ExitFailure;
+    return unreadable.isEmpty() && !session.listUnreadable() ? ExitOk : ExitFailure;
 }
 
 } // namespace tallymere

@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Settings.h"
 #include "easier/WordNetDatabase.h"
@@ -11,6 +12,7 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 // tallymere-cli easier, on the made-up database of tests/data/wordnet and, once,
 // as the real program on the installed Debian data.
@@ -21,16 +23,6 @@ class TestEasierCommand : public QObject
     QTemporaryDir m_dir;
     QString m_list;
     QString m_text;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     QStringList withFixture(const QStringList &options) const
     {
