@@ -83,7 +83,12 @@ int main(int argc, char *argv[])
     qsizetype withCandidates = 0;
     for (const QString &word : std::as_const(words)) {
         QStringList candidates;
-        for (const EasierCandidate &candidate : finder.find(word)->candidates)
+        const Result<EasierWord> easier = finder.find(word);
+        if (!easier.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(easier.error()));
+            return 1;
+        }
+        for (const EasierCandidate &candidate : easier->candidates)
             candidates.append(candidate.word);
         withCandidates += candidates.isEmpty() ? 0 : 1;
         map.insert(word, candidates);

@@ -1,5 +1,7 @@
 #include "easier/BaseForms.h"
 
+#include <span>
+
 namespace tallymere
 {
 
@@ -39,15 +41,15 @@ constexpr Detachment kAdjectiveRules[] = {
     { "est", "e", Inflection::Est },
 };
 
-QList<Detachment> rulesOf(WordNetPos pos)
+std::span<const Detachment> rulesOf(WordNetPos pos)
 {
     switch (pos) {
     case WordNetPos::Noun:
-        return QList<Detachment>(std::begin(kNounRules), std::end(kNounRules));
+        return kNounRules;
     case WordNetPos::Verb:
-        return QList<Detachment>(std::begin(kVerbRules), std::end(kVerbRules));
+        return kVerbRules;
     case WordNetPos::Adjective:
-        return QList<Detachment>(std::begin(kAdjectiveRules), std::end(kAdjectiveRules));
+        return kAdjectiveRules;
     case WordNetPos::Adverb:
         break;
     }

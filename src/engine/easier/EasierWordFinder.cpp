@@ -79,31 +79,38 @@ Result<EasierWord> EasierWordFinder::find(const QString &word) const
         [](const SenseSource &a, const SenseSource &b) { return a.entry.taggedSenses > b.entry.taggedSenses; });
 
     // The lemmas of a synset, those with more tagged senses first.
+    // The lemmas of a synset within the known levels, those with more tagged
+    // senses first. The levels are looked up first: most lemmas fail there,
+    // before their index entries are searched.
     const auto addLemmas = [&](const WordNetSynset &synset, const SenseSource &source, bool moreGeneral) -> Status {
         struct Ranked {
-            QByteArray lemma;
+            QString text;
+            QString key;
+            qint64 level;
             int tagged;
         };
         QList<Ranked> ranked;
         for (const QByteArray &lemma : synset.lemmas) {
-            WordNetIndexEntry entry;
-            const Result<bool> found = m_database->findIndex(synset.pos, lemma.toLower(), entry);
-            if (!found.ok())
-                return Status::failure(found.error());
-            ranked.append({ lemma, found.value() ? entry.taggedSenses : 0 });
-        }
-        std::stable_sort(
-            ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.tagged > b.tagged; });
-        for (const Ranked &candidate : std::as_const(ranked)) {
-            const QString text = spaced(candidate.lemma);
+            const QString text = spaced(lemma);
             const QString key = UnicodeLowerCase::lower(text);
             if (taken.contains(key))
                 continue;
             const std::optional<qint64> level = knownLevel(text);
             if (!level)
                 continue;
-            taken.insert(key);
-            result.candidates.append({ text, *level, moreGeneral, synset.pos, source.inflection });
+            WordNetIndexEntry entry;
+            const Result<bool> found = m_database->findIndex(synset.pos, lemma.toLower(), entry);
+            if (!found.ok())
+                return Status::failure(found.error());
+            ranked.append({ text, key, *level, found.value() ? entry.taggedSenses : 0 });
+        }
+        std::stable_sort(
+            ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.tagged > b.tagged; });
+        for (const Ranked &candidate : std::as_const(ranked)) {
+            if (taken.contains(candidate.key))
+                continue;
+            taken.insert(candidate.key);
+            result.candidates.append({ candidate.text, candidate.level, moreGeneral, synset.pos, source.inflection });
         }
         return {};
     };

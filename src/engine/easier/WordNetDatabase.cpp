@@ -4,18 +4,12 @@
 #include <QFile>
 
 #include <charconv>
-#include <string_view>
 
 namespace tallymere
 {
 
 namespace
 {
-
-std::string_view view(QByteArrayView bytes)
-{
-    return std::string_view(bytes.data(), static_cast<size_t>(bytes.size()));
-}
 
 // The fields of one line, separated by spaces, read one at a time.
 class FieldReader
@@ -174,22 +168,41 @@ QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma) 
 {
     const MappedFile &index = m_index[slot(pos)];
     const QByteArrayView bytes = index.bytes;
-    const std::string_view key = view(lemma);
-    qsizetype low = index.firstLine, high = bytes.size();
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype low = index.firstLine, high = size;
     while (low < high) {
         qsizetype begin = low + (high - low) / 2;
-        while (begin > low && bytes.at(begin - 1) != '\n')
+        while (begin > low && data[begin - 1] != '\n')
             --begin;
-        const QByteArrayView line = lineAt(bytes, begin);
-        const qsizetype space = line.indexOf(' ');
-        const std::string_view lineLemma = view(space < 0 ? line : line.first(space));
-        const int order = lineLemma.compare(key);
+        // The line's lemma, up to its space, against the key, byte by byte
+        // (the index is sorted in byte order).
+        qsizetype at = begin;
+        qsizetype k = 0;
+        int order = 0;
+        for (;; ++at, ++k) {
+            const bool lineEnded = at >= size || data[at] == ' ' || data[at] == '\n';
+            const bool keyEnded = k >= lemma.size();
+            if (lineEnded || keyEnded) {
+                order = lineEnded == keyEnded ? 0 : (lineEnded ? -1 : 1);
+                break;
+            }
+            const auto a = static_cast<unsigned char>(data[at]);
+            const auto b = static_cast<unsigned char>(lemma.at(k));
+            if (a != b) {
+                order = a < b ? -1 : 1;
+                break;
+            }
+        }
         if (order == 0)
-            return line;
-        if (order < 0)
-            low = begin + line.size() + 1;
-        else
+            return lineAt(bytes, begin);
+        if (order < 0) {
+            while (at < size && data[at] != '\n')
+                ++at;
+            low = at + 1;
+        } else {
             high = begin;
+        }
     }
     return {};
 }

@@ -46,8 +46,9 @@ Result<ListLevels> ListLevels::read(StoreConnection &connection)
 
 const ListMatch *ListLevels::match(QStringView word) const
 {
-    Utf8Writer writer;
-    QByteArray lower, key;
+    // Reused buffers: a look-up runs for every word of a simpler-words search.
+    thread_local Utf8Writer writer;
+    thread_local QByteArray lower, key;
     matchKey(writer, word, lower, key);
     const auto found = m_matches.constFind(key);
     return found == m_matches.constEnd() ? nullptr : &found.value();
