@@ -35,6 +35,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6core6 libpoppler-qt6 qt6-qpa-plugins libqt6sql6-sqlite; do
     echo "$depends" | grep -q "$needed" || fail "Depends has no $needed: $depends"
 done
+# The lexical database of the simpler words is recommended, not required.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | grep -q "wordnet-base" || fail "Recommends has no wordnet-base: $recommends"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
