@@ -307,4 +307,18 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     return true;
 }
 
+bool ProfileRowWriter::storeRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+    const Tokenizer &tokenizer, bool inMemory, TaggedText *taggedText, CoverageCounter *coverage,
+    const Tagged &whenTagged, const std::function<void()> &beforeWriting)
+{
+    if (inMemory
+        && insertTaggedRows(connection, fileId, text, tokenizer, taggedText, coverage, whenTagged, beforeWriting))
+        return true;
+    if (beforeWriting)
+        beforeWriting();
+    insertRows(connection, fileId, text, tokenizer);
+    tagRows(connection, fileId);
+    return false;
+}
+
 } // namespace tallymere

@@ -62,6 +62,15 @@ public:
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
         const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr,
         const Tagged &whenTagged = {}, const std::function<void()> &beforeWriting = {});
+
+    // Stores and tags the rows of a text: in memory (insertTaggedRows, with
+    // its arguments) when inMemory is true and the tables allow it, otherwise
+    // through the set-wise steps, beforeWriting running first. Gives whether
+    // the in-memory route was taken (taggedText and coverage are filled only then).
+    static bool storeRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+        const Tokenizer &tokenizer, bool inMemory, TaggedText *taggedText = nullptr,
+        CoverageCounter *coverage = nullptr, const Tagged &whenTagged = {},
+        const std::function<void()> &beforeWriting = {});
 };
 
 } // namespace tallymere

@@ -58,4 +58,8 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
 // Only the six builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
 
+// Recreates the six statistics tables empty, in the builders' order; their
+// warnings go to the observer.
+void reset_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
+
 } // namespace tallymere

@@ -90,10 +90,7 @@ void TargetTextProfiler::storeRows(const FileId &id, const QString &text)
     // transaction, tagged in memory unless the tables are in a state only the
     // set-wise statements reproduce.
     SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-    if (!ProfileRowWriter::insertTaggedRows(m_connection, id, text, m_tokenizer.value(), nullptr, nullptr)) {
-        ProfileRowWriter::insertRows(m_connection, id, text, m_tokenizer.value());
-        ProfileRowWriter::tagRows(m_connection, id);
-    }
+    ProfileRowWriter::storeRows(m_connection, id, text, m_tokenizer.value(), true);
     transaction.commit();
     m_idsWithRows->insert(id.toLongLong());
 }
