@@ -106,14 +106,16 @@ int main(int argc, char *argv[])
     const double b = seconds(clock);
     std::printf("  (b) window update to tabs shown  %8.2f s   b/a %.2f\n", b, b / a);
 
-    viewer->tabWidget->setCurrentIndex(4);
-    WidgetViewCopyContents *types = viewer->table_views.at(4);
+    viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentIndex(4);
+    WidgetViewCopyContents *types = viewer->viewOfTab(4);
     std::printf("  type table: %d rows, %d columns\n", types->model()->rowCount(), types->model()->columnCount());
     clock.restart();
     types->sortByColumn(4, Qt::DescendingOrder);
     QCoreApplication::processEvents();
     std::printf("  sort by freq                     %8.3f s\n", seconds(clock));
-    auto *filter = viewer->tabWidget->widget(4)->findChild<QLineEdit *>(QStringLiteral("lineEditFilter"));
+    auto *filter = viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))
+                       ->widget(4)
+                       ->findChild<QLineEdit *>(QStringLiteral("lineEditFilter"));
     clock.restart();
     filter->setText(QStringLiteral("a"));
     QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include "core/StoreWorkGate.h"
 #include "files/FileIOGUI.h"
+#include "mainwindow/FileKind.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/UpdateCheckOptions.h"
 #include "profiling/CoverageStats.h"
@@ -16,8 +17,6 @@
 #include <functional>
 
 class QProgressDialog;
-
-#include <functional>
 
 namespace tallymere
 {
@@ -87,13 +86,13 @@ public:
     // Shows a coverage in the panel and the token count line.
     void show_coverage(const CoverageStats &stats);
 
-    // Commands on files and lists; kind is "Target", "Reference", "Ignore" or "Master".
-    void open_files(const QString &kind);
-    void open_dir(const QString &kind);
-    void close_files(const QString &kind);
-    void close_all_files(const QString &kind, bool keep_results = false);
-    void open_file(const QString &kind);
-    void close_file(const QString &kind);
+    // Commands on files and lists of a kind.
+    void open_files(FileKind kind);
+    void open_dir(FileKind kind);
+    void close_files(FileKind kind);
+    void close_all_files(FileKind kind, bool keep_results = false);
+    void open_file(FileKind kind);
+    void close_file(FileKind kind);
     void load_inbuilt_reference_lists();
     // Adds the texts and the texts under the folders given on the command line
     // (relative to the working folder) to the target files and makes the first
@@ -183,14 +182,15 @@ private:
     bool deliveringUpdateResults = false;
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
-    void add_opened_paths(const QString &kind, const QStringList &paths);
+    void add_opened_paths(FileKind kind, const QStringList &paths);
     // Makes the file the ignore list or the master list and rebuilds the tables.
-    void use_list_file(const QString &kind, const QString &path);
+    void use_list_file(FileKind kind, const QString &path);
     void set_settings_connections();
-    // Closes the reference lists, the target files and the ignore list before settings are loaded.
-    void close_all_settings_sources();
-    // Shows the loaded configuration: ignore words, target files, level lists, highlight and tab.
-    void show_loaded_settings();
+    // Replaces the whole set-up: empties the lists and texts, runs apply (which
+    // sets the configuration), shows the configuration (texts, level lists,
+    // highlight, tab) and then rebuilds each base table once and empties the
+    // results.
+    void replace_setup(const std::function<void()> &apply);
 
     StatsUpdateRun *statsUpdateRun = nullptr;
     // The view of the current statistics tab; none when the viewer has no tabs.

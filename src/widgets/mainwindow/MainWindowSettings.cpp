@@ -8,6 +8,8 @@
 #include "settings/LoadSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsWindow.h"
+#include "shared/EngineReports.h"
+#include "store/FileHashTableManager.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,37 +50,38 @@ void MainWindow::show_settings()
     clear_all();
 }
 
-void MainWindow::close_all_settings_sources()
+void MainWindow::replace_setup(const std::function<void()> &apply)
 {
-    close_all_files(QStringLiteral("Reference"));
-    close_all_files(QStringLiteral("Target"));
-    close_file(QStringLiteral("Ignore"));
-}
-
-void MainWindow::show_loaded_settings()
-{
-    reflect_ignore_word_changes();
-    listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
-    // The panel's signal rebuilds the level tables, which takes the panel's
-    // paths and colours back into the configuration.
-    widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
     {
-        // The result views are cleared below, so the text is not profiled
-        // again for the new highlight; only the panel's colours follow it.
-        const QSignalBlocker blocker(radioButtonInLists);
+        // The views are emptied and refilled without their list and colour
+        // signals: each would rebuild the level tables or colours, or profile
+        // again, for a set-up only half made.
+        const QSignalBlocker panel(widgetCoverageViewers);
+        const QSignalBlocker texts(listWidgetTarCorpus);
+        const QSignalBlocker highlight(radioButtonInLists);
+        widgetCoverageViewers->close_all_files();
+        listWidgetTarCorpus->remove_all_files();
+        apply();
+        listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
+        widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
         radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
         radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
+        widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
     }
-    widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
+    reflect_user_file_list_changes();
+    reflect_ref_file_list_changes();
+    // Then each table once: the ignore word set, the level lists with their
+    // colours and the empty profile, the file registry, the statistics.
+    reflect_ignore_word_changes();
+    add_level_list_info_to_db();
+    EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
     tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
     clear_results_views();
 }
 
 void MainWindow::load_default_settings()
 {
-    close_all_settings_sources();
-    LoadSettings().load_settings();
-    show_loaded_settings();
+    replace_setup([] { LoadSettings().load_settings(); });
     show_information(QStringLiteral("The default settings have been loaded."));
 }
 
@@ -107,9 +110,7 @@ void MainWindow::open_settings_file(const QString &path, const QString &label)
                          .arg(label, read.error()));
         return;
     }
-    close_all_settings_sources();
-    LoadSettings::apply_settings(read.value());
-    show_loaded_settings();
+    replace_setup([&read] { LoadSettings::apply_settings(read.value()); });
     show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
 }
 

@@ -45,8 +45,6 @@ void MainWindow::open_command_line_paths(const QStringList &paths, const QString
     // While a profile or an update runs, that waits for its end.
     whenStoreFree(
         [this, texts] {
-            if (fileProfiler->isProfilePending() || fileProfiler->isLoading())
-                return;
             const QStringList listed = listWidgetTarCorpus->get_file_names();
             for (const QString &path : texts) {
                 const int row = listWidgetTarCorpus->get_id_for_file_name(path);
