@@ -24,6 +24,7 @@
 
 using namespace tallymere;
 using WidgetFixture::child;
+using WidgetFixture::shown;
 
 class TestSettingsFileOpen : public QObject
 {
@@ -70,15 +71,6 @@ class TestSettingsFileOpen : public QObject
         QMenu *menu = recentMenu();
         Q_EMIT menu->aboutToShow();
         return menu->actions();
-    }
-
-    static QStringList shown(const QString &kind)
-    {
-        QStringList texts;
-        for (const Dialogs::Request &request : Dialogs::requests())
-            if (request.kind == kind)
-                texts << request.text;
-        return texts;
     }
 
 private Q_SLOTS:
