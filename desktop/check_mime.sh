@@ -4,10 +4,13 @@
 # (beside the system's own types, where they are installed) into a folder of
 # their own, and gio, as a file manager does, must tell a settings file by its
 # name and, named otherwise, by its format tag, and must still tell other JSON
-# apart.
-# Usage: check_mime.sh SHARE_DIR
+# apart. The launcher under SHARE_DIR/applications, indexed as the system
+# indexes it on installation, must then be the application that opens the
+# type (with the program found in BIN_DIR, as its TryExec asks).
+# Usage: check_mime.sh SHARE_DIR BIN_DIR
 set -eu
 share=$(cd "$1" && pwd)
+bin=$(cd "$2" && pwd)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -56,4 +59,11 @@ for file in course.tlysettings course-without-extension; do
 done
 found=$(kind "$work/other.json")
 [ "$found" = application/json ] || fail "other JSON is taken for '$found'"
-echo "a settings file is application/x-tallymere-settings by its name and by its format tag"
+
+mkdir "$work/share/applications"
+cp "$share/applications/org.brackenfold.Tallymere.desktop" "$work/share/applications/"
+update-desktop-database "$work/share/applications"
+opener=$(PATH="$bin:$PATH" XDG_DATA_HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_DATA_DIRS="$work/share" \
+    gio mime application/x-tallymere-settings | sed -n 's/^Default application for .*: //p')
+[ "$opener" = org.brackenfold.Tallymere.desktop ] || fail "settings files open with '$opener'"
+echo "a settings file is application/x-tallymere-settings by its name and by its format tag, opened by Tallymere"

@@ -68,7 +68,7 @@ desktop-file-validate "$root/usr/share/applications/org.brackenfold.Tallymere.de
 grep -q '<mediatype>application/x-tallymere-settings</mediatype>' \
     "$root/usr/share/metainfo/org.brackenfold.Tallymere.metainfo.xml" ||
     fail "the metadata does not name the settings file type"
-sh "$source/desktop/check_mime.sh" "$root/usr/share" || fail "the packaged settings file type is not found"
+sh "$source/desktop/check_mime.sh" "$root/usr/share" "$root/usr/bin" || fail "the packaged settings file type is not found"
 
 cp "$text" "$work/text.txt"
 mkdir "$work/home"
