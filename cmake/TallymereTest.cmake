@@ -26,6 +26,7 @@ function(tallymere_add_test_run name executable)
         LANG=C.UTF-8
         LC_ALL=C.UTF-8
         XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/xdg
+        XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/xdg-config
         ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
     # A variable given again replaces the default: the last setting wins.

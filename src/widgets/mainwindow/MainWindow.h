@@ -23,6 +23,7 @@ namespace tallymere
 
 class GoalsPage;
 class OffListRun;
+class RecentSettingsMenu;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
 struct StatsUpdateReport;
@@ -96,8 +97,14 @@ public:
     void load_inbuilt_reference_lists();
     // Adds the texts and the texts under the folders given on the command line
     // (relative to the working folder) to the target files and makes the first
-    // one active; paths that do not exist are reported.
-    void open_command_line_paths(const QStringList &paths, const QString &working_directory);
+    // one active; paths that do not exist are reported. A settings file
+    // (.tlysettings) among them is imported first, as Import Settings...
+    // would, after the user agrees to replace the set-up when asked is set.
+    void open_command_line_paths(
+        const QStringList &paths, const QString &working_directory, bool ask_before_replacing = false);
+    // What a later start of the program hands over: the window comes to the
+    // front, then opens the paths, asking before a settings file replaces its set-up.
+    void open_handed_over_paths(const QString &working_directory, const QStringList &paths);
 
     // Exports: the editor's text as "txt" or "docx"; the level lists as "rows" or "trees".
     void save_file(const QString &file_type);
@@ -111,6 +118,8 @@ public:
     void load_settings();
     // Loads a settings file into the window; label names it in the messages ("user settings").
     void open_settings_file(const QString &path, const QString &label);
+    // The same without the message of success; true when the file was loaded.
+    bool import_settings_file(const QString &path, const QString &label);
     void save_settings();
 
     // Help menu (MainWindowHelp.cpp).
@@ -191,6 +200,15 @@ private:
     // highlight, tab) and then rebuilds each base table once and empties the
     // results.
     void replace_setup(const std::function<void()> &apply);
+    // Settings files opened from outside the import dialog (MainWindowSettingsFiles.cpp):
+    // "Open Recent Settings", filled from the files imported and exported.
+    RecentSettingsMenu *recentSettingsMenu = nullptr;
+    void add_recent_settings_menu();
+    void remember_settings_file(const QString &path);
+    // Adds the texts and folders of a command line (no settings file) to the target files.
+    void open_command_line_texts(const QStringList &paths, const QString &working_directory);
+    // Asks whether the settings file may replace the current set-up.
+    bool confirm_replacing_set_up(const QString &path);
 
     StatsUpdateRun *statsUpdateRun = nullptr;
     // The view of the current statistics tab; none when the viewer has no tabs.

@@ -41,6 +41,7 @@ void MainWindow::set_settings_connections()
     for (QAction *action :
         { actionGlobal_settings, actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings })
         action->setEnabled(true);
+    add_recent_settings_menu();
 }
 
 void MainWindow::show_settings()
@@ -97,9 +98,15 @@ void MainWindow::load_settings()
 
 void MainWindow::open_settings_file(const QString &path, const QString &label)
 {
+    if (import_settings_file(path, label))
+        show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+}
+
+bool MainWindow::import_settings_file(const QString &path, const QString &label)
+{
     if (!QFileInfo::exists(path)) {
         show_warning(QStringLiteral("The %1 file does not exist.").arg(label));
-        return;
+        return false;
     }
     // The whole file is read and checked first: a file that is refused
     // leaves the lists, texts and ignore list as they are.
@@ -108,10 +115,11 @@ void MainWindow::open_settings_file(const QString &path, const QString &label)
         show_warning(QStringLiteral("The %1 file could not be loaded. The current settings are kept. See the error "
                                     "below.\n%2")
                          .arg(label, read.error()));
-        return;
+        return false;
     }
     replace_setup([&read] { LoadSettings::apply_settings(read.value()); });
-    show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+    remember_settings_file(path);
+    return true;
 }
 
 void MainWindow::save_settings()
@@ -135,9 +143,10 @@ void MainWindow::save_settings()
     Settings::NATION_FORMAT = QStringLiteral("auto");
 
     const Status saved = SettingsFile::init_save_settings(path);
-    if (saved.ok())
+    if (saved.ok()) {
+        remember_settings_file(path);
         show_information(QStringLiteral("The settings have been saved."));
-    else
+    } else
         show_warning(QStringLiteral("The settings could not be saved. See the error below:\n\n") + saved.error());
 }
 

@@ -1,5 +1,6 @@
 // The main window's start from the command line: the texts and folders given
-// to the program become target files, the first one active.
+// to the program become target files, the first one active (a settings file
+// given with them is taken in MainWindowSettingsFiles.cpp).
 #include "mainwindow/MainWindow.h"
 
 #include "core/PathOrder.h"
@@ -16,7 +17,7 @@
 namespace tallymere
 {
 
-void MainWindow::open_command_line_paths(const QStringList &paths, const QString &working_directory)
+void MainWindow::open_command_line_texts(const QStringList &paths, const QString &working_directory)
 {
     const QDir base(working_directory);
     QStringList texts;
