@@ -66,6 +66,14 @@ std::unique_ptr<StoreConnection> openStore(
             << '\n';
         return nullptr;
     }
+    // A store of the run's own goes with the run: nothing is gained by syncing it.
+    if (storePath.isEmpty()) {
+        if (const Status relaxed = opened.value()->makeTemporary(); !relaxed.ok()) {
+            err << QStringLiteral("tallymere-cli %1: cannot open the store '%2': ").arg(command, path)
+                << relaxed.error() << '\n';
+            return nullptr;
+        }
+    }
     return std::move(opened).value();
 }
 
