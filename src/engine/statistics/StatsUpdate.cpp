@@ -43,6 +43,15 @@ StatsUpdateReport update_statistics(
 }
 
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
+    const StatsBuildOptions &options, StatsUpdateObserver *observer)
+{
+    StatsUpdateReport report;
+    report.unreadableTexts = profile_target_texts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
+    report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
+    return report;
+}
+
+StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
@@ -114,12 +123,22 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
 
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
 {
+    return build_statistics(connection, StatsBuildOptions(), nullptr, observer);
+}
+
+QList<Status> build_statistics(
+    StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept, StatsUpdateObserver *observer)
+{
     CreateStatsInputFiles inputFiles(connection);
     CreateStatsLevelLists levelLists(connection);
     CreateStatsCoverage coverage(connection);
     CreateStatsRange range(connection);
     CreateStatsTypes types(connection);
     CreateStatsHeadwords headwords(connection);
+    for (FrequencyTableBuilder *table : std::initializer_list<FrequencyTableBuilder *> { &types, &headwords }) {
+        table->setDestination(options.inStore, options.keepInMemory && kept);
+        table->setColumnLimit(options.storeColumnLimit);
+    }
     const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
         { &inputFiles, [&] { return inputFiles.start(); } },
         { &levelLists, [&] { return levelLists.start(); } },
@@ -141,6 +160,8 @@ QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver 
         }
         results.append(builders.at(i).second());
     }
+    if (kept)
+        *kept = FrequencyTables { types.table(), headwords.table() };
     return results;
 }
 
