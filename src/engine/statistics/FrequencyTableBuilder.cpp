@@ -302,8 +302,7 @@ QString FrequencyTableBuilder::frequencyColumn(int k)
 
 int FrequencyTableBuilder::columnLimit() const
 {
-    const int store = sqlite3_limit(m_connection.db().getHandle(), SQLITE_LIMIT_COLUMN, -1);
-    return m_columnLimit > 0 ? std::min(m_columnLimit, store) : store;
+    return sqlite3_limit(m_connection.db().getHandle(), SQLITE_LIMIT_COLUMN, -1);
 }
 
 Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)

@@ -46,9 +46,6 @@ public:
     }
     // The table of the last build kept in memory, or null.
     std::shared_ptr<const FrequencyTable> table() const { return m_table; }
-    // The most columns a store table is taken to hold; 0 (the default) for the
-    // store's own limit.
-    void setColumnLimit(int limit) { m_columnLimit = limit; }
 
 protected:
     Status startBuild();
@@ -70,6 +67,7 @@ private:
     // The table's rows from the counts, with a column per registered text.
     std::shared_ptr<FrequencyTable> countedTable(const Counted &counted, const Rows &files) const;
     void fillTableInOnePass(SQLite::Database &db, const FrequencyTable &table);
+    // The most columns a table of the store holds.
     int columnLimit() const;
 
     Shape m_shape;
@@ -78,7 +76,6 @@ private:
     bool m_rowsInStore = true;
     bool m_inStore = true;
     bool m_inMemory = false;
-    int m_columnLimit = 0;
     std::shared_ptr<FrequencyTable> m_table;
 };
 

@@ -135,10 +135,8 @@ QList<Status> build_statistics(
     CreateStatsRange range(connection);
     CreateStatsTypes types(connection);
     CreateStatsHeadwords headwords(connection);
-    for (FrequencyTableBuilder *table : std::initializer_list<FrequencyTableBuilder *> { &types, &headwords }) {
+    for (FrequencyTableBuilder *table : std::initializer_list<FrequencyTableBuilder *> { &types, &headwords })
         table->setDestination(options.inStore, options.keepInMemory && kept);
-        table->setColumnLimit(options.storeColumnLimit);
-    }
     const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
         { &inputFiles, [&] { return inputFiles.start(); } },
         { &levelLists, [&] { return levelLists.start(); } },

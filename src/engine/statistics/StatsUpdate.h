@@ -41,8 +41,6 @@ struct StatsBuildOptions {
     // They are kept in memory as well (StatsUpdateReport::frequencyTables),
     // for any number of texts, even past the columns a store table holds.
     bool keepInMemory = false;
-    // The most columns a store table is taken to hold; 0 for the store's own limit.
-    int storeColumnLimit = 0;
 };
 
 // The type and headword tables kept in memory; null where none was kept.
