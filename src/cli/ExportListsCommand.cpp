@@ -1,5 +1,6 @@
 #include "ExportListsCommand.h"
 
+#include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
 
@@ -50,12 +51,10 @@ QString ExportListsCommand::usage() const
 
 int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    ListOptions lists = ListOptions::read(parser);
-    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser))
         return ExitFailure;
-    }
+    const ListOptions &lists = session.options();
     const QString format = parser.value(QStringLiteral("format"));
     const QString outDir = parser.value(QStringLiteral("out"));
     const auto layout = levelListLayout(format);
@@ -68,43 +67,40 @@ int ExportListsCommand::execute(const QCommandLineParser &parser, QTextStream &,
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
-    CliSupport::applyListOptions(name(), lists, false, err);
-    QTemporaryDir storeDir;
-    StoreLock storeLock;
-    bool listUnreadable = false;
-    const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    session.applyOptions();
+    StoreConnection *connection = session.openStore();
     if (!connection)
         return ExitFailure;
 
     const auto files = readLevelListFiles(*connection, *layout);
     if (!files.ok()) {
-        err << QStringLiteral("tallymere-cli export-lists: ") << files.error() << '\n';
+        err << prefix() << QStringLiteral("") << files.error() << '\n';
         return ExitFailure;
     }
     if (files->isEmpty()) {
-        err << QStringLiteral("tallymere-cli export-lists: no list is loaded and there are no ignore words; "
+        err << prefix()
+            << QStringLiteral("no list is loaded and there are no ignore words; "
                               "nothing was written\n");
-        return listUnreadable ? ExitFailure : ExitOk;
+        return session.listUnreadable() ? ExitFailure : ExitOk;
     }
     if (const Status names = checkLevelListFileNames(files.value()); !names.ok()) {
-        err << QStringLiteral("tallymere-cli export-lists: ") << names.error() << '\n';
+        err << prefix() << QStringLiteral("") << names.error() << '\n';
         return ExitFailure;
     }
     QStringList outputs;
     for (const LevelListFile &file : files.value())
         outputs << QDir(outDir).filePath(file.listName + QStringLiteral(".txt"));
-    if (!CliSupport::checkOutputsAgainstInputs(name(), outputs, CliSupport::optionInputs(lists), err))
+    if (!session.checkOutputs(outputs))
         return ExitFailure;
     if (!QDir().mkpath(outDir)) {
-        err << QStringLiteral("tallymere-cli export-lists: cannot create the folder '%1'\n").arg(outDir);
+        err << prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(outDir);
         return ExitFailure;
     }
     if (const Status written = writeLevelListFiles(outDir, files.value()); !written.ok()) {
-        err << QStringLiteral("tallymere-cli export-lists: cannot write ") << written.error() << '\n';
+        err << prefix() << QStringLiteral("cannot write ") << written.error() << '\n';
         return ExitFailure;
     }
-    return listUnreadable ? ExitFailure : ExitOk;
+    return session.listUnreadable() ? ExitFailure : ExitOk;
 }
 
 } // namespace tallymere

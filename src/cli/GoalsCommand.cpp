@@ -1,5 +1,7 @@
 #include "GoalsCommand.h"
 
+#include "CliProgress.h"
+#include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
 
@@ -13,30 +15,6 @@
 
 namespace tallymere
 {
-
-namespace
-{
-
-// Reports the texts that cannot be read on standard error.
-class UnreadableReport : public StatsUpdateObserver
-{
-public:
-    UnreadableReport(QTextStream &err, QString prefix)
-        : m_err(err)
-        , m_prefix(std::move(prefix))
-    {
-    }
-    void unreadable(const QString &path, const QString &error) override
-    {
-        m_err << m_prefix << QStringLiteral("cannot read '%1': ").arg(path) << error << '\n';
-    }
-
-private:
-    QTextStream &m_err;
-    QString m_prefix;
-};
-
-} // namespace
 
 QString GoalsCommand::summary() const
 {
@@ -89,12 +67,10 @@ QString GoalsCommand::usage() const
 
 int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    ListOptions lists = ListOptions::read(parser);
-    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser))
         return ExitFailure;
-    }
+    const ListOptions &lists = session.options();
     if (const QString fault = lists.tokenDefinitionError(); !fault.isEmpty())
         return usageError(err, fault);
 
@@ -123,23 +99,18 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     const QStringList texts = parser.positionalArguments();
     const QString outFile = parser.value(QStringLiteral("out"));
     const QString curveFile = parser.value(QStringLiteral("curve"));
-    if (!CliSupport::checkOutputsAgainstInputs(
-            name(), { outFile, curveFile }, CliSupport::optionInputs(lists) + texts, err))
+    if (!session.checkOutputs({ outFile, curveFile }, texts))
         return ExitFailure;
-    CliSupport::applyListOptions(name(), lists, false, err);
-    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
-    Settings::TARGET_FILES_PATHS = targets;
+    session.applyOptions();
+    const QStringList targets = session.takeTargets(texts);
     request.targetPaths = targets;
 
-    QTemporaryDir storeDir;
-    StoreLock storeLock;
-    bool listUnreadable = false;
-    const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    StoreConnection *connection = session.openStore();
     if (!connection)
         return ExitFailure;
 
-    UnreadableReport report(err, prefix());
+    // The progress of the profiling is not shown: only the texts that cannot be read.
+    CliProgress report(err, prefix(), false);
     const ListReadErrors unreadable = profile_target_texts(*connection, targets, Settings::TOKEN_DEFINITION, &report);
     const Result<CoverageGoals> goals = compute_coverage_goals(*connection, request);
     if (!goals.ok()) {
@@ -160,18 +131,12 @@ int GoalsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     bool written = true;
     if (outFile.isEmpty()) {
         out << tables;
-    } else if (const Status status = CliSupport::writeText(outFile, tables); !status.ok()) {
-        err << prefix() << QStringLiteral("cannot write '%1': ").arg(outFile) << status.error() << '\n';
-        written = false;
+    } else {
+        written = session.writeText(outFile, tables);
     }
-    if (!curveFile.isEmpty()) {
-        if (const Status status = CliSupport::writeText(curveFile, tsvText(coverage_curve_rows(goals.value())));
-            !status.ok()) {
-            err << prefix() << QStringLiteral("cannot write '%1': ").arg(curveFile) << status.error() << '\n';
-            written = false;
-        }
-    }
-    return unreadable.isEmpty() && written && !listUnreadable ? ExitOk : ExitFailure;
+    if (!curveFile.isEmpty())
+        written = session.writeText(curveFile, tsvText(coverage_curve_rows(goals.value()))) && written;
+    return unreadable.isEmpty() && written && !session.listUnreadable() ? ExitOk : ExitFailure;
 }
 
 } // namespace tallymere

@@ -1,5 +1,6 @@
 #include "ProfileCommand.h"
 
+#include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
 
@@ -86,12 +87,10 @@ QString ProfileCommand::usage() const
 
 int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err) const
 {
-    ListOptions lists = ListOptions::read(parser);
-    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser))
         return ExitFailure;
-    }
+    const ListOptions &lists = session.options();
     const QString mode = parser.value(QStringLiteral("highlight"));
     if (parser.isSet(QStringLiteral("highlight")) && mode != QLatin1String("list") && mode != QLatin1String("non-list"))
         return usageError(err, QStringLiteral("--highlight takes list or non-list, not '%1'").arg(mode));
@@ -107,31 +106,25 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
 
     const QStringList outputs { QDir(outDir).filePath(QStringLiteral("tagged.html")),
         QDir(outDir).filePath(QStringLiteral("coverage.tsv")), QDir(outDir).filePath(QStringLiteral("words.tsv")) };
-    if (!CliSupport::checkOutputsAgainstInputs(
-            name(), outputs, CliSupport::optionInputs(lists) + QStringList { textPath }, err))
+    if (!session.checkOutputs(outputs, { textPath }))
         return ExitFailure;
 
-    CliSupport::applyListOptions(name(), lists, listHighlight, err);
+    session.applyOptions(listHighlight);
 
     // The text is read first, so that an unreadable text changes nothing.
     const QFileInfo textInfo(textPath);
     const QString suffix = QLatin1Char('.') + textInfo.suffix().toLower();
     if (suffix != QLatin1String(".txt") && suffix != QLatin1String(".pdf") && suffix != QLatin1String(".docx")) {
-        err << QStringLiteral("tallymere-cli profile: cannot read '%1': only .txt, .docx and .pdf texts are read\n")
-                   .arg(textPath);
+        err << prefix() << QStringLiteral("cannot read '%1': only .txt, .docx and .pdf texts are read\n").arg(textPath);
         return ExitFailure;
     }
     const DocumentContent content = get_content(textPath);
     if (!content.error.isEmpty()) {
-        err << QStringLiteral("tallymere-cli profile: cannot read '%1': ").arg(textPath) << content.error << '\n';
+        err << prefix() << QStringLiteral("cannot read '%1': ").arg(textPath) << content.error << '\n';
         return ExitFailure;
     }
 
-    QTemporaryDir storeDir;
-    StoreLock storeLock;
-    bool listUnreadable = false;
-    const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    StoreConnection *connection = session.openStore();
     if (!connection)
         return ExitFailure;
 
@@ -139,12 +132,12 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     const Result<TextProfile> profile
         = profile_text(*connection, ProfileRequest::fromSettings(textPath, content.text, true));
     if (!profile.ok()) {
-        err << QStringLiteral("tallymere-cli profile: cannot profile '%1': ").arg(textPath) << profile.error() << '\n';
+        err << prefix() << QStringLiteral("cannot profile '%1': ").arg(textPath) << profile.error() << '\n';
         return ExitFailure;
     }
 
     if (!QDir().mkpath(outDir)) {
-        err << QStringLiteral("tallymere-cli profile: cannot create the folder '%1'\n").arg(outDir);
+        err << prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(outDir);
         return ExitFailure;
     }
     const QString html = profile->taggedText.markup();
@@ -156,23 +149,23 @@ int ProfileCommand::execute(const QCommandLineParser &parser, QTextStream &, QTe
     // The three files replace the old ones together, once all are written.
     OutputSet set(outDir);
     if (const Status opened = set.open(); !opened.ok()) {
-        err << QStringLiteral("tallymere-cli profile: cannot write into '%1': ").arg(outDir) << opened.error() << '\n';
+        err << prefix() << QStringLiteral("cannot write into '%1': ").arg(outDir) << opened.error() << '\n';
         return ExitFailure;
     }
     QStringList names;
     for (const auto &[fileName, text] : files) {
         if (const Status written = CliSupport::writeText(set.stagedPath(fileName), text); !written.ok()) {
-            err << QStringLiteral("tallymere-cli profile: cannot write '%1': ").arg(set.targetPath(fileName))
-                << written.error() << '\n';
+            err << prefix() << QStringLiteral("cannot write '%1': ").arg(set.targetPath(fileName)) << written.error()
+                << '\n';
             return ExitFailure;
         }
         names << fileName;
     }
     if (const Status committed = set.commit(names); !committed.ok()) {
-        err << QStringLiteral("tallymere-cli profile: cannot write ") << committed.error() << '\n';
+        err << prefix() << QStringLiteral("cannot write ") << committed.error() << '\n';
         return ExitFailure;
     }
-    return listUnreadable ? ExitFailure : ExitOk;
+    return session.listUnreadable() ? ExitFailure : ExitOk;
 }
 
 } // namespace tallymere

@@ -1,5 +1,7 @@
 #include "StatsCommand.h"
 
+#include "CliProgress.h"
+#include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
 
@@ -15,54 +17,6 @@
 
 namespace tallymere
 {
-
-namespace
-{
-
-// Shows the update on standard error: the texts that cannot be read, the
-// builders' warnings and, on a terminal, the progress.
-class StderrProgress : public StatsUpdateObserver
-{
-public:
-    StderrProgress(QTextStream &err, bool progress)
-        : m_err(err)
-        , m_progress(progress)
-    {
-    }
-
-    void profiling(qsizetype index, qsizetype count, const QString &) override
-    {
-        if (!m_progress)
-            return;
-        m_err << QStringLiteral("\rProfiling texts: %1 of %2").arg(index + 1).arg(count);
-        m_err.flush();
-    }
-    void unreadable(const QString &path, const QString &error) override
-    {
-        if (m_progress)
-            m_err << '\n';
-        m_err << QStringLiteral("tallymere-cli stats: cannot read '%1': ").arg(path) << error << '\n';
-    }
-    void profiled(qsizetype) override
-    {
-        if (m_progress)
-            m_err << '\n';
-    }
-    void building(qsizetype, const QString &tabLabel) override
-    {
-        if (!m_progress)
-            return;
-        m_err << QStringLiteral("Building %1\n").arg(tabLabel);
-        m_err.flush();
-    }
-    void warning(const QString &text) override { m_err << text << '\n'; }
-
-private:
-    QTextStream &m_err;
-    bool m_progress;
-};
-
-} // namespace
 
 QString StatsCommand::summary() const
 {
@@ -107,12 +61,10 @@ QString StatsCommand::usage() const
 
 int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    ListOptions lists = ListOptions::read(parser);
-    if (const QString fault = lists.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(lists.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser))
         return ExitFailure;
-    }
+    const ListOptions &lists = session.options();
     const QString outDir = parser.value(QStringLiteral("out"));
     const QString xlsx = parser.value(QStringLiteral("xlsx"));
     const QStringList texts = parser.positionalArguments();
@@ -126,7 +78,7 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     }
     if (!xlsx.isEmpty())
         outputs << xlsx;
-    if (!CliSupport::checkOutputsAgainstInputs(name(), outputs, CliSupport::optionInputs(lists) + texts, err))
+    if (!session.checkOutputs(outputs, texts))
         return ExitFailure;
 
     // The output folders are made before any work, so that one that cannot
@@ -143,19 +95,14 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         }
     }
 
-    CliSupport::applyListOptions(name(), lists, false, err);
-    const QStringList targets = CliSupport::targetTexts(name(), texts, err);
-    Settings::TARGET_FILES_PATHS = targets;
+    session.applyOptions();
+    const QStringList targets = session.takeTargets(texts);
 
-    QTemporaryDir storeDir;
-    StoreLock storeLock;
-    bool listUnreadable = false;
-    const std::unique_ptr<StoreConnection> connection
-        = CliSupport::openBuiltStore(name(), lists, storeDir, storeLock, err, listUnreadable);
+    StoreConnection *connection = session.openStore();
     if (!connection)
         return ExitFailure;
 
-    StderrProgress progress(err, CliSupport::stderrIsTerminal());
+    CliProgress progress(err, prefix(), CliSupport::stderrIsTerminal());
     // The type and headword tables are written from the counts kept in memory,
     // for any number of texts; the store holds them too only when it is kept.
     StatsBuildOptions options;
@@ -186,7 +133,8 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         }
         out << tsvText(rows.value());
     }
-    return report.allTextsProfiled() && report.allTablesBuilt() && written && !listUnreadable ? ExitOk : ExitFailure;
+    return report.allTextsProfiled() && report.allTablesBuilt() && written && !session.listUnreadable() ? ExitOk
+                                                                                                        : ExitFailure;
 }
 
 } // namespace tallymere

@@ -1,5 +1,6 @@
 #include "ValidateCommand.h"
 
+#include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
 
@@ -46,12 +47,10 @@ QString ValidateCommand::usage() const
 
 int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    ListOptions options = ListOptions::read(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile);
-    if (const QString fault = options.loadSettingsFile(); !fault.isEmpty()) {
-        err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(options.settingsFile) << fault
-            << '\n';
+    CliSession session(name(), err);
+    if (!session.readOptions(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile))
         return ExitFailure;
-    }
+    const ListOptions &options = session.options();
     QStringList lists = options.lists;
     const bool caseSensitive = options.caseSensitive;
     const QString outFile = parser.value(QStringLiteral("out"));
@@ -60,7 +59,7 @@ int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out,
     Settings::IGNORE_CASE = !caseSensitive;
     if (lists.isEmpty() && !options.listsFromSettings)
         lists = Settings::LEVEL_LISTS;
-    if (!CliSupport::checkOutputsAgainstInputs(name(), { outFile }, lists + QStringList { options.settingsFile }, err))
+    if (!session.checkOutputs({ outFile }, lists))
         return ExitFailure;
 
     const ValidationResult result = ListValidator().validate_level_lists(lists);
@@ -82,8 +81,7 @@ int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out,
     }
     if (outFile.isEmpty()) {
         out << text;
-    } else if (const Status written = CliSupport::writeText(outFile, text); !written.ok()) {
-        err << QStringLiteral("tallymere-cli validate: cannot write '%1': ").arg(outFile) << written.error() << '\n';
+    } else if (!session.writeText(outFile, text)) {
         return ExitFailure;
     }
     return result.readErrors.isEmpty() ? ExitOk : ExitFailure;

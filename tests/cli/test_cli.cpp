@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Version.h"
 
@@ -10,20 +11,11 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 class TestCli : public QObject
 {
     Q_OBJECT
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
 private Q_SLOTS:
     void helpAndVersion()

@@ -1,5 +1,5 @@
-#include "Cli.h"
 #include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Settings.h"
 
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 using namespace tallymere;
+using CliRun::run;
 
 namespace
 {
@@ -41,16 +42,6 @@ class TestCliSupport : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     static QByteArray read(const QString &path)
     {

@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Settings.h"
 #include "formats/TableFormats.h"
@@ -13,6 +14,7 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 // tallymere-cli goals.
 class TestGoalsCommand : public QObject
@@ -20,16 +22,6 @@ class TestGoalsCommand : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     QString write(const QString &name, const QByteArray &bytes)
     {

@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Settings.h"
 
@@ -10,22 +11,13 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 class TestProfileCommand : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     static QByteArray read(const QString &path)
     {

@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 
 #include "config/Settings.h"
 #include "settings/SettingsFile.h"
@@ -11,6 +12,7 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 // tallymere-cli --settings FILE: the set-up of a settings file, with explicit
 // options overriding it.
@@ -21,16 +23,6 @@ class TestSettingsOption : public QObject
     QTemporaryDir m_dir;
     QString m_first, m_second, m_ignore, m_settings;
     QStringList m_texts;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     QString write(const QString &name, const QByteArray &bytes)
     {

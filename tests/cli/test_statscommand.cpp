@@ -1,4 +1,5 @@
-#include "Cli.h"
+#include "CliCommand.h"
+#include "CliRun.h"
 #include "StatsCommand.h"
 #include "core/PathOrder.h"
 
@@ -15,6 +16,7 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 // tallymere-cli stats, validate and export-lists.
 class TestStatsCommand : public QObject
@@ -22,16 +24,6 @@ class TestStatsCommand : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     static QByteArray read(const QString &path)
     {

@@ -1,5 +1,5 @@
-#include "Cli.h"
 #include "CliCommand.h"
+#include "CliRun.h"
 #include "core/TextLimits.h"
 
 #include "config/Settings.h"
@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 using namespace tallymere;
+using CliRun::run;
 
 // A text over the character ceiling, end to end through tallymere-cli: refused
 // with exit 1 and the reason, while the other texts of the run are profiled.
@@ -21,16 +22,6 @@ class TestTextCeiling : public QObject
 
     QTemporaryDir m_dir;
     QString m_huge;
-
-    static int run(const QStringList &arguments, QString *out, QString *err)
-    {
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 
     static QByteArray read(const QString &path)
     {

@@ -1,4 +1,4 @@
-#include "Cli.h"
+#include "CliRun.h"
 #include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
@@ -31,6 +31,7 @@
 #include "WidgetFixture.h"
 
 using namespace tallymere;
+using WidgetFixture::shown;
 
 using WidgetFixture::child;
 
@@ -80,15 +81,6 @@ private:
     void waitForProfile()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!profiler()->isProfilePending() && !profiler()->isLoading(), 60000);
-    }
-
-    static QStringList shown(const QString &kind)
-    {
-        QStringList texts;
-        for (const Dialogs::Request &request : Dialogs::requests())
-            if (request.kind == kind)
-                texts << request.text;
-        return texts;
     }
 
     static QByteArray readAll(const QString &path)
@@ -147,11 +139,10 @@ private Q_SLOTS:
         trigger("actionSave_settings");
         const QString cliTables = m_dir.filePath(QStringLiteral("cli"));
         QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        QCOMPARE(Cli::run(QStringList { QStringLiteral("stats"), QStringLiteral("--settings"), setup,
-                              QStringLiteral("--out"), cliTables }
+        QCOMPARE(CliRun::run(QStringList { QStringLiteral("stats"), QStringLiteral("--settings"), setup,
+                                 QStringLiteral("--out"), cliTables }
                          + texts,
-                     outStream, errStream),
+                     &out, &err),
             0);
         const QStringList tables = QDir(windowTables).entryList(QDir::Files);
         QCOMPARE(tables.size(), 6);

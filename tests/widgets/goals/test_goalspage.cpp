@@ -1,4 +1,4 @@
-#include "Cli.h"
+#include "CliRun.h"
 #include "config/Settings.h"
 #include "goals/GoalsPage.h"
 #include "goals/GoalsRun.h"
@@ -74,8 +74,6 @@ class TestGoalsPage : public QObject
     {
         const QString outFile = m_dir.filePath(QStringLiteral("cli/goals.tsv"));
         QString out, err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
         const QStringList arguments = QStringList { QStringLiteral("goals"), QStringLiteral("--list"),
             Settings::LEVEL_LISTS.at(0), QStringLiteral("--list"), Settings::LEVEL_LISTS.at(1),
             QStringLiteral("--ignore-list"), Settings::IGNORE_LIST_PATH, QStringLiteral("--known"),
@@ -83,9 +81,7 @@ class TestGoalsPage : public QObject
             m_dir.filePath(QStringLiteral("cli/store.db")), QStringLiteral("--out"), outFile }
             + m_texts;
         QDir(m_dir.path()).mkpath(QStringLiteral("cli"));
-        const int status = Cli::run(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
+        const int status = CliRun::run(arguments, &out, &err);
         if (status != 0)
             qFatal("tallymere-cli goals failed: %s", qPrintable(err));
         QMap<QString, QList<QStringList>> blocks;

@@ -1,4 +1,4 @@
-#include "Cli.h"
+#include "CliRun.h"
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
@@ -29,6 +29,7 @@
 #include "WidgetFixture.h"
 
 using namespace tallymere;
+using WidgetFixture::shown;
 
 using WidgetFixture::child;
 
@@ -82,16 +83,6 @@ class TestMainWindowSettings : public QObject
     {
         FileDialog::setNextFileName(path);
         trigger("actionLoad_Settings");
-    }
-
-    // The texts of the message boxes shown since the last clear, by kind.
-    static QStringList shown(const QString &kind)
-    {
-        QStringList texts;
-        for (const Dialogs::Request &request : Dialogs::requests())
-            if (request.kind == kind)
-                texts << request.text;
-        return texts;
     }
 
     static QJsonObject globalOf(const QString &path)
@@ -309,13 +300,11 @@ private Q_SLOTS:
 
         const QString cliTables = m_dir.filePath(QStringLiteral("cli"));
         QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        QCOMPARE(Cli::run(QStringList { QStringLiteral("stats"), QStringLiteral("--settings"), file,
-                              QStringLiteral("--out"), cliTables }
+        QCOMPARE(CliRun::run(QStringList { QStringLiteral("stats"), QStringLiteral("--settings"), file,
+                                 QStringLiteral("--out"), cliTables }
                          + texts,
-                     outStream, errStream),
+                     &out, &err),
             0);
-        errStream.flush();
         QVERIFY2(err.isEmpty(), qPrintable(err));
         const QStringList tables = QDir(windowTables).entryList(QDir::Files);
         QCOMPARE(tables.size(), 6);

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
+#include "shared/Dialogs.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -48,6 +49,16 @@ QColor colourOf(QTextDocument *document, const QString &word)
     if (found.isNull())
         return QColor();
     return found.charFormat().foreground().color();
+}
+
+QStringList shown(const QString &kind)
+{
+    QStringList texts;
+    for (const Dialogs::Request &request : Dialogs::requests()) {
+        if (request.kind == kind)
+            texts << request.text;
+    }
+    return texts;
 }
 
 } // namespace WidgetFixture

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,6 +25,9 @@ void configure(const QTemporaryDir &dir);
 // ignore word set, level lists and an empty profile table.
 void buildTables(StoreConnection &con, const LevelColorPairs &pairs);
 std::unique_ptr<StoreConnection> openStore();
+// The texts of the message boxes of a kind ("information", "warning", ...)
+// shown since the last clear.
+QStringList shown(const QString &kind);
 // The colour of the first whole-word occurrence of a word in a document.
 QColor colourOf(QTextDocument *document, const QString &word);
 
