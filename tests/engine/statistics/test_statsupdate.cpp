@@ -185,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(kept.types && kept.headwords);
         QCOMPARE(kept.types->columns(), 8);
         QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value().size(), 1);
-        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_headwords")).value().size(), 1);
+        // The headword table, one column narrower, still fits the store past the type table's limit.
+        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_headwords")).value().size() > 1, inStore);
 
         const QString folder = m_dir.filePath(QStringLiteral("kept"));
         QVERIFY(QDir().mkpath(folder));
