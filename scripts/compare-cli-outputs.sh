@@ -5,7 +5,8 @@
 # leaving out docProps/core.xml, which holds the time of writing.
 #
 # A store left by --store is compared by its content (every table's rows, as
-# an SQL dump), not by its bytes, which count the writes made.
+# an SQL dump, with the folder of the built-in lists left out), not by its
+# bytes, which count the writes made.
 #
 # Besides the texts of CORPUS_DIR, the statistics are compared on a corpus of
 # many short texts that scripts/generate-many-texts.py writes (MANY_TEXTS of
@@ -68,6 +69,8 @@ run() {
         for store in "$dir"/out/*.db; do
             [ -f "$store" ] || continue
             python3 -c 'import sys, sqlite3; print("\n".join(sqlite3.connect(sys.argv[1]).iterdump()))' "$store" >"$store.sql"
+            # Each program reads the built-in lists from its own resource folder.
+            sed -i -E "s#'[^']*/(to_include|app_resources)/lists/#'@LISTS@/#g" "$store.sql"
             rm -f "$store"
         done
     done

@@ -156,7 +156,7 @@ private Q_SLOTS:
         constexpr int kTexts = 2000;
         // Text i holds "the", "went" and a word of its own, spelled in letters from i.
         const auto ownWord = [](int i) {
-            QByteArray word("own");
+            QByteArray word("zqx");
             for (int n = i; n > 0 || word.size() == 3; n /= 26)
                 word += char('a' + n % 26);
             return word;
