@@ -45,6 +45,15 @@ StatsUpdateReport update_statistics(
 }
 
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
+    const StatsBuildOptions &options, StatsUpdateObserver *observer)
+{
+    StatsUpdateReport report;
+    report.unreadableTexts = profile_target_texts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
+    report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
+    return report;
+}
+
+StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
@@ -140,6 +149,14 @@ public:
             { &m_headwords, [this] { return m_headwords.create_input_headwords_table(); } } };
     }
 
+    // Where the type and headword tables go: into the store, kept in memory, or both.
+    void setFrequencyDestination(bool inStore, bool keepInMemory)
+    {
+        m_types.setDestination(inStore, keepInMemory);
+        m_headwords.setDestination(inStore, keepInMemory);
+    }
+    FrequencyTables frequencyTables() const { return FrequencyTables { m_types.table(), m_headwords.table() }; }
+
 private:
     CreateStatsInputFiles m_inputFiles;
     CreateStatsLevelLists m_levelLists;
@@ -159,8 +176,15 @@ void passWarnings(StatsBuilder *builder, StatsUpdateObserver *observer)
 
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
 {
+    return build_statistics(connection, StatsBuildOptions(), nullptr, observer);
+}
+
+QList<Status> build_statistics(
+    StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept, StatsUpdateObserver *observer)
+{
     RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
     Builders builders(connection);
+    builders.setFrequencyDestination(options.inStore, options.keepInMemory && kept);
     const QList<Builders::Step> steps = builders.builds();
     // profile does not change while they run: one scan of it serves them all.
     const auto scan = std::make_shared<ProfileScan>();
@@ -173,6 +197,8 @@ QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver 
         passWarnings(builder, observer);
         results.append(steps.at(i).second());
     }
+    if (kept)
+        *kept = builders.frequencyTables();
     return results;
 }
 
