@@ -1,5 +1,6 @@
 # The Debian package (scripts/package.sh): the three programs, the resources,
-# the desktop files, the manual pages and the licence, installed under /usr.
+# the desktop files (with the settings file type), the manual pages and the
+# licence, installed under /usr.
 # Libraries come from dpkg-shlibdeps; what Qt loads at run time as plugins
 # (the display, image and database drivers) is named by hand.
 install(FILES ${CMAKE_SOURCE_DIR}/to_include/help/license.md
@@ -25,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://brackenfold.org)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, wordnet-base")
+# shared-mime-info compiles the settings file type into the MIME database;
+# wordnet-base holds the lexical database of the simpler words.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, shared-mime-info, wordnet-base")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

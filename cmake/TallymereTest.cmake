@@ -1,16 +1,35 @@
-# tallymere_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
-# One test executable per test file, run by CTest offscreen, with the project's
-# test data folder known through testdata.h.
+# tallymere_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#                    [ENV <VAR=value>...] [PREFIX <command...>] [ARGS <arguments...>])
+# One test executable per test file, run by CTest (see tallymere_add_test_run),
+# with the project's test data folder known through testdata.h.
 function(tallymere_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV;PREFIX;ARGS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tallymere_common Qt6::Test tallymere_testsupport ${ARG_LIBS})
-    add_test(NAME ${name} COMMAND ${name})
+    tallymere_add_test_run(${name} ${name} LABELS ${ARG_LABELS} ENV ${ARG_ENV} PREFIX ${ARG_PREFIX} ARGS ${ARG_ARGS})
+endfunction()
+
+# tallymere_add_test_run(<name> <executable> [LABELS <labels...>] [ENV <VAR=value>...]
+#                        [PREFIX <command...>] [ARGS <arguments...>])
+# A CTest run of a test executable: offscreen, in a UTF-8 locale, with a data
+# folder of its own kind and the sanitizers stopping at the first fault. ENV
+# adds variables or replaces these; PREFIX is a command that runs the test
+# (a virtual display, say), ARGS the test's own arguments.
+function(tallymere_add_test_run name executable)
+    cmake_parse_arguments(ARG "" "" "LABELS;ENV;PREFIX;ARGS" ${ARGN})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        LABELS "${ARG_LABELS}"
-        TIMEOUT 600
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/xdg;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    add_test(NAME ${name} COMMAND ${ARG_PREFIX} $<TARGET_FILE:${executable}> ${ARG_ARGS})
+    set(environment
+        QT_QPA_PLATFORM=offscreen
+        LANG=C.UTF-8
+        LC_ALL=C.UTF-8
+        XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/xdg
+        XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/xdg-config
+        ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+    # A variable given again replaces the default: the last setting wins.
+    list(APPEND environment ${ARG_ENV})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600 ENVIRONMENT "${environment}")
 endfunction()

@@ -9,6 +9,7 @@
 # NAME and ARGS:
 #   profiling     [--set-wise] [TOKENS...]           (default: 100000 1000000)
 #   statistics    [FILES [TOKENS_PER_FILE]]          (default: 100 100000)
+#                 --many [TOKENS_PER_TEXT [TEXTS...]] (default: 250 1000 10000)
 #                 --store FILE                       (the builders on a kept store)
 #   fileprofiler  [TOKENS]                           (default: 200000)
 #   easier        [--wordnet FOLDER] [LOOKUPS]       (default: /usr/share/wordnet 200000)

@@ -4,6 +4,14 @@
 # standard error and the exit status. Workbooks are compared part by part,
 # leaving out docProps/core.xml, which holds the time of writing.
 #
+# A store left by --store is compared by its content (every table's rows, as
+# an SQL dump, with the folder of the built-in lists left out), not by its
+# bytes, which count the writes made.
+#
+# Besides the texts of CORPUS_DIR, the statistics are compared on a corpus of
+# many short texts that scripts/generate-many-texts.py writes (MANY_TEXTS of
+# them, default 300; 0 leaves it out).
+#
 # Usage: scripts/compare-cli-outputs.sh OLD_CLI NEW_CLI CORPUS_DIR
 #   OLD_CLI, NEW_CLI  two tallymere-cli programs (each finds its own workbook writer)
 #   CORPUS_DIR        a folder of .txt, .docx and .pdf texts (searched recursively)
@@ -58,6 +66,13 @@ run() {
             (cd "$book.parts" && python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall()' "$book")
             rm -f "$book.parts/docProps/core.xml" "$book"
         done
+        for store in "$dir"/out/*.db; do
+            [ -f "$store" ] || continue
+            python3 -c 'import sys, sqlite3; print("\n".join(sqlite3.connect(sys.argv[1]).iterdump()))' "$store" >"$store.sql"
+            # Each program reads the built-in lists from its own resource folder.
+            sed -i -E "s#'[^']*/(to_include|app_resources)/lists/#'@LISTS@/#g" "$store.sql"
+            rm -f "$store"
+        done
     done
     if ! diff -r "$work/old/$name" "$work/new/$name" >"$work/diff" 2>&1; then
         failures=$((failures + 1))
@@ -82,6 +97,17 @@ run stats-options stats --case-sensitive --master-list "$work/master.txt" --igno
     --list "$ngsl/1_ngsl_1st_1000.txt" --list "$ngsl/2_ngsl_2nd_1000.txt" --list "$work/extra_list.txt" --out @OUT@ "${texts[@]}"
 run stats-stdout stats "${texts[@]}"
 run stats-none stats
+
+many_count=${MANY_TEXTS:-300}
+if [ "$many_count" -gt 0 ]; then
+    python3 "$(dirname "$0")/generate-many-texts.py" "$work/many" "$many_count" 120
+    mapfile -t many < <(find "$work/many" -type f -name '*.txt' | LC_ALL=C sort)
+    run stats-many stats --out @OUT@ --xlsx @OUT@/all.xlsx "${many[@]}"
+    run stats-many-store stats --store @OUT@/store.db --out @OUT@ "${many[@]}"
+    run stats-many-options stats --case-sensitive --master-list "$work/master.txt" --ignore-list "$work/ignore.txt" \
+        --list "$ngsl/1_ngsl_1st_1000.txt" --list "$work/extra_list.txt" --xlsx @OUT@/all.xlsx "${many[@]}"
+    run stats-many-stdout stats "${many[@]}"
+fi
 run validate-default validate
 run validate-ngsl validate --list "$ngsl/1_ngsl_1st_1000.txt" --list "$ngsl/2_ngsl_2nd_1000.txt" \
     --list "$ngsl/3_ngsl_3rd_801.txt" --list "$ngsl/4_ngsl_supplementary.txt" --list "$work/extra_list.txt"

@@ -36,6 +36,8 @@ python3
 python3-openpyxl
 desktop-file-utils
 appstream
+shared-mime-info
+libglib2.0-bin
 help2man
 groff-base
 dpkg-dev

@@ -15,8 +15,20 @@
 // Times are given as wall-clock seconds and as CPU seconds (user + system),
 // which a machine shared with other work disturbs less.
 //
+// With --many, it times instead a corpus of many short texts (a learner
+// corpus): for each count of texts, of TOKENS_PER_TEXT tokens each, (a) the
+// in-memory baseline and (b) tallymere-cli stats --out DIR with its own
+// temporary store, as a user runs it, each with its ratio to (a), the peak
+// memory of (b) and whether its six files are all there; the rows come side
+// by side.
+//
+// TALLYMERE_BENCH_CLI=PROGRAM times that tallymere-cli instead of the one built
+// with the benchmark (e.g. a build of an earlier version, for figures before
+// and after a change).
+//
 // Usage: bench_statistics [--keep DIR] [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
 //        bench_statistics --store FILE   (only the builders, on a kept store)
+//        bench_statistics --many [TOKENS_PER_TEXT [TEXTS...]]   (default: 250 1000 10000)
 // --keep DIR writes the corpus, the store and the outputs into DIR (made if
 // needed) and leaves them there, e.g. to compare the outputs of two builds.
 
@@ -35,6 +47,7 @@
 #include "statistics/CreateStatsLevelLists.h"
 #include "statistics/CreateStatsRange.h"
 #include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
@@ -79,7 +92,9 @@ struct ItemCounts {
     QString headword;
     int level = 0;
     qint64 freq = 0;
-    std::vector<qint64> perFile;
+    // (file, count) of the files that hold the item, in file order: the files
+    // are read one after the other.
+    std::vector<std::pair<size_t, qint64>> perFile;
 };
 
 // (a): the six tables from hash maps; gives the number of rows so the work stays.
@@ -118,13 +133,14 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
             for (auto [table, key] : { std::pair { &types, lower }, std::pair { &headwords, tag.headword } }) {
                 ItemCounts &item = (*table)[key];
                 if (item.perFile.empty()) {
-                    item.perFile.resize(files);
                     item.headword = tag.headword;
                     item.level = tag.level;
                 }
                 item.level = std::min(item.level, tag.level);
                 ++item.freq;
-                ++item.perFile[f];
+                if (item.perFile.empty() || item.perFile.back().first != f)
+                    item.perFile.emplace_back(f, 0);
+                ++item.perFile.back().second;
             }
         }
         fileCounts[f].types = fileTypes.size();
@@ -146,7 +162,7 @@ qsizetype baseline(const QStringList &paths, const QHash<QString, Tag> &tags, in
     }
     std::map<qsizetype, std::pair<qsizetype, QSet<QString>>> ranges;
     for (auto it = types.cbegin(); it != types.cend(); ++it) {
-        const auto range = std::count_if(it->perFile.begin(), it->perFile.end(), [](qint64 n) { return n > 0; });
+        const auto range = static_cast<qsizetype>(it->perFile.size());
         auto &group = ranges[range];
         ++group.first;
         group.second.insert(it->headword);
@@ -185,10 +201,13 @@ struct ChildRun {
     int status = -1;
 };
 
-// Runs the command line tool and measures its own peak memory.
+// Runs the command line tool (the one built with the benchmark, or the one
+// TALLYMERE_BENCH_CLI names, e.g. an earlier build to compare) and measures its
+// own peak memory.
 ChildRun runCli(const QStringList &arguments)
 {
-    std::vector<QByteArray> bytes { QByteArray(TALLYMERE_CLI_BINARY) };
+    const QByteArray other = qgetenv("TALLYMERE_BENCH_CLI");
+    std::vector<QByteArray> bytes { other.isEmpty() ? QByteArray(TALLYMERE_CLI_BINARY) : other };
     for (const QString &argument : arguments)
         bytes.push_back(QFile::encodeName(argument));
     std::vector<char *> argv;
@@ -311,6 +330,88 @@ void timeAfterUpdate(StoreConnection &connection, const QStringList &paths, doub
         goalsCpu + triageCpu, (goalsWall + triageWall) / updateWall, (goalsCpu + triageCpu) / updateCpu);
 }
 
+// The tags the store would give: level lists loaded as the tool loads them.
+QHash<QString, Tag> storeTags(const QDir &dir)
+{
+    QFile::remove(dir.filePath(QStringLiteral("lists.db")));
+    auto opened = StoreConnection::open(dir.filePath(QStringLiteral("lists.db")));
+    if (!opened.ok())
+        qFatal("cannot open the store: %s", qPrintable(opened.error()));
+    StoreConnection &lists = *opened.value();
+    const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
+    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(listCount, false, QStringLiteral("black"));
+    if (!BaseTables::rebuild_all(lists).ok())
+        qFatal("cannot load the lists");
+    QHash<QString, Tag> tags;
+    const auto rows = lists.rows(QStringLiteral("SELECT type, headword, list_id FROM level_lists ORDER BY rowid"));
+    for (const Row &row : rows.value()) {
+        const QString type = row.value(QStringLiteral("type")).toString();
+        if (!tags.contains(type))
+            tags.insert(type,
+                { row.value(QStringLiteral("list_id")).toInt(), row.value(QStringLiteral("headword")).toString() });
+    }
+    return tags;
+}
+
+// Writes count texts of tokens tokens each into folder: one long generated
+// text cut after every tokens words, so that the texts share the vocabulary
+// and each has its own draw.
+QStringList writeShortTexts(const QDir &folder, int count, qsizetype tokens)
+{
+    const QString all = TextGenerator::generateText(TextGenerator::vocabulary(), tokens * count, 20260101u);
+    const QStringList words = all.split(QLatin1Char(' '));
+    QStringList paths;
+    QDir().mkpath(folder.path());
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder.filePath(QStringLiteral("essay_%1.txt").arg(i + 1, 5, 10, QLatin1Char('0')));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(words.mid(i * tokens, tokens).join(QLatin1Char(' ')).toUtf8());
+        paths.append(path);
+    }
+    return paths;
+}
+
+// Many short texts: for each count of texts, the baseline and stats --out as a user runs it.
+void runManyTexts(qsizetype tokens, const QList<int> &counts)
+{
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
+    const QHash<QString, Tag> tags = storeTags(dir);
+    struct Line {
+        int texts;
+        double wallA, cpuA;
+        ChildRun run;
+        bool allTables;
+    };
+    QList<Line> lines;
+    for (const int count : counts) {
+        std::printf("generating %d texts of %lld tokens...\n", count, static_cast<long long>(tokens));
+        std::fflush(stdout);
+        const QDir corpus(dir.filePath(QStringLiteral("corpus_%1").arg(count)));
+        const QStringList paths = writeShortTexts(corpus, count, tokens);
+        const auto [wallA, cpuA] = timed([&] { baseline(paths, tags, listCount + 1, listCount); });
+        const QString out = dir.filePath(QStringLiteral("out_%1").arg(count));
+        const ChildRun run = runCli(QStringList { QStringLiteral("stats"), QStringLiteral("--out"), out } + paths);
+        bool allTables = run.status == 0;
+        for (const StatsTableInfo &info : statsTables())
+            allTables = allTables && QFileInfo(QDir(out).filePath(info.table + QStringLiteral(".tsv"))).size() > 0;
+        lines.append({ count, wallA, cpuA, run, allTables });
+        QDir(out).removeRecursively();
+        QDir(corpus.path()).removeRecursively();
+    }
+    std::printf("\n%lld tokens a text; (a) the in-memory baseline, (b) tallymere-cli stats --out DIR\n",
+        static_cast<long long>(tokens));
+    std::printf("%8s %9s %9s %9s %9s %8s %8s %9s %s\n", "texts", "(a) wall", "(a) CPU", "(b) wall", "(b) CPU",
+        "wall b/a", "CPU b/a", "peak MB", "six tables");
+    for (const Line &line : lines)
+        std::printf("%8d %9.2f %9.2f %9.2f %9.2f %8.1f %8.1f %9ld %s\n", line.texts, line.wallA, line.cpuA,
+            line.run.seconds, line.run.cpu, line.run.seconds / line.wallA, line.run.cpu / line.cpuA,
+            line.run.peakMegabytes, line.allTables ? "yes" : "NO");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -328,6 +429,14 @@ int main(int argc, char *argv[])
         return 0;
     }
     QStringList arguments = app.arguments().mid(1);
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--many")) {
+        const qsizetype tokens = arguments.size() > 1 ? arguments.at(1).toLongLong() : 250;
+        QList<int> counts;
+        for (qsizetype i = 2; i < arguments.size(); ++i)
+            counts.append(arguments.at(i).toInt());
+        runManyTexts(tokens, counts.isEmpty() ? QList<int> { 1000, 10000 } : counts);
+        return 0;
+    }
     QString keep;
     if (arguments.size() > 1 && arguments.first() == QLatin1String("--keep")) {
         keep = QDir(arguments.at(1)).absolutePath();
@@ -353,24 +462,8 @@ int main(int argc, char *argv[])
         paths.append(path);
     }
 
-    // The tags the store would give: level lists loaded as the tool loads them.
-    QFile::remove(dir.filePath(QStringLiteral("lists.db")));
-    auto opened = StoreConnection::open(dir.filePath(QStringLiteral("lists.db")));
-    if (!opened.ok())
-        qFatal("cannot open the store: %s", qPrintable(opened.error()));
-    StoreConnection &lists = *opened.value();
     const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
-    Settings::level_color_pairs = LevelColorScheme::levelColorPairs(listCount, false, QStringLiteral("black"));
-    if (!BaseTables::rebuild_all(lists).ok())
-        qFatal("cannot load the lists");
-    QHash<QString, Tag> tags;
-    const auto rows = lists.rows(QStringLiteral("SELECT type, headword, list_id FROM level_lists ORDER BY rowid"));
-    for (const Row &row : rows.value()) {
-        const QString type = row.value(QStringLiteral("type")).toString();
-        if (!tags.contains(type))
-            tags.insert(type,
-                { row.value(QStringLiteral("list_id")).toInt(), row.value(QStringLiteral("headword")).toString() });
-    }
+    const QHash<QString, Tag> tags = storeTags(dir);
 
     qsizetype tableRows = 0;
     const auto [secondsA, cpuA] = timed([&] { tableRows = baseline(paths, tags, listCount + 1, listCount); });

@@ -4,9 +4,12 @@
 //   (a) the shared update operation alone, as tallymere-cli stats runs it;
 //   (b) the window's update, from the button to the six tabs filled and shown;
 // then sorting the type table by freq and filtering it with one letter, and
-// prints b/a and the peak memory (VmHWM).
+// prints b/a and the peak memory (VmHWM). While (b) runs it also counts the
+// progress bar's steps and the longest time the interface thread left a timer
+// of 10 ms waiting (how long the window could not answer).
 //
-// Usage: bench_statsviewer [TEXTS] [TOKENS]   (default: 100 100000)
+// Usage: bench_statsviewer [TEXTS] [TOKENS]   (default: 100 100000; a learner
+//        corpus: 1000 250)
 
 #include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
@@ -24,10 +27,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace tallymere;
@@ -97,23 +104,42 @@ int main(int argc, char *argv[])
     window.show();
     auto *viewer = window.findChild<StatsViewer *>(QStringLiteral("statsViewer"));
     window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+    // The progress bar's steps, and the longest wait of a 10 ms timer.
+    QSet<int> progressValues;
+    if (auto *bar = window.findChild<QProgressBar *>())
+        QObject::connect(bar, &QProgressBar::valueChanged, [&progressValues](int value) { progressValues << value; });
+    QElapsedTimer tick;
+    double longestWait = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, seconds(tick));
+        tick.restart();
+    });
     QElapsedTimer clock;
     clock.start();
+    tick.start();
+    ticker.start();
     viewer->updateButton()->click();
     while (window.isStatsUpdateRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ticker.stop();
     QCoreApplication::processEvents();
     const double b = seconds(clock);
     std::printf("  (b) window update to tabs shown  %8.2f s   b/a %.2f\n", b, b / a);
+    std::printf("  progress bar: %lld steps; longest wait of the interface thread %.3f s\n",
+        static_cast<long long>(progressValues.size()), longestWait);
 
-    viewer->tabWidget->setCurrentIndex(4);
-    WidgetViewCopyContents *types = viewer->table_views.at(4);
+    viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentIndex(4);
+    WidgetViewCopyContents *types = viewer->viewOfTab(4);
     std::printf("  type table: %d rows, %d columns\n", types->model()->rowCount(), types->model()->columnCount());
     clock.restart();
     types->sortByColumn(4, Qt::DescendingOrder);
     QCoreApplication::processEvents();
     std::printf("  sort by freq                     %8.3f s\n", seconds(clock));
-    auto *filter = viewer->tabWidget->widget(4)->findChild<QLineEdit *>(QStringLiteral("lineEditFilter"));
+    auto *filter = viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))
+                       ->widget(4)
+                       ->findChild<QLineEdit *>(QStringLiteral("lineEditFilter"));
     clock.restart();
     filter->setText(QStringLiteral("a"));
     QCoreApplication::processEvents();

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     if (quitAfterOk && quitAfter >= 0)
         QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::exit(0); });
 
-    // One window per user: a window already running takes this start's texts.
+    // One window per user: a window already running takes this start's texts
+    // and settings file.
     const QString storePath = GetBaseNames().get_writable_path(QStringLiteral("database.db"));
     const QString instanceName = SingleInstance::serverName(storePath);
     if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths()))
@@ -98,13 +99,7 @@ int main(int argc, char *argv[])
     window->show();
     window->open_command_line_paths(commandLine.paths(), QDir::currentPath());
     window->schedule_update_check_on_startup();
-    QObject::connect(&instance, &SingleInstance::argumentsReceived, window,
-        [window](const QString &workingDirectory, const QStringList &arguments) {
-            window->open_command_line_paths(arguments, workingDirectory);
-            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-            window->raise();
-            window->activateWindow();
-        });
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, window, &MainWindow::open_handed_over_paths);
     // Dialogs carry no context-help button in their title bars: Qt 6 adds none.
 
     const int status = QApplication::exec();

@@ -147,6 +147,13 @@ StoreConnection *CliSession::openStore()
         m_err << prefix() << QStringLiteral("cannot open the store '%1': ").arg(path) << opened.error() << '\n';
         return nullptr;
     }
+    // A store of the run's own goes with the run: nothing is gained by syncing it.
+    if (m_storeDir) {
+        if (const Status relaxed = opened.value()->makeTemporary(); !relaxed.ok()) {
+            m_err << prefix() << QStringLiteral("cannot open the store '%1': ").arg(path) << relaxed.error() << '\n';
+            return nullptr;
+        }
+    }
     m_connection = std::move(opened).value();
 
     m_listUnreadable = !checkIgnoreListPath(m_err);

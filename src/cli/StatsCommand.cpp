@@ -103,18 +103,23 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
         return ExitFailure;
 
     CliProgress progress(err, prefix(), CliSupport::stderrIsTerminal());
-    const StatsUpdateReport report = update_statistics(*connection, targets, &progress);
+    // The type and headword tables are written from the counts kept in memory,
+    // for any number of texts; the store holds them too only when it is kept.
+    StatsBuildOptions options;
+    options.keepInMemory = true;
+    options.inStore = !lists.store.isEmpty();
+    const StatsUpdateReport report = update_statistics(*connection, targets, options, &progress);
 
     bool written = true;
     if (!outDir.isEmpty()) {
-        for (const ListReadError &failure : export_stats_tsv(*connection, outDir)) {
+        for (const ListReadError &failure : export_stats_tsv(*connection, outDir, report.frequencyTables)) {
             err << prefix() << QStringLiteral("cannot export '") << failure.path << QStringLiteral("': ")
                 << failure.error << '\n';
             written = false;
         }
     }
     if (!xlsx.isEmpty()) {
-        if (const Status status = export_stats_workbook(*connection, xlsx); !status.ok()) {
+        if (const Status status = export_stats_workbook(*connection, xlsx, report.frequencyTables); !status.ok()) {
             err << prefix() << QStringLiteral("The tables could not be saved.\n See the error below:\n")
                 << status.error() << '\n';
             written = false;

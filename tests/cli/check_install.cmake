@@ -11,7 +11,10 @@ foreach(required
         share/tallymere/app_resources/lists/master_list.txt
         share/tallymere/app_resources/lists/ignore_list.txt
         share/tallymere/app_resources/lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt
-        share/tallymere/app_resources/toolbar_icons/find.png)
+        share/tallymere/app_resources/toolbar_icons/find.png
+        share/applications/org.brackenfold.Tallymere.desktop
+        share/mime/packages/org.brackenfold.Tallymere.xml
+        share/icons/hicolor/48x48/mimetypes/application-x-tallymere-settings.png)
     if(NOT EXISTS "${PREFIX}/${required}")
         message(FATAL_ERROR "missing after install: ${required}")
     endif()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,63 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("The tables could not be saved.\n See the error below:\n")));
+    }
+
+    // More texts than a store table has columns for (1,994 in the type
+    // table): the type and headword tables are written all the same, each
+    // text its own column.
+    void moreTextsThanAStoreTableHolds()
+    {
+        constexpr int kTexts = 2000;
+        // Text i holds "the", "went" and a word of its own, spelled in letters from i.
+        const auto ownWord = [](int i) {
+            QByteArray word("zqx");
+            for (int n = i; n > 0 || word.size() == 3; n /= 26)
+                word += char('a' + n % 26);
+            return word;
+        };
+        QStringList texts;
+        for (int i = 0; i < kTexts; ++i)
+            texts << write(
+                QStringLiteral("many/t%1.txt").arg(i, 4, 10, QLatin1Char('0')), "The " + ownWord(i) + " went.\n");
+        QString out, err;
+        const QString folder = path(QStringLiteral("many-out"));
+        QCOMPARE(run(QStringList { QStringLiteral("stats"), QStringLiteral("--out"), folder } + texts, &out, &err),
+            int(ExitOk));
+        QCOMPARE(err, QString());
+
+        for (const char *table : { "stats_types", "stats_headwords" }) {
+            const QList<QByteArray> lines
+                = read(QDir(folder).filePath(QString::fromLatin1(table) + QStringLiteral(".tsv"))).split('\n');
+            const int fixed = QByteArray(table) == "stats_types" ? 6 : 5;
+            // The header, a row for "the", for "went" (or its headword) and for
+            // each text's own word, and one empty line at the end.
+            QCOMPARE(lines.size(), 1 + 2 + kTexts + 2);
+            const QList<QByteArray> header = lines.first().split('\t');
+            QCOMPARE(header.size(), fixed + kTexts);
+            QCOMPARE(header.last(), QByteArray("file_2000_freq"));
+            QMap<QByteArray, QList<QByteArray>> byWord;
+            for (qsizetype r = 1; r < lines.size() - 2; ++r) {
+                const QList<QByteArray> cells = lines.at(r).split('\t');
+                QCOMPARE(cells.size(), fixed + kTexts);
+                QCOMPARE(cells.first(), QByteArray::number(r));
+                byWord.insert(cells.at(1), cells);
+            }
+            QCOMPARE(byWord.size(), kTexts + 2);
+            const QList<QByteArray> the = byWord.value("the");
+            QCOMPARE(the.mid(fixed - 2, 2), (QList<QByteArray> { "2000", "2000" }));
+            QCOMPARE(the.mid(fixed), QList<QByteArray>(kTexts, "1"));
+            for (const int i : { 0, 1, 1993, 1994, 1999 }) {
+                const QList<QByteArray> cells = byWord.value(ownWord(i));
+                QVERIFY2(cells.size() == fixed + kTexts, ownWord(i).constData());
+                QCOMPARE(cells.mid(fixed - 2, 2), (QList<QByteArray> { "1", "1" }));
+                QList<QByteArray> counts(kTexts, "0");
+                counts[i] = "1";
+                QCOMPARE(cells.mid(fixed), counts);
+            }
+        }
+        // A row per text and the total.
+        QCOMPARE(read(QDir(folder).filePath(QStringLiteral("stats_input_files.tsv"))).count('\n'), 1 + kTexts + 1 + 1);
     }
 
     // --xlsx and --out make a missing folder; one that cannot be made is

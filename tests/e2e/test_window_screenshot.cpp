@@ -81,13 +81,13 @@ private Q_SLOTS:
         targets->add_files(texts);
         child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(1);
         auto *viewer = child<StatsViewer>(&window, QStringLiteral("statsViewer"));
-        viewer->tabWidget->setCurrentIndex(2);
+        viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentIndex(2);
         QTest::mouseClick(viewer->updateButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isStatsUpdateRunning(), 300000);
         QTRY_COMPARE(child<QLabel>(&window, QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
         QVERIFY(Dialogs::requests().isEmpty());
-        QCOMPARE(viewer->tabWidget->currentIndex(), 2);
-        QVERIFY(viewer->table_views.at(2)->model()->rowCount() > 3);
+        QCOMPARE(viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->currentIndex(), 2);
+        QVERIFY(viewer->viewOfTab(2)->model()->rowCount() > 3);
         QTest::qWait(200);
         const QString stats = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/statistics_page.png");
         QVERIFY(window.grab().save(stats));
@@ -99,12 +99,12 @@ private Q_SLOTS:
             { QStringLiteral("Off-list words"), QStringLiteral("off_list") } };
         for (const auto &[title, name] : pages) {
             int index = -1;
-            for (int i = 0; i < viewer->tabWidget->count(); ++i) {
-                if (viewer->tabWidget->tabText(i) == title)
+            for (int i = 0; i < viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->count(); ++i) {
+                if (viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->tabText(i) == title)
                     index = i;
             }
             QVERIFY2(index >= 0, qPrintable(title));
-            viewer->tabWidget->setCurrentIndex(index);
+            viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentIndex(index);
             WidgetViewCopyContents *view = viewer->viewOfTab(index);
             QVERIFY(view);
             QTRY_VERIFY_WITH_TIMEOUT(view->model() && view->model()->rowCount() > 0, 60000);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Debian package from a configured and built tree, unpacks it into a
 # temporary root and runs the packaged programs from there: tallymere-cli
-# profiles a text and the window starts offscreen, profiles the same text and
-# quits. Where the system allows it (root, mount namespaces) the source and
+# profiles a text and the window starts offscreen with a settings file and the
+# same text, imports the one, profiles the other and quits. The settings
+# file's type, as the package installs it, is found by a desktop's means. Where the system allows it (root, mount namespaces) the source and
 # build trees are hidden behind empty folders while the programs run, so a
 # path that leads back into them fails; in any case the resource folder the
 # packaged programs report must lie inside the unpacked root.
@@ -45,8 +46,11 @@ for f in usr/bin/tallymere usr/bin/tallymere-cli usr/bin/tallymere-xlsx \
     usr/share/tallymere/app_resources/lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt \
     usr/share/applications/org.brackenfold.Tallymere.desktop \
     usr/share/metainfo/org.brackenfold.Tallymere.metainfo.xml \
+    usr/share/mime/packages/org.brackenfold.Tallymere.xml \
     usr/share/icons/hicolor/16x16/apps/org.brackenfold.Tallymere.png \
     usr/share/icons/hicolor/512x512/apps/org.brackenfold.Tallymere.png \
+    usr/share/icons/hicolor/16x16/mimetypes/application-x-tallymere-settings.png \
+    usr/share/icons/hicolor/512x512/mimetypes/application-x-tallymere-settings.png \
     usr/share/man/man1/tallymere.1.gz usr/share/man/man1/tallymere-cli.1.gz \
     usr/share/doc/tallymere/copyright; do
     [ -e "$root/$f" ] || fail "the package holds no $f"
@@ -58,8 +62,31 @@ for program in tallymere tallymere-cli tallymere-xlsx; do
     fi
 done
 
+# The launcher and the metadata offer the program for settings files, and the
+# desktop tells a settings file by its name and by its content.
+grep -q '^MimeType=.*application/x-tallymere-settings;' "$root/usr/share/applications/org.brackenfold.Tallymere.desktop" ||
+    fail "the desktop entry does not list the settings file type"
+desktop-file-validate "$root/usr/share/applications/org.brackenfold.Tallymere.desktop" ||
+    fail "the packaged desktop entry is not valid"
+grep -q '<mediatype>application/x-tallymere-settings</mediatype>' \
+    "$root/usr/share/metainfo/org.brackenfold.Tallymere.metainfo.xml" ||
+    fail "the metadata does not name the settings file type"
+sh "$source/desktop/check_mime.sh" "$root/usr/share" "$root/usr/bin" || fail "the packaged settings file type is not found"
+
 cp "$text" "$work/text.txt"
 mkdir "$work/home"
+# A course's set-up: one level list of its own, which the window must load in
+# place of the defaults before it profiles the text given after the file.
+printf 'sat\tsits\ncat\tcats\n' >"$work/course_list.txt"
+cat >"$work/course.tlysettings" <<SETTINGS
+{
+    "__format__": "tallymere_settings_v1",
+    "global": {
+        "Settings.LEVEL_LISTS": ["$work/course_list.txt"],
+        "Settings.TOKEN_DEFINITION": "[a-z]+"
+    }
+}
+SETTINGS
 cat >"$work/run.sh" <<RUN
 set -eu
 cd "$work"
@@ -71,7 +98,7 @@ folder=\$("$root/usr/bin/tallymere-cli" --resource-folder)
 for f in tagged.html coverage.tsv words.tsv; do
     [ -s "$work/profile/\$f" ] || { echo "profile wrote no \$f" >&2; exit 1; }
 done
-TALLYMERE_QUIT_AFTER_MS=3000 timeout 120 "$root/usr/bin/tallymere" "$work/text.txt"
+TALLYMERE_QUIT_AFTER_MS=3000 timeout 120 "$root/usr/bin/tallymere" course.tlysettings "$work/text.txt"
 RUN
 
 hidden=no
@@ -88,4 +115,7 @@ store=$(find "$work/home/data" -name database.db | head -n 1)
 [ -n "$store" ] || fail "the packaged window made no store"
 profiled=$(sqlite3 "$store" "SELECT count(*) FROM profile")
 [ "$profiled" -gt 0 ] || fail "the packaged window did not profile the text given on its command line"
+lists=$(sqlite3 "$store" "SELECT group_concat(DISTINCT list_path) FROM level_lists WHERE list_path <> ''")
+[ "$lists" = "$work/course_list.txt" ] ||
+    fail "the packaged window did not import the settings file given on its command line (level lists: $lists)"
 echo "package $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) runs from an unpacked root (build and source trees hidden: $hidden)"

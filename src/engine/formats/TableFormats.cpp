@@ -96,16 +96,22 @@ QString tsvText(const TextRows &rows, Platform platform)
     return text + end;
 }
 
-Status writeTsvFile(const QString &path, const RowSource &rows, Platform platform)
+namespace
+{
+// Writes the lines, then the empty last line; a source that fails gives its
+// own error, and the file as it was is kept.
+Status writeLines(
+    const QString &path, const TsvLines &lines, const std::function<QString()> &sourceError, Platform platform)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::failure(fileErrorText(file));
     const QByteArray end = lineEnd(platform).toUtf8();
-    QStringList row;
+    QByteArray line;
     QByteArray chunk;
-    while (rows(row)) {
-        chunk += tsvLine(row).toUtf8() + end;
+    while (lines(line)) {
+        chunk += line;
+        chunk += end;
         if (chunk.size() > (1 << 20)) {
             if (Status written = writeAll(file, chunk); !written.ok()) {
                 file.cancelWriting();
@@ -114,7 +120,7 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
             chunk.clear();
         }
     }
-    if (const QString error = rows.error(); !error.isEmpty()) {
+    if (const QString error = sourceError ? sourceError() : QString(); !error.isEmpty()) {
         file.cancelWriting();
         return Status::failure(error);
     }
@@ -124,6 +130,26 @@ Status writeTsvFile(const QString &path, const RowSource &rows, Platform platfor
         return written;
     }
     return commitSaveFile(file);
+}
+} // namespace
+
+Status writeTsvFile(const QString &path, const RowSource &rows, Platform platform)
+{
+    QStringList row;
+    return writeLines(
+        path,
+        [&](QByteArray &line) {
+            if (!rows(row))
+                return false;
+            line = tsvLine(row).toUtf8();
+            return true;
+        },
+        [&rows] { return rows.error(); }, platform);
+}
+
+Status writeTsvLines(const QString &path, const TsvLines &lines, Platform platform)
+{
+    return writeLines(path, lines, {}, platform);
 }
 
 bool isPlainNumber(const QString &text)

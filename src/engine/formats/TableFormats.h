@@ -71,6 +71,15 @@ QString exportedCellText(const QString &cell);
 // own error, and the file as it was is kept.
 Status writeTsvFile(const QString &path, const RowSource &rows, Platform platform = currentPlatform());
 
+// The lines of a tab-separated file, one at a time, without their line ends:
+// next(line) sets the next line (its cells as tsvCellText writes them, joined
+// by tabs) and gives true, or false at the end.
+using TsvLines = std::function<bool(QByteArray &line)>;
+
+// writeTsvFile over lines made by the caller, for a table too large to go
+// through a text per cell.
+Status writeTsvLines(const QString &path, const TsvLines &lines, Platform platform = currentPlatform());
+
 // One sheet of a workbook: its title and its rows as the statistics viewer
 // gives them, the hidden row_id column first.
 struct WorkbookSheet {

@@ -1,6 +1,7 @@
 #include "lists/CreateIgnoreList.h"
 
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 #include "documents/DocumentReader.h"
 #include "lists/ListText.h"
 #include "text/UnicodeLowerCase.h"
@@ -17,6 +18,7 @@ CreateIgnoreList::CreateIgnoreList(QObject *parent)
 
 ListReadErrors CreateIgnoreList::create_ignore_list()
 {
+    RebuildCounter::add(RebuildCounter::Rebuild::IgnoreSet);
     Settings::IGNORE_LIST.clear();
     const ListReadErrors errors = add_ignore_words_from_path(Settings::IGNORE_LIST_PATH);
     add_extra_ignore_words();

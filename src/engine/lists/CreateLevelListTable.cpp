@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
+#include "core/RebuildCounter.h"
 #include "documents/PlainTextReader.h"
 #include "lists/LevelListParser.h"
 #include "store/FileIdAllocator.h"
@@ -45,6 +46,7 @@ CreateLevelListTable::CreateLevelListTable(StoreConnection &connection, QObject 
 Result<ListReadErrors> CreateLevelListTable::start()
 {
     beginOperation();
+    RebuildCounter::add(RebuildCounter::Rebuild::LevelLists);
     ListReadErrors errors;
 
     // The files are read before the transaction, so the store stays locked only

@@ -1,6 +1,7 @@
 #include "profiling/CreateProfileTable.h"
 
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 #include "profiling/CoverageCounter.h"
 #include "profiling/GetFileProfile.h"
 #include "profiling/ProfileRowWriter.h"
@@ -71,6 +72,7 @@ CreateProfileTable::CreateProfileTable(StoreConnection &connection, QObject *par
 Status CreateProfileTable::initialize_table()
 {
     beginOperation();
+    RebuildCounter::add(RebuildCounter::Rebuild::Profile);
     Status status;
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
@@ -165,14 +167,9 @@ Result<bool> CreateProfileTable::profileText(const FileId &fileId, const QString
                 whenTagged(StoredProfile { rowsTagged, coverageTagged.stats() });
             };
         }
-        const bool inMemory = m_route == Route::InMemory
-            && ProfileRowWriter::insertTaggedRows(m_connection, fileId, text, tokenizer.value(),
+        const bool inMemory
+            = ProfileRowWriter::storeRows(m_connection, fileId, text, tokenizer.value(), m_route == Route::InMemory,
                 taggedText ? &rows : nullptr, coverage ? &counted : nullptr, tagged, removeEarlierRows);
-        if (!inMemory) {
-            removeEarlierRows();
-            ProfileRowWriter::insertRows(m_connection, fileId, text, tokenizer.value());
-            ProfileRowWriter::tagRows(m_connection, fileId);
-        }
         transaction.commit();
         // What was gathered counts only once the rows are kept.
         if (inMemory && taggedText)

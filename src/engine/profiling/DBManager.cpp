@@ -1,6 +1,7 @@
 #include "profiling/DBManager.h"
 
 #include "lists/CreateLevelListTable.h"
+#include "profiling/ForgetTexts.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
 
@@ -45,11 +46,7 @@ Result<ListReadErrors> DBManager::create_level_lists_table()
 
 Status DBManager::remove_viewer_inline_data()
 {
-    const QStringList inlinePath { FileIdAllocator::inlinePath() };
-    const Status profileRows = CreateProfileTable(m_connection).delete_entries(inlinePath);
-    if (!profileRows.ok())
-        return profileRows;
-    return FileHashTableManager(m_connection).delete_entries(inlinePath);
+    return forget_texts(m_connection, { FileIdAllocator::inlinePath() });
 }
 
 Result<FileId> DBManager::get_user_file_id(const QString &path)

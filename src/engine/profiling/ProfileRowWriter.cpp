@@ -2,6 +2,7 @@
 
 #include "profiling/CoverageCounter.h"
 #include "profiling/ListLevels.h"
+#include "profiling/ProfileRowCache.h"
 #include "profiling/RawStatement.h"
 #include "profiling/RowTagger.h"
 #include "profiling/Utf8Writer.h"
@@ -13,6 +14,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -140,12 +143,18 @@ void ProfileRowWriter::tagRows(StoreConnection &connection, const FileId &fileId
 
 bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
     const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage, const Tagged &whenTagged,
-    const std::function<void()> &beforeWriting)
+    const std::function<void()> &beforeWriting, ProfileRowCache *cache)
 {
     SQLite::Database &database = connection.db();
-    TaggingTables tables;
-    if (!readTaggingTables(database, tables))
+    // Without a cache of the caller's, one for this text alone.
+    std::optional<ProfileRowCache> ownCache;
+    if (!cache)
+        cache = &ownCache.emplace(connection);
+    const TaggingTables *cachedTables
+        = cache->tables([&database](TaggingTables &read) { return readTaggingTables(database, read); });
+    if (!cachedTables)
         return false;
+    const TaggingTables &tables = *cachedTables;
 
     // The text is tagged on a thread of its own while its rows are written
     // here, unless what the rows give is to be handed out before any is
@@ -184,46 +193,60 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         beforeWriting();
 
     sqlite3 *db = database.getHandle();
-    // Rows go in by batches of one multi-row insert; a batch that the store
-    // refuses goes in again row by row, so that only the faulty rows are skipped.
-    // ?1 is the id and ?2 the offset of the batch's first row, the same in every
-    // row of a batch; each row binds six values of its own.
-    const std::string columns = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
-                                "token_ws) VALUES ";
-    const auto rowValues = [](int k) {
-        const int first = 3 + k * kRowValues;
-        return QByteArray("(?%1,?%2,?%3,?%4,?1,?2+%5,?%6,?%7)")
-            .replace("%1", QByteArray::number(first))
-            .replace("%2", QByteArray::number(first + 1))
-            .replace("%3", QByteArray::number(first + 2))
-            .replace("%4", QByteArray::number(first + 3))
-            .replace("%5", QByteArray::number(k))
-            .replace("%6", QByteArray::number(first + 4))
-            .replace("%7", QByteArray::number(first + 5))
-            .toStdString();
-    };
+    // Rows go in by batches of one multi-row insert: full batches, then the
+    // rest in batches of falling powers of two, so that a short text too goes
+    // in by a few statements. A batch that the store refuses goes in again row
+    // by row, so that only the faulty rows are skipped. ?1 is the id and ?2 the
+    // offset of the batch's first row, the same in every row of a batch; each
+    // row binds six values of its own.
     const int batchRows
         = std::clamp((sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) - 2) / kRowValues, 1, kMostBatchRows);
-    std::string batchInsert = columns;
-    for (int k = 0; k < batchRows; ++k) {
-        if (k > 0)
-            batchInsert += ',';
-        batchInsert += rowValues(k);
-    }
-    RawStatement batch(db, batchInsert.c_str());
-    RawStatement single(db, (columns + rowValues(0)).c_str());
-    // The id is the same in every row: bound once, it stays bound from run to run.
-    batch.bindId(1, fileId);
-    single.bindId(1, fileId);
+    const auto insertOf = [](int rows) {
+        const auto rowValues = [](int k) {
+            const int first = 3 + k * kRowValues;
+            return QByteArray("(?%1,?%2,?%3,?%4,?1,?2+%5,?%6,?%7)")
+                .replace("%1", QByteArray::number(first))
+                .replace("%2", QByteArray::number(first + 1))
+                .replace("%3", QByteArray::number(first + 2))
+                .replace("%4", QByteArray::number(first + 3))
+                .replace("%5", QByteArray::number(k))
+                .replace("%6", QByteArray::number(first + 4))
+                .replace("%7", QByteArray::number(first + 5))
+                .toStdString();
+        };
+        std::string sql = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
+                          "token_ws) VALUES ";
+        for (int k = 0; k < rows; ++k) {
+            if (k > 0)
+                sql += ',';
+            sql += rowValues(k);
+        }
+        return sql;
+    };
+    const auto statementOf = [&](int rows) -> RawStatement & {
+        RawStatement &statement = cache->statement(rows, insertOf);
+        // The id is the same in every row: bound once per text.
+        statement.bindId(1, fileId);
+        return statement;
+    };
+    // The statements of this text, each bound to its id on first use.
+    std::map<int, RawStatement *> bound;
+    const auto insertOfRows = [&](int rows) -> RawStatement & {
+        RawStatement *&statement = bound[rows];
+        if (!statement)
+            statement = &statementOf(rows);
+        return *statement;
+    };
 
     // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
     Utf8Writer writer;
     std::string following;
     following.reserve(static_cast<size_t>(batchRows) * 16);
     std::vector<size_t> followingStart(static_cast<size_t>(batchRows) + 1);
-    const auto bindRow = [&](RawStatement &statement, qsizetype i, int k) {
+    // Binds row i, the k-th of the batch, as the slot-th row of the statement.
+    const auto bindRow = [&](RawStatement &statement, qsizetype i, int k, int slot) {
         const RowTagger::TokenValues &token = *tagger.rowToStore(i).values;
-        const int base = 3 + (&statement == &batch ? k : 0) * kRowValues;
+        const int base = 3 + slot * kRowValues;
         statement.bindText(base, token.token, token.tokenSize);
         statement.bindText(base + 1, token.lower, token.lowerSize);
         if (token.pos)
@@ -251,18 +274,28 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
             writer.append(QStringView(text).mid(row.followingBegin, row.followingEnd - row.followingBegin), following);
         }
         followingStart[count] = following.size();
-        if (count == batchRows) {
-            batch.bindInt(2, first);
-            for (int k = 0; k < count; ++k)
-                bindRow(batch, first + k, k);
-            if (batch.stored(batch.step()))
-                continue;
-        }
-        for (int k = 0; k < count; ++k) {
-            single.bindInt(2, first + k);
-            bindRow(single, first + k, k);
-            if (!single.stored(single.step()))
-                refused.push_back(RowTagger::Refused { first + k, tagger.rowToStore(first + k).values->index });
+        for (int start = 0; start < count;) {
+            int rows = batchRows;
+            while (rows > count - start)
+                rows /= 2;
+            if (rows > 1) {
+                RawStatement &batch = insertOfRows(rows);
+                batch.bindInt(2, first + start);
+                for (int k = 0; k < rows; ++k)
+                    bindRow(batch, first + start + k, start + k, k);
+                if (batch.stored(batch.step())) {
+                    start += rows;
+                    continue;
+                }
+            }
+            RawStatement &single = insertOfRows(1);
+            for (int k = start; k < start + rows; ++k) {
+                single.bindInt(2, first + k);
+                bindRow(single, first + k, k, 0);
+                if (!single.stored(single.step()))
+                    refused.push_back(RowTagger::Refused { first + k, tagger.rowToStore(first + k).values->index });
+            }
+            start += rows;
         }
     }
     // A text the tokenizer gave up on is not stored in part: the error undoes
@@ -289,6 +322,21 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     if (coverage)
         *coverage = std::move(keptCoverage);
     return true;
+}
+
+bool ProfileRowWriter::storeRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+    const Tokenizer &tokenizer, bool inMemory, TaggedText *taggedText, CoverageCounter *coverage,
+    const Tagged &whenTagged, const std::function<void()> &beforeWriting, ProfileRowCache *cache)
+{
+    if (inMemory
+        && insertTaggedRows(
+            connection, fileId, text, tokenizer, taggedText, coverage, whenTagged, beforeWriting, cache))
+        return true;
+    if (beforeWriting)
+        beforeWriting();
+    insertRows(connection, fileId, text, tokenizer);
+    tagRows(connection, fileId);
+    return false;
 }
 
 } // namespace tallymere

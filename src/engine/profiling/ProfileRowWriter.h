@@ -12,6 +12,7 @@ namespace tallymere
 {
 
 class CoverageCounter;
+class ProfileRowCache;
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
@@ -59,9 +60,22 @@ public:
     // written; and once more after the writing, with what the kept rows give,
     // if the store refused some of them. beforeWriting, if given, runs after
     // the tagging and whenTagged, just before the first row is written.
+    //
+    // cache, if given, keeps the tables read and the statements prepared for
+    // the next text of a batch on the same connection.
     static bool insertTaggedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
         const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr,
-        const Tagged &whenTagged = {}, const std::function<void()> &beforeWriting = {});
+        const Tagged &whenTagged = {}, const std::function<void()> &beforeWriting = {},
+        ProfileRowCache *cache = nullptr);
+
+    // Stores and tags the rows of a text: in memory (insertTaggedRows, with
+    // its arguments) when inMemory is true and the tables allow it, otherwise
+    // through the set-wise steps, beforeWriting running first. Gives whether
+    // the in-memory route was taken (taggedText and coverage are filled only then).
+    static bool storeRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+        const Tokenizer &tokenizer, bool inMemory, TaggedText *taggedText = nullptr,
+        CoverageCounter *coverage = nullptr, const Tagged &whenTagged = {},
+        const std::function<void()> &beforeWriting = {}, ProfileRowCache *cache = nullptr);
 };
 
 } // namespace tallymere

@@ -76,6 +76,8 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
             group.count += count;
             group.level = lowerLevel(group.level, row.level);
         });
+        if (!m_rowsInStore)
+            return;
         const ProfileScan &scan = *counted.scan;
         RowBatchInsert insert(db,
             byType ? "INSERT INTO temp_token_counts (token_lc, headword, file_count, file_id, level)"
@@ -140,7 +142,7 @@ Status FrequencyTableBuilder::fillScratchInOnePass(Counted &counted)
     });
 }
 
-void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files)
+std::shared_ptr<FrequencyTable> FrequencyTableBuilder::countedTable(const Counted &counted, const Rows &files) const
 {
     const ProfileScan &scan = *counted.scan;
     const ProfileScan::Pool &items = m_shape.byType ? scan.tokens : scan.headwords;
@@ -188,11 +190,10 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
         return items.text(a.item) < items.text(b.item);
     });
 
-    // Column k belongs to the k-th registered text; a null item never matches one.
-    const int fixed = m_shape.byType ? 6 : 5;
-    SQLite::Statement shape(db, std::string("SELECT * FROM ") + m_shape.table + " LIMIT 0");
-    const int columns = std::min<int>(shape.getColumnCount() - fixed, static_cast<int>(files.size()));
-    std::vector<int> fileOf(static_cast<std::size_t>(std::max(columns, 0)), ProfileScan::kNull);
+    // Column k belongs to the k-th registered text; a null item never matches
+    // one. A text registered twice has two columns.
+    const int columns = static_cast<int>(files.size());
+    std::vector<std::vector<int>> columnsOfFile(static_cast<std::size_t>(scan.files.size()));
     for (int k = 0; k < columns; ++k) {
         const QVariant id = files.at(k).value(QStringLiteral("file_id"));
         std::string key;
@@ -204,40 +205,86 @@ void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const Count
             continue; // no text is stored under a real id
         else
             key = std::string("i").append(std::to_string(id.toLongLong()));
-        fileOf[static_cast<std::size_t>(k)] = scan.files.find(key);
+        const int file = scan.files.find(key);
+        if (file != ProfileScan::kNull)
+            columnsOfFile[static_cast<std::size_t>(file)].push_back(k);
     }
+    auto table = std::make_shared<FrequencyTable>(QString::fromLatin1(m_shape.table), m_shape.byType, columns);
+    table->rows().reserve(rows.size());
+    const auto textOf = [](const ProfileScan::Pool &pool, int id) {
+        return id == ProfileScan::kNull ? std::optional<std::string>() : std::optional<std::string>(pool.text(id));
+    };
+    for (const Item &item : rows) {
+        FrequencyTable::Row row;
+        row.item = textOf(items, item.item);
+        if (m_shape.byType)
+            row.headword = textOf(scan.headwords, item.headword);
+        if (item.level != ProfileScan::kNoLevel)
+            row.level = item.level + 1;
+        row.freq = item.freq;
+        row.range = item.range;
+        if (item.item != ProfileScan::kNull) {
+            for (const auto &[file, count] : item.perFile) {
+                for (const int k : columnsOfFile[static_cast<std::size_t>(file)])
+                    row.counts.emplace_back(k, count);
+            }
+            std::sort(row.counts.begin(), row.counts.end());
+        }
+        table->rows().push_back(std::move(row));
+    }
+    return table;
+}
+
+void FrequencyTableBuilder::fillTableInOnePass(SQLite::Database &db, const FrequencyTable &table)
+{
+    const int fixed = m_shape.byType ? 6 : 5;
+    SQLite::Statement shape(db, std::string("SELECT * FROM ") + m_shape.table + " LIMIT 0");
+    const int columns = std::min<int>(shape.getColumnCount() - fixed, table.columns());
     std::string sql = std::string("INSERT INTO ") + m_shape.table + " (" + m_shape.tableItem
         + (m_shape.byType ? ", headword" : "") + ", level, freq, range";
     for (int k = 1; k <= columns; ++k)
         sql += ", " + text(frequencyColumn(k));
     sql += ") VALUES (?";
-    for (int i = 1; i < (m_shape.byType ? 5 : 4) + columns; ++i)
+    const int before = m_shape.byType ? 5 : 4; // the parameters before the per-text counts
+    for (int i = 1; i < before + columns; ++i)
         sql += ", ?";
     sql += ")";
     SQLite::Statement insert(db, sql);
-    for (const Item &item : rows) {
+    // Bound values stay bound from row to row: the per-text counts start at 0,
+    // and each row binds only its own counts and puts back the zeros of the
+    // row before, so that a row costs its counts, not its number of columns.
+    for (int k = 0; k < columns; ++k)
+        insert.bind(before + 1 + k, static_cast<int64_t>(0));
+    const auto bindText = [&insert](int index, const std::optional<std::string> &value) {
+        if (value)
+            insert.bind(index, *value);
+        else
+            insert.bind(index);
+    };
+    const std::vector<std::pair<int, std::int64_t>> *previous = nullptr;
+    for (const FrequencyTable::Row &row : table.rows()) {
         insert.reset();
         int i = 1;
-        bindPooled(insert, i++, items, item.item);
+        bindText(i++, row.item);
         if (m_shape.byType)
-            bindPooled(insert, i++, scan.headwords, item.headword);
-        if (item.level == ProfileScan::kNoLevel)
-            insert.bind(i++);
+            bindText(i++, row.headword);
+        if (row.level)
+            insert.bind(i++, static_cast<int64_t>(*row.level));
         else
-            insert.bind(i++, static_cast<int64_t>(item.level + 1));
-        insert.bind(i++, static_cast<int64_t>(item.freq));
-        insert.bind(i++, static_cast<int64_t>(item.range));
-        for (int k = 0; k < columns; ++k) {
-            const int file = fileOf[static_cast<std::size_t>(k)];
-            qint64 count = 0;
-            if (item.item != ProfileScan::kNull && file != ProfileScan::kNull) {
-                const auto found = std::lower_bound(
-                    item.perFile.begin(), item.perFile.end(), std::pair<int, qint64>(file, 0), byFile);
-                if (found != item.perFile.end() && found->first == file)
-                    count = found->second;
+            insert.bind(i++);
+        insert.bind(i++, static_cast<int64_t>(row.freq));
+        insert.bind(i++, static_cast<int64_t>(row.range));
+        if (previous) {
+            for (const auto &[k, count] : *previous) {
+                if (k < columns)
+                    insert.bind(before + 1 + k, static_cast<int64_t>(0));
             }
-            insert.bind(i++, static_cast<int64_t>(count));
         }
+        for (const auto &[k, count] : row.counts) {
+            if (k < columns)
+                insert.bind(before + 1 + k, static_cast<int64_t>(count));
+        }
+        previous = &row.counts;
         insert.exec();
     }
 }
@@ -253,11 +300,16 @@ QString FrequencyTableBuilder::frequencyColumn(int k)
     return QStringLiteral("file_%1_freq").arg(k);
 }
 
+int FrequencyTableBuilder::columnLimit() const
+{
+    return sqlite3_limit(m_connection.db().getHandle(), SQLITE_LIMIT_COLUMN, -1);
+}
+
 Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)
 {
     const int fixed = m_shape.byType ? 6 : 5; // row_id and the item's own columns
     const qint64 needed = fixed + textCount;
-    const int limit = sqlite3_limit(m_connection.db().getHandle(), SQLITE_LIMIT_COLUMN, -1);
+    const int limit = columnLimit();
     if (needed <= limit)
         return {};
     const QString message = QStringLiteral("The table %1 was not built: %2 target texts need %3 columns, more than "
@@ -275,6 +327,7 @@ Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)
 Status FrequencyTableBuilder::startBuild()
 {
     beginOperation();
+    m_table.reset();
     Status created = createTable();
     if (!created.ok() && m_overColumnLimit) {
         emitTimeTaken();
@@ -291,8 +344,20 @@ Status FrequencyTableBuilder::createTable()
     // with its own columns only, so that no earlier content is taken for
     // the figures of the texts now registered.
     m_overColumnLimit = false;
+    // A table kept in memory needs no room in the store.
+    const bool inMemory = m_inMemory && route() == Route::OnePass;
+    m_rowsInStore = m_inStore || !inMemory;
     FileHashTableManager counter(m_connection);
     if (const auto files = counter.get_file_file_id_pairs(); files.ok()) {
+        const int fixed = m_shape.byType ? 6 : 5;
+        if (inMemory && (!m_inStore || fixed + files->size() > columnLimit())) {
+            m_rowsInStore = false;
+            return step([this](SQLite::Database &db) {
+                db.exec(std::string("DROP TABLE IF EXISTS ") + m_shape.table);
+                db.exec(std::string("CREATE TABLE ") + m_shape.table + " (row_id INTEGER PRIMARY KEY, "
+                    + m_shape.fixedColumns + ")");
+            });
+        }
         if (Status fits = checkColumnLimit(files->size()); !fits.ok()) {
             m_overColumnLimit = true;
             step([this](SQLite::Database &db) {
@@ -325,11 +390,25 @@ Status FrequencyTableBuilder::populateTable()
         if (first.ok() && !status.ok())
             first = status;
     };
+    FileHashTableManager registry(m_connection);
+    if (!m_rowsInStore) {
+        // Counted for the table in memory alone; the store's tables are left as they are.
+        Counted counted;
+        const Status counting = fillScratchInOnePass(counted);
+        keep(counting);
+        if (counting.ok()) {
+            const auto files = registry.get_file_file_id_pairs();
+            if (files.ok())
+                m_table = countedTable(counted, *files);
+            else
+                keep(step([&files](SQLite::Database &) { throw std::runtime_error(text(files.error())); }));
+        }
+        return first;
+    }
     keep(step([this](SQLite::Database &db) {
         db.exec(std::string("DROP TABLE IF EXISTS ") + m_shape.scratch);
         db.exec(std::string("CREATE TABLE ") + m_shape.scratch + " (" + m_shape.scratchColumns + ")");
     }));
-    FileHashTableManager registry(m_connection);
     if (route() == Route::OnePass) {
         Counted counted;
         const Status scratch = fillScratchInOnePass(counted);
@@ -338,9 +417,13 @@ Status FrequencyTableBuilder::populateTable()
             // The per-file columns are written with the rows; a registry that
             // cannot be read leaves them 0 and is reported after the rows.
             auto files = registry.get_file_file_id_pairs();
-            keep(step([&](SQLite::Database &db) { fillTableInOnePass(db, counted, files.ok() ? *files : Rows()); }));
+            const std::shared_ptr<FrequencyTable> table = countedTable(counted, files.ok() ? *files : Rows());
+            const Status filled = step([&](SQLite::Database &db) { fillTableInOnePass(db, *table); });
+            keep(filled);
             if (!files.ok())
                 keep(step([&files](SQLite::Database &) { throw std::runtime_error(text(files.error())); }));
+            else if (m_inMemory)
+                m_table = table;
             return first;
         }
     } else {

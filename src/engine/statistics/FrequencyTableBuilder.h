@@ -1,6 +1,9 @@
 #pragma once
 
+#include "statistics/FrequencyTable.h"
 #include "statistics/StatsBuilder.h"
+
+#include <memory>
 
 namespace tallymere
 {
@@ -29,6 +32,21 @@ public:
     // The frequency column of the k-th registered text, counted from 1.
     static QString frequencyColumn(int k);
 
+    // Where the table goes: into the store (the default; the window reads it
+    // there) and, with inMemory, into memory as well (see table()), counted in
+    // one pass over profile. A table kept in memory is built for any number of
+    // texts: past the store's column limit only the store's table is left
+    // empty, and without a warning. Without inStore the store's table is left
+    // empty with its own columns, and the scratch table without rows: for a
+    // store that is thrown away.
+    void setDestination(bool inStore, bool inMemory)
+    {
+        m_inStore = inStore;
+        m_inMemory = inMemory;
+    }
+    // The table of the last build kept in memory, or null.
+    std::shared_ptr<const FrequencyTable> table() const { return m_table; }
+
 protected:
     Status startBuild();
     // Reads the registry for the number of texts, then recreates the table empty.
@@ -46,10 +64,19 @@ private:
     // written all the same. When the scratch step fails, the table step is
     // left to the grouped query over what the scratch table holds.
     Status fillScratchInOnePass(Counted &counted);
-    void fillTableInOnePass(SQLite::Database &db, const Counted &counted, const Rows &files);
+    // The table's rows from the counts, with a column per registered text.
+    std::shared_ptr<FrequencyTable> countedTable(const Counted &counted, const Rows &files) const;
+    void fillTableInOnePass(SQLite::Database &db, const FrequencyTable &table);
+    // The most columns a table of the store holds.
+    int columnLimit() const;
 
     Shape m_shape;
     bool m_overColumnLimit = false;
+    // Whether the store's table gets its rows in this build.
+    bool m_rowsInStore = true;
+    bool m_inStore = true;
+    bool m_inMemory = false;
+    std::shared_ptr<FrequencyTable> m_table;
 };
 
 } // namespace tallymere

@@ -12,7 +12,20 @@
 namespace tallymere
 {
 
-ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder)
+namespace
+{
+// The table kept in memory under the store's table name, or null.
+const FrequencyTable *keptTable(const FrequencyTables &kept, const QString &table)
+{
+    for (const auto &candidate : { kept.types, kept.headwords }) {
+        if (candidate && candidate->table() == table)
+            return candidate.get();
+    }
+    return nullptr;
+}
+} // namespace
+
+ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder, const FrequencyTables &kept)
 {
     ListReadErrors failures;
     // The six files replace the old ones as one set, only once all are written.
@@ -24,6 +37,12 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
         const QString path = set.targetPath(name);
         if (!opened.ok()) {
             failures.append({ path, QStringLiteral("The file could not be written: ") + opened.error() });
+            continue;
+        }
+        if (const FrequencyTable *table = keptTable(kept, info.table)) {
+            if (const Status status = writeTsvLines(set.stagedPath(name), table->tsvLines()); !status.ok())
+                failures.append({ path, QStringLiteral("The file could not be written: ") + status.error() });
+            names.append(name);
             continue;
         }
         auto cursor = StatsTableCursor::open(connection, info.table);
@@ -47,11 +66,33 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
     return failures;
 }
 
-Status export_stats_workbook(StoreConnection &connection, const QString &path)
+Status export_stats_workbook(
+    StoreConnection &connection, const QString &path, const FrequencyTables &kept, int maxColumns)
 {
+    // A table wider than a sheet refuses the workbook before any work.
+    for (const StatsTableInfo &info : statsTables()) {
+        const FrequencyTable *table = keptTable(kept, info.table);
+        if (!table)
+            continue;
+        const qsizetype columns = table->header().size() - 1; // without row_id
+        if (columns > maxColumns)
+            return Status::failure(
+                QStringLiteral("The workbook was not written: the table \"%1\" has a column for each of its %2 "
+                               "texts, %3 columns in all, more than the %4 a sheet holds (at most %5 texts). "
+                               "The tab-separated files hold it.")
+                    .arg(info.tabLabel)
+                    .arg(table->columns())
+                    .arg(columns)
+                    .arg(maxColumns)
+                    .arg(maxColumns - (columns - table->columns())));
+    }
     std::vector<std::unique_ptr<StatsTableCursor>> cursors;
     QList<WorkbookSheet> sheets;
     for (const StatsTableInfo &info : statsTables()) {
+        if (const FrequencyTable *table = keptTable(kept, info.table)) {
+            sheets.append({ info.tabLabel, table->source() });
+            continue;
+        }
         auto cursor = StatsTableCursor::open(connection, info.table);
         if (!cursor.ok())
             return Status::failure(cursor.error());

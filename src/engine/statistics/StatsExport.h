@@ -2,12 +2,16 @@
 
 #include "core/Result.h"
 #include "lists/ListReadError.h"
+#include "statistics/StatsUpdate.h"
 #include "store/StoreConnection.h"
 
 #include <QString>
 
 namespace tallymere
 {
+
+// The most columns a sheet of a workbook holds.
+constexpr int kWorkbookMaxColumns = 16384;
 
 // Writes each of the six statistics tables of the store into the folder (which
 // must exist) as NAME.tsv, e.g. stats_coverage.tsv: the header labels first
@@ -17,13 +21,24 @@ namespace tallymere
 // read: ..." or "The file could not be written: ...". The six files replace
 // the old ones as one set (OutputSet): after any failure every file keeps
 // what it held before, and none of the six is written.
-ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder);
+//
+// A table given in kept (the type and headword tables an update kept in
+// memory) is written from there instead of the store: the same file, for any
+// number of texts.
+ListReadErrors export_stats_tsv(
+    StoreConnection &connection, const QString &folder, const FrequencyTables &kept = FrequencyTables());
 
 // Writes the six tables as one workbook, a sheet per table titled with its tab
 // label, without the row_id column. On any failure (a cell, row count or
 // column count the workbook cannot hold, a failed read of the store, the
 // writer program) the file at path keeps what it held, and the error names
 // the sheet, row and column it stopped at where there is one.
-Status export_stats_workbook(StoreConnection &connection, const QString &path);
+//
+// The tables given in kept are written from there. A sheet holds at most
+// maxColumns columns (16,384, the format's own limit, by default): a wider
+// table refuses the whole workbook before anything is written, with a message
+// naming it, its number of texts and the limit.
+Status export_stats_workbook(StoreConnection &connection, const QString &path,
+    const FrequencyTables &kept = FrequencyTables(), int maxColumns = kWorkbookMaxColumns);
 
 } // namespace tallymere

@@ -1,8 +1,10 @@
 #include "statistics/StatsUpdate.h"
 
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 #include "documents/DocumentReader.h"
 #include "profiling/CreateProfileTable.h"
+#include "profiling/ForgetTexts.h"
 #include "statistics/CreateStatsCoverage.h"
 #include "statistics/CreateStatsHeadwords.h"
 #include "statistics/CreateStatsInputFiles.h"
@@ -43,6 +45,15 @@ StatsUpdateReport update_statistics(
 }
 
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
+    const StatsBuildOptions &options, StatsUpdateObserver *observer)
+{
+    StatsUpdateReport report;
+    report.unreadableTexts = profile_target_texts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
+    report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
+    return report;
+}
+
+StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
@@ -53,17 +64,6 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
 
 namespace
 {
-// Removes the rows and the registration of texts: forgotten texts count in no table.
-QString forget_texts(StoreConnection &connection, const QStringList &paths)
-{
-    if (paths.isEmpty())
-        return {};
-    const Status rows = CreateProfileTable(connection).delete_entries(paths);
-    if (!rows.ok())
-        return rows.error();
-    return FileHashTableManager(connection).delete_entries(paths).error();
-}
-
 // Every registered text that is not a target: the editor's own text, a text
 // closed or replaced since it was profiled.
 QStringList texts_other_than(StoreConnection &connection, const QStringList &targetPaths)
@@ -89,8 +89,8 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
     StatsUpdateObserver &notify = observer ? *observer : silent;
     ListReadErrors unreadable;
     // The tables are built from the target texts alone.
-    if (const QString error = forget_texts(connection, texts_other_than(connection, targetPaths)); !error.isEmpty())
-        notify.warning(QStringLiteral("Warning (db error): ") + error);
+    if (const Status forgotten = forget_texts(connection, texts_other_than(connection, targetPaths)); !forgotten.ok())
+        notify.warning(QStringLiteral("Warning (db error): ") + forgotten.error());
     TargetTextProfiler profiler(connection, tokenDefinition);
     for (qsizetype i = 0; i < targetPaths.size(); ++i) {
         const QString &path = targetPaths.at(i);
@@ -112,36 +112,104 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
     return unreadable;
 }
 
+namespace
+{
+// The six builders, in the order of the statistics tables (and tabs).
+class Builders
+{
+public:
+    explicit Builders(StoreConnection &connection)
+        : m_inputFiles(connection)
+        , m_levelLists(connection)
+        , m_coverage(connection)
+        , m_range(connection)
+        , m_types(connection)
+        , m_headwords(connection)
+    {
+    }
+
+    using Step = QPair<StatsBuilder *, std::function<Status()>>;
+
+    QList<Step> builds()
+    {
+        return { { &m_inputFiles, [this] { return m_inputFiles.start(); } },
+            { &m_levelLists, [this] { return m_levelLists.start(); } },
+            { &m_coverage, [this] { return m_coverage.start(); } }, { &m_range, [this] { return m_range.start(); } },
+            { &m_types, [this] { return m_types.start(); } },
+            { &m_headwords, [this] { return m_headwords.start(); } } };
+    }
+
+    QList<Step> resets()
+    {
+        return { { &m_inputFiles, [this] { return m_inputFiles.create_input_file_stats_table(); } },
+            { &m_levelLists, [this] { return m_levelLists.create_level_list_stats_table(); } },
+            { &m_coverage, [this] { return m_coverage.create_coverage_stats_table(); } },
+            { &m_range, [this] { return m_range.create_range_stats_table(); } },
+            { &m_types, [this] { return m_types.create_input_types_table(); } },
+            { &m_headwords, [this] { return m_headwords.create_input_headwords_table(); } } };
+    }
+
+    // Where the type and headword tables go: into the store, kept in memory, or both.
+    void setFrequencyDestination(bool inStore, bool keepInMemory)
+    {
+        m_types.setDestination(inStore, keepInMemory);
+        m_headwords.setDestination(inStore, keepInMemory);
+    }
+    FrequencyTables frequencyTables() const { return FrequencyTables { m_types.table(), m_headwords.table() }; }
+
+private:
+    CreateStatsInputFiles m_inputFiles;
+    CreateStatsLevelLists m_levelLists;
+    CreateStatsCoverage m_coverage;
+    CreateStatsRange m_range;
+    CreateStatsTypes m_types;
+    CreateStatsHeadwords m_headwords;
+};
+
+void passWarnings(StatsBuilder *builder, StatsUpdateObserver *observer)
+{
+    if (observer)
+        QObject::connect(
+            builder, &Notifier::signalWarning, [observer](const QString &text) { observer->warning(text); });
+}
+} // namespace
+
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
 {
-    CreateStatsInputFiles inputFiles(connection);
-    CreateStatsLevelLists levelLists(connection);
-    CreateStatsCoverage coverage(connection);
-    CreateStatsRange range(connection);
-    CreateStatsTypes types(connection);
-    CreateStatsHeadwords headwords(connection);
-    const QList<QPair<StatsBuilder *, std::function<Status()>>> builders {
-        { &inputFiles, [&] { return inputFiles.start(); } },
-        { &levelLists, [&] { return levelLists.start(); } },
-        { &coverage, [&] { return coverage.start(); } },
-        { &range, [&] { return range.start(); } },
-        { &types, [&] { return types.start(); } },
-        { &headwords, [&] { return headwords.start(); } },
-    };
+    return build_statistics(connection, StatsBuildOptions(), nullptr, observer);
+}
+
+QList<Status> build_statistics(
+    StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept, StatsUpdateObserver *observer)
+{
+    RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
+    Builders builders(connection);
+    builders.setFrequencyDestination(options.inStore, options.keepInMemory && kept);
+    const QList<Builders::Step> steps = builders.builds();
     // profile does not change while they run: one scan of it serves them all.
     const auto scan = std::make_shared<ProfileScan>();
     QList<Status> results;
-    for (qsizetype i = 0; i < builders.size(); ++i) {
-        StatsBuilder *builder = builders.at(i).first;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        StatsBuilder *builder = steps.at(i).first;
         builder->setProfileScan(scan);
-        if (observer) {
+        if (observer)
             observer->building(i, statsTables().at(i).tabLabel);
-            QObject::connect(
-                builder, &Notifier::signalWarning, [observer](const QString &text) { observer->warning(text); });
-        }
-        results.append(builders.at(i).second());
+        passWarnings(builder, observer);
+        results.append(steps.at(i).second());
     }
+    if (kept)
+        *kept = builders.frequencyTables();
     return results;
+}
+
+void reset_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
+{
+    RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
+    Builders builders(connection);
+    for (const Builders::Step &step : builders.resets()) {
+        passWarnings(step.first, observer);
+        step.second();
+    }
 }
 
 } // namespace tallymere

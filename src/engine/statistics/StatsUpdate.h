@@ -2,11 +2,14 @@
 
 #include "core/Result.h"
 #include "lists/ListReadError.h"
+#include "statistics/FrequencyTable.h"
 #include "store/StoreConnection.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tallymere
 {
@@ -29,11 +32,29 @@ public:
     virtual void warning(const QString &text);
 };
 
+// How an update keeps the type and headword tables.
+struct StatsBuildOptions {
+    // The store gets their rows (and the scratch tables of per-text counts),
+    // as the window reads them. Without, and with keepInMemory, the store's
+    // tables are left empty: for a store that is thrown away after the run.
+    bool inStore = true;
+    // They are kept in memory as well (StatsUpdateReport::frequencyTables),
+    // for any number of texts, even past the columns a store table holds.
+    bool keepInMemory = false;
+};
+
+// The type and headword tables kept in memory; null where none was kept.
+struct FrequencyTables {
+    std::shared_ptr<const FrequencyTable> types;
+    std::shared_ptr<const FrequencyTable> headwords;
+};
+
 // The outcome of an update: the texts that could not be read or profiled, and
 // the result of each of the six builders, in their order.
 struct StatsUpdateReport {
     ListReadErrors unreadableTexts;
     QList<Status> builders;
+    FrequencyTables frequencyTables;
 
     bool allTextsProfiled() const { return unreadableTexts.isEmpty(); }
     bool allTablesBuilt() const;
@@ -49,6 +70,9 @@ StatsUpdateReport update_statistics(
 // The same with the token definition given by the caller.
 StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
+// The same with TOKEN_DEFINITION, keeping the type and headword tables as the options say.
+StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
+    const StatsBuildOptions &options, StatsUpdateObserver *observer = nullptr);
 
 // Only the reading and profiling of update_statistics: gives the texts that
 // could not be read or profiled.
@@ -57,5 +81,12 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
 
 // Only the six builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
+// The same, keeping the type and headword tables as the options say (into kept, when given).
+QList<Status> build_statistics(StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept,
+    StatsUpdateObserver *observer = nullptr);
+
+// Recreates the six statistics tables empty, in the builders' order; their
+// warnings go to the observer.
+void reset_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
 
 } // namespace tallymere

@@ -15,7 +15,41 @@ TargetTextProfiler::TargetTextProfiler(StoreConnection &connection, const QStrin
     : m_connection(connection)
     , m_tokenDefinition(tokenDefinition)
     , m_tokenizer(Tokenizer::create(tokenDefinition))
+    , m_rowCache(connection)
 {
+}
+
+Result<FileId> TargetTextProfiler::fileIdOf(const QString &path)
+{
+    // The registry is read once, and again only when another connection has
+    // written since: a registry of thousands of texts is not searched for each.
+    try {
+        SQLite::Statement version(m_connection.db(), "PRAGMA data_version");
+        version.executeStep();
+        const std::int64_t dataVersion = version.getColumn(0).getInt64();
+        if (!m_registered || dataVersion != m_registryVersion) {
+            QHash<QString, FileId> registered;
+            SQLite::Statement rows(m_connection.db(), "SELECT file_path, file_id FROM file_ids");
+            while (rows.executeStep()) {
+                const QVariant pathValue = StoreConnection::columnValue(rows.getColumn(0));
+                const QString key = pathValue.toString();
+                if (!registered.contains(key))
+                    registered.insert(key, StoreConnection::columnValue(rows.getColumn(1)));
+            }
+            m_registered = std::move(registered);
+            m_registryVersion = dataVersion;
+        }
+    } catch (const std::exception &) {
+        // No registry to be read: the single lookup reports what fails.
+        m_registered.reset();
+        return FileHashTableManager(m_connection).find_or_add_file_id(path);
+    }
+    if (const auto known = m_registered->constFind(path); known != m_registered->cend())
+        return known.value();
+    const Result<FileId> added = FileHashTableManager(m_connection).find_or_add_file_id(path);
+    if (added.ok())
+        m_registered->insert(path, added.value());
+    return added;
 }
 
 QString TargetTextProfiler::profile(const QString &path, const QString &text)
@@ -26,21 +60,26 @@ QString TargetTextProfiler::profile(const QString &path, const QString &text)
     request.tokenDefinition = m_tokenDefinition;
     // A text id (the editor's own text) or a definition that does not compile
     // takes the single-text route, with its own messages and order of steps.
-    if (!m_tokenizer.ok() || path == FileIdAllocator::inlinePath())
+    // tag_text may register the path under an id of its own: the registry is read again after it.
+    const auto singleText = [&] {
+        m_registered.reset();
         return tag_text(m_connection, request).error();
+    };
+    if (!m_tokenizer.ok() || path == FileIdAllocator::inlinePath())
+        return singleText();
 
-    const Result<FileId> id = FileHashTableManager(m_connection).find_or_add_file_id(path);
+    const Result<FileId> id = fileIdOf(path);
     if (!id.ok())
         return id.error();
     if (id->typeId() == QMetaType::QString)
-        return tag_text(m_connection, request).error();
+        return singleText();
     const std::int64_t number = id->toLongLong();
     try {
         SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
         const bool profileExists = removeEarlierRows(number);
         transaction.commit();
         if (!profileExists)
-            return tag_text(m_connection, request).error();
+            return singleText();
     } catch (const std::exception &e) {
         return storeErrorText(e);
     }
@@ -90,10 +129,8 @@ void TargetTextProfiler::storeRows(const FileId &id, const QString &text)
     // transaction, tagged in memory unless the tables are in a state only the
     // set-wise statements reproduce.
     SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-    if (!ProfileRowWriter::insertTaggedRows(m_connection, id, text, m_tokenizer.value(), nullptr, nullptr)) {
-        ProfileRowWriter::insertRows(m_connection, id, text, m_tokenizer.value());
-        ProfileRowWriter::tagRows(m_connection, id);
-    }
+    ProfileRowWriter::storeRows(
+        m_connection, id, text, m_tokenizer.value(), true, nullptr, nullptr, {}, {}, &m_rowCache);
     transaction.commit();
     m_idsWithRows->insert(id.toLongLong());
 }

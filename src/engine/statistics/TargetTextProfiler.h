@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/Result.h"
+#include "profiling/ProfileRowCache.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
 #include "text/Tokenizer.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -20,7 +22,10 @@ namespace tallymere
 // another), but the ids holding rows are read once instead of passing over
 // profile for every text: the earlier rows of an id that holds none are not
 // looked for. A change committed by another connection is seen through the
-// store's data version, and the ids are read again.
+// store's data version, and the ids are read again. What every text's
+// tagging reads (the level lists) and the statements it prepares are kept
+// from one text to the next (ProfileRowCache), and so are the registered ids
+// of the paths.
 class TargetTextProfiler
 {
 public:
@@ -36,6 +41,9 @@ private:
     bool removeEarlierRows(std::int64_t id);
     // Stores and tags the rows of the text in one transaction.
     void storeRows(const FileId &id, const QString &text);
+    // The registered id of the path, registering it when it has none, as
+    // FileHashTableManager::find_or_add_file_id gives it.
+    Result<FileId> fileIdOf(const QString &path);
 
     StoreConnection &m_connection;
     QString m_tokenDefinition;
@@ -43,6 +51,10 @@ private:
     // The whole-number ids holding rows in profile, as of m_dataVersion.
     std::optional<std::unordered_set<std::int64_t>> m_idsWithRows;
     std::int64_t m_dataVersion = 0;
+    ProfileRowCache m_rowCache;
+    // The first registered id of each path, as of m_registryVersion.
+    std::optional<QHash<QString, FileId>> m_registered;
+    std::int64_t m_registryVersion = 0;
 };
 
 } // namespace tallymere

@@ -1,6 +1,7 @@
 #include "store/CreateLevelColorsTable.h"
 
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -43,6 +44,7 @@ void CreateLevelColorsTable::insertPairs(const LevelColorPairs &pairs)
 Status CreateLevelColorsTable::start()
 {
     beginOperation();
+    RebuildCounter::add(RebuildCounter::Rebuild::LevelColors);
     Status status;
     try {
         SQLite::Transaction transaction(m_connection.db());

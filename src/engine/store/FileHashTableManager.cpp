@@ -1,6 +1,7 @@
 #include "store/FileHashTableManager.h"
 
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -32,6 +33,7 @@ FileHashTableManager::FileHashTableManager(StoreConnection &connection, QObject 
 Status FileHashTableManager::initialize_table()
 {
     beginOperation();
+    RebuildCounter::add(RebuildCounter::Rebuild::FileRegistry);
     Status status;
     try {
         SQLite::Transaction transaction(m_connection.db());
@@ -48,6 +50,7 @@ Status FileHashTableManager::initialize_table()
 Result<QMap<QString, FileId>> FileHashTableManager::start()
 {
     beginOperation();
+    RebuildCounter::add(RebuildCounter::Rebuild::FileRegistry);
     QMap<QString, FileId> ids;
     QString error;
     try {

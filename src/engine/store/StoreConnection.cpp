@@ -49,6 +49,18 @@ Result<std::unique_ptr<StoreConnection>> StoreConnection::open(const QString &pa
     }
 }
 
+Status StoreConnection::makeTemporary()
+{
+    try {
+        SQLite::Statement journal(*m_db, "PRAGMA journal_mode=MEMORY");
+        while (journal.executeStep()) { }
+        m_db->exec("PRAGMA synchronous=OFF");
+        return {};
+    } catch (const std::exception &e) {
+        return Status::failure(storeErrorText(e));
+    }
+}
+
 void StoreConnection::bind(SQLite::Statement &statement, int index, const QVariant &value)
 {
     if (value.isNull()) {

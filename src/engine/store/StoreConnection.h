@@ -36,6 +36,12 @@ public:
     // The journal mode statement for a platform: WAL on Windows, DELETE elsewhere.
     static QString journalModeStatement(Platform platform);
 
+    // For a store that lives only as long as the run that made it (a file in a
+    // temporary folder that no other program opens): no synchronous writes and
+    // the rollback journal kept in memory, so that committing a transaction
+    // waits for no disk. A transaction still rolls back as before.
+    Status makeTemporary();
+
     SQLite::Database &db() { return *m_db; }
     QString path() const { return m_path; }
 

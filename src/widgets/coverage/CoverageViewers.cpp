@@ -56,13 +56,13 @@ CoverageViewers::CoverageViewers(QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = m_scroll = new QScrollArea(this);
+    auto *scroll = scroll_area = new QScrollArea(this);
     scroll->setAccessibleName(QStringLiteral("Reference lists"));
     scroll->setWidgetResizable(true);
     auto *inner = new QWidget(scroll);
-    m_rows = new QVBoxLayout(inner);
-    m_rows->setContentsMargins(11, 11, 11, 11);
-    m_rows->setSpacing(4);
+    rows_layout = new QVBoxLayout(inner);
+    rows_layout->setContentsMargins(11, 11, 11, 11);
+    rows_layout->setSpacing(4);
     scroll->setWidget(inner);
     outer->addWidget(scroll);
 
@@ -94,7 +94,7 @@ CoverageViewers::CoverageViewers(QWidget *parent)
 
 void CoverageViewers::setValidExtensions(const QStringList &extensions)
 {
-    m_validExtensions = extensionsInBothCases(extensions);
+    valid_extensions = extensionsInBothCases(extensions);
 }
 
 QList<CoverageViewer *> CoverageViewers::colouredRows() const
@@ -139,16 +139,16 @@ void CoverageViewers::create_reflist_viewers(const QStringList &paths)
 
 void CoverageViewers::layoutRows()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0))
+    while (QLayoutItem *item = rows_layout->takeAt(0))
         delete item; // the rows themselves stay children of the inner widget
-    m_rows->addWidget(total_viewer);
-    m_rows->addSpacing(12);
+    rows_layout->addWidget(total_viewer);
+    rows_layout->addSpacing(12);
     for (CoverageViewer *row : std::as_const(reflist_viewers))
-        m_rows->addWidget(row);
-    m_rows->addSpacing(12);
-    m_rows->addWidget(ignore_viewer);
-    m_rows->addWidget(outlist_viewer);
-    m_rows->addStretch(1);
+        rows_layout->addWidget(row);
+    rows_layout->addSpacing(12);
+    rows_layout->addWidget(ignore_viewer);
+    rows_layout->addWidget(outlist_viewer);
+    rows_layout->addStretch(1);
 
     // Rows made after the window come last in its focus chain: Tab takes them
     // in the order they are shown, right after the total row.
@@ -174,7 +174,7 @@ void CoverageViewers::layoutRows()
 
 void CoverageViewers::append_files(const QStringList &paths)
 {
-    file_paths = orderPaths(file_paths + pathsWithExtension(paths, m_validExtensions));
+    file_paths = orderPaths(file_paths + pathsWithExtension(paths, valid_extensions));
     create_reflist_viewers(file_paths);
     Q_EMIT signalFileListChanged();
 }
@@ -302,18 +302,19 @@ void CoverageViewers::set_font_size()
 
 void CoverageViewers::updateRowsMinimum()
 {
-    m_rows->invalidate();
-    const QSize rows = m_rows->sizeHint();
-    const int frame = 2 * m_scroll->frameWidth();
+    rows_layout->invalidate();
+    const QSize rows = rows_layout->sizeHint();
+    const int frame = 2 * scroll_area->frameWidth();
     const int hidden = int(reflist_viewers.size()) - ListRowsInSight;
     int height = rows.height();
-    int width = m_rows->minimumSize().width();
+    int width = rows_layout->minimumSize().width();
     if (hidden > 0) {
         // Rows past the sixth scroll; the scroll bar then takes its width.
-        height -= hidden * (reflist_viewers.first()->sizeHint().height() + m_rows->spacing());
-        width += m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll->verticalScrollBar());
+        height -= hidden * (reflist_viewers.first()->sizeHint().height() + rows_layout->spacing());
+        width
+            += scroll_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_area->verticalScrollBar());
     }
-    m_scroll->setMinimumSize(width + frame, height + frame);
+    scroll_area->setMinimumSize(width + frame, height + frame);
 }
 
 void CoverageViewers::dragEnterEvent(QDragEnterEvent *event)

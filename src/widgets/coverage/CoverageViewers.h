@@ -49,7 +49,7 @@ public:
     void reset_all();
     void set_font_size();
     void setValidExtensions(const QStringList &extensions);
-    QStringList validExtensions() const { return m_validExtensions; }
+    QStringList validExtensions() const { return valid_extensions; }
 
     // The number of list rows the panel keeps in sight without scrolling.
     static constexpr int ListRowsInSight = 6;
@@ -83,9 +83,9 @@ private:
     void updateRowsMinimum();
     QList<CoverageViewer *> colouredRows() const;
 
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_rows = nullptr;
-    QStringList m_validExtensions;
+    QScrollArea *scroll_area = nullptr;
+    QVBoxLayout *rows_layout = nullptr;
+    QStringList valid_extensions;
 };
 
 } // namespace tallymere

@@ -24,11 +24,16 @@ AppCommandLine::AppCommandLine()
     m_parser.setApplicationDescription(About::DESCRIPTION
         + QStringLiteral("\n\nThe texts given (.txt, .docx, .pdf) are added to the target files, and every such "
                          "text under a folder given, at any depth. The first text becomes the active text, as a "
-                         "double-click on it would make it."));
+                         "double-click on it would make it.\n\nA settings file given (.tlysettings) is imported "
+                         "first, as File > Import Settings... would import it, and the texts and folders given "
+                         "beside it are added after it. A file that is refused is reported, and the window starts "
+                         "from the default settings. When a window is already running, it asks before the file "
+                         "replaces its set-up."));
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
     m_parser.addPositionalArgument(QStringLiteral("paths"),
-        QStringLiteral("Texts or folders of texts to open as target files."), QStringLiteral("[FILE|FOLDER...]"));
+        QStringLiteral("Texts or folders of texts to open as target files, or a settings file to import."),
+        QStringLiteral("[FILE|FOLDER...]"));
 }
 
 bool AppCommandLine::parse(const QStringList &arguments)

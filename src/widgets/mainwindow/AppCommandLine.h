@@ -7,7 +7,8 @@
 namespace tallymere
 {
 
-// The window program's command line: "tallymere [FILE|FOLDER]...", with
+// The window program's command line: "tallymere [FILE|FOLDER]...", where a
+// FILE may be a settings file (.tlysettings) to import, with
 // --help and --version. It is read before any application object exists, so
 // that the help and the version are printed without a display.
 class AppCommandLine

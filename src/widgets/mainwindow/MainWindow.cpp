@@ -107,7 +107,7 @@ void MainWindow::set_connections()
         reflect_ref_file_list_changes();
         whenStoreFree([this] { add_level_list_info_to_db(); }, QStringLiteral("levels"));
     });
-    connect(fileProfiler, &FileProfiler::signalOpenFile, this, [this] { open_files(QStringLiteral("Target")); });
+    connect(fileProfiler, &FileProfiler::signalOpenFile, this, [this] { open_files(FileKind::Target); });
     connect(fileProfiler, &FileProfiler::signalUpdateCoverage, this, &MainWindow::update_coverage_viewers);
     connect(fileProfiler, &FileProfiler::signalShowCoverage, this, &MainWindow::show_coverage);
     connect(fileProfiler, &FileProfiler::signalProgress, this, &MainWindow::handle_file_profile_progress);
@@ -115,32 +115,28 @@ void MainWindow::set_connections()
         set_progress_value(0);
         labelStatus->clear();
     });
-    const auto gated = [this](const QString &kind, void (MainWindow::*command)(const QString &)) {
+    const auto gated = [this](FileKind kind, void (MainWindow::*command)(FileKind)) {
         return [this, kind, command] { whenStoreFree([this, kind, command] { (this->*command)(kind); }); };
     };
-    connect(pushButtonTarCorpusClear, &QPushButton::clicked, this,
-        gated(QStringLiteral("Target"), &MainWindow::close_files));
-    connect(pushButtonRefCorpusClear, &QPushButton::clicked, this,
-        gated(QStringLiteral("Reference"), &MainWindow::close_files));
+    connect(pushButtonTarCorpusClear, &QPushButton::clicked, this, gated(FileKind::Target, &MainWindow::close_files));
+    connect(
+        pushButtonRefCorpusClear, &QPushButton::clicked, this, gated(FileKind::Reference, &MainWindow::close_files));
 
-    connect(actionOpen_TarFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Target")); });
-    connect(actionOpen_TarDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Target")); });
-    connect(actionClose_TarFiles, &QAction::triggered, this, gated(QStringLiteral("Target"), &MainWindow::close_files));
+    connect(actionOpen_TarFiles, &QAction::triggered, this, [this] { open_files(FileKind::Target); });
+    connect(actionOpen_TarDir, &QAction::triggered, this, [this] { open_dir(FileKind::Target); });
+    connect(actionClose_TarFiles, &QAction::triggered, this, gated(FileKind::Target, &MainWindow::close_files));
     connect(actionClose_All_TarFiles, &QAction::triggered, this,
-        [this] { whenStoreFree([this] { close_all_files(QStringLiteral("Target")); }); });
+        [this] { whenStoreFree([this] { close_all_files(FileKind::Target); }); });
     connect(actionLoad_InBuilt_RefLists, &QAction::triggered, this, &MainWindow::load_inbuilt_reference_lists);
-    connect(actionOpen_RefFiles, &QAction::triggered, this, [this] { open_files(QStringLiteral("Reference")); });
-    connect(actionOpen_RefDir, &QAction::triggered, this, [this] { open_dir(QStringLiteral("Reference")); });
-    connect(
-        actionClose_RefFiles, &QAction::triggered, this, gated(QStringLiteral("Reference"), &MainWindow::close_files));
+    connect(actionOpen_RefFiles, &QAction::triggered, this, [this] { open_files(FileKind::Reference); });
+    connect(actionOpen_RefDir, &QAction::triggered, this, [this] { open_dir(FileKind::Reference); });
+    connect(actionClose_RefFiles, &QAction::triggered, this, gated(FileKind::Reference, &MainWindow::close_files));
     connect(actionClose_All_RefFiles, &QAction::triggered, this,
-        [this] { whenStoreFree([this] { close_all_files(QStringLiteral("Reference")); }); });
-    connect(actionOpen_IgnoreList, &QAction::triggered, this, [this] { open_file(QStringLiteral("Ignore")); });
-    connect(
-        actionClose_IgnoreList, &QAction::triggered, this, gated(QStringLiteral("Ignore"), &MainWindow::close_file));
-    connect(actionOpen_Master_List, &QAction::triggered, this, [this] { open_file(QStringLiteral("Master")); });
-    connect(
-        actionClose_Master_List, &QAction::triggered, this, gated(QStringLiteral("Master"), &MainWindow::close_file));
+        [this] { whenStoreFree([this] { close_all_files(FileKind::Reference); }); });
+    connect(actionOpen_IgnoreList, &QAction::triggered, this, [this] { open_file(FileKind::Ignore); });
+    connect(actionClose_IgnoreList, &QAction::triggered, this, gated(FileKind::Ignore, &MainWindow::close_file));
+    connect(actionOpen_Master_List, &QAction::triggered, this, [this] { open_file(FileKind::Master); });
+    connect(actionClose_Master_List, &QAction::triggered, this, gated(FileKind::Master, &MainWindow::close_file));
     connect(actionCopy, &QAction::triggered, this, &MainWindow::edit_copy);
     connect(actionSelect_All, &QAction::triggered, this, &MainWindow::edit_select_all);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);

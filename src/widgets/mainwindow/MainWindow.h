@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include "core/StoreWorkGate.h"
 #include "files/FileIOGUI.h"
+#include "mainwindow/FileKind.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/UpdateCheckOptions.h"
 #include "profiling/CoverageStats.h"
@@ -17,13 +18,12 @@
 
 class QProgressDialog;
 
-#include <functional>
-
 namespace tallymere
 {
 
 class GoalsPage;
 class OffListRun;
+class RecentSettingsMenu;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
 struct StatsUpdateReport;
@@ -87,18 +87,24 @@ public:
     // Shows a coverage in the panel and the token count line.
     void show_coverage(const CoverageStats &stats);
 
-    // Commands on files and lists; kind is "Target", "Reference", "Ignore" or "Master".
-    void open_files(const QString &kind);
-    void open_dir(const QString &kind);
-    void close_files(const QString &kind);
-    void close_all_files(const QString &kind, bool keep_results = false);
-    void open_file(const QString &kind);
-    void close_file(const QString &kind);
+    // Commands on files and lists of a kind.
+    void open_files(FileKind kind);
+    void open_dir(FileKind kind);
+    void close_files(FileKind kind);
+    void close_all_files(FileKind kind, bool keep_results = false);
+    void open_file(FileKind kind);
+    void close_file(FileKind kind);
     void load_inbuilt_reference_lists();
     // Adds the texts and the texts under the folders given on the command line
     // (relative to the working folder) to the target files and makes the first
-    // one active; paths that do not exist are reported.
-    void open_command_line_paths(const QStringList &paths, const QString &working_directory);
+    // one active; paths that do not exist are reported. A settings file
+    // (.tlysettings) among them is imported first, as Import Settings...
+    // would, after the user agrees to replace the set-up when asked is set.
+    void open_command_line_paths(
+        const QStringList &paths, const QString &working_directory, bool ask_before_replacing = false);
+    // What a later start of the program hands over: the window comes to the
+    // front, then opens the paths, asking before a settings file replaces its set-up.
+    void open_handed_over_paths(const QString &working_directory, const QStringList &paths);
 
     // Exports: the editor's text as "txt" or "docx"; the level lists as "rows" or "trees".
     void save_file(const QString &file_type);
@@ -112,6 +118,8 @@ public:
     void load_settings();
     // Loads a settings file into the window; label names it in the messages ("user settings").
     void open_settings_file(const QString &path, const QString &label);
+    // The same without the message of success; true when the file was loaded.
+    bool import_settings_file(const QString &path, const QString &label);
     void save_settings();
 
     // Help menu (MainWindowHelp.cpp).
@@ -183,14 +191,24 @@ private:
     bool deliveringUpdateResults = false;
     void resetAfterListChange();
     // Adds opened target texts to the file list, or reference lists to the panel.
-    void add_opened_paths(const QString &kind, const QStringList &paths);
+    void add_opened_paths(FileKind kind, const QStringList &paths);
     // Makes the file the ignore list or the master list and rebuilds the tables.
-    void use_list_file(const QString &kind, const QString &path);
+    void use_list_file(FileKind kind, const QString &path);
     void set_settings_connections();
-    // Closes the reference lists, the target files and the ignore list before settings are loaded.
-    void close_all_settings_sources();
-    // Shows the loaded configuration: ignore words, target files, level lists, highlight and tab.
-    void show_loaded_settings();
+    // Replaces the whole set-up: empties the lists and texts, runs apply (which
+    // sets the configuration), shows the configuration (texts, level lists,
+    // highlight, tab) and then rebuilds each base table once and empties the
+    // results.
+    void replace_setup(const std::function<void()> &apply);
+    // Settings files opened from outside the import dialog (MainWindowSettingsFiles.cpp):
+    // "Open Recent Settings", filled from the files imported and exported.
+    RecentSettingsMenu *recentSettingsMenu = nullptr;
+    void add_recent_settings_menu();
+    void remember_settings_file(const QString &path);
+    // Adds the texts and folders of a command line (no settings file) to the target files.
+    void open_command_line_texts(const QStringList &paths, const QString &working_directory);
+    // Asks whether the settings file may replace the current set-up.
+    bool confirm_replacing_set_up(const QString &path);
 
     StatsUpdateRun *statsUpdateRun = nullptr;
     // The view of the current statistics tab; none when the viewer has no tabs.

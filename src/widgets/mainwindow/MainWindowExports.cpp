@@ -40,7 +40,7 @@ void MainWindow::save_file(const QString &file_type)
         return;
     // While a profile run goes on the text is being replaced, and a long one is
     // coloured in full only at the end.
-    if (fileProfiler->isProfilePending()) {
+    if (storeWork().isBusy()) {
         show_warning(QStringLiteral("Wait for the previous action to finish."));
         return;
     }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -32,11 +33,11 @@ QStringList orderedPaths(const QFileInfoList &entries)
 }
 } // namespace
 
-void MainWindow::add_opened_paths(const QString &kind, const QStringList &paths)
+void MainWindow::add_opened_paths(FileKind kind, const QStringList &paths)
 {
-    if (kind == QStringLiteral("Target")) {
+    if (kind == FileKind::Target) {
         listWidgetTarCorpus->add_files(paths);
-    } else if (kind == QStringLiteral("Reference")) {
+    } else if (kind == FileKind::Reference) {
         whenStoreFree([this, paths] {
             widgetCoverageViewers->append_files(paths);
             clear_results_views();
@@ -44,17 +45,17 @@ void MainWindow::add_opened_paths(const QString &kind, const QStringList &paths)
     }
 }
 
-void MainWindow::open_files(const QString &kind)
+void MainWindow::open_files(FileKind kind)
 {
-    const QStringList paths = loadFileIOGUI.open_files(this, QStringLiteral("Open %1 file(s)").arg(kind));
+    const QStringList paths = loadFileIOGUI.open_files(this, QStringLiteral("Open %1 file(s)").arg(fileKindName(kind)));
     if (paths.isEmpty())
         return;
     add_opened_paths(kind, paths);
 }
 
-void MainWindow::open_dir(const QString &kind)
+void MainWindow::open_dir(FileKind kind)
 {
-    const QStringList paths = loadFileIOGUI.open_dir(this, QStringLiteral("Open %1 Directory").arg(kind));
+    const QStringList paths = loadFileIOGUI.open_dir(this, QStringLiteral("Open %1 Directory").arg(fileKindName(kind)));
     if (paths.isEmpty())
         return;
     add_opened_paths(kind, paths);
@@ -67,9 +68,9 @@ void MainWindow::resetAfterListChange()
     fileProfiler->clear_format();
 }
 
-void MainWindow::close_files(const QString &kind)
+void MainWindow::close_files(FileKind kind)
 {
-    if (kind == QStringLiteral("Target")) {
+    if (kind == FileKind::Target) {
         const QStringList before = listWidgetTarCorpus->get_file_names();
         listWidgetTarCorpus->removeFiles();
         const QStringList after = listWidgetTarCorpus->get_file_names();
@@ -79,16 +80,16 @@ void MainWindow::close_files(const QString &kind)
             set_progress_value(0);
             widgetCoverageViewers->reset_all();
         }
-    } else if (kind == QStringLiteral("Reference")) {
+    } else if (kind == FileKind::Reference) {
         widgetCoverageViewers->close_files();
         resetAfterListChange();
         clear_results_views();
     }
 }
 
-void MainWindow::close_all_files(const QString &kind, bool keep_results)
+void MainWindow::close_all_files(FileKind kind, bool keep_results)
 {
-    if (kind == QStringLiteral("Target")) {
+    if (kind == FileKind::Target) {
         listWidgetTarCorpus->remove_all_files();
         if (EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table()))
             EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
@@ -97,29 +98,35 @@ void MainWindow::close_all_files(const QString &kind, bool keep_results)
         set_progress_value(0);
         labelStatus->clear();
         widgetCoverageViewers->reset_all();
-    } else if (kind == QStringLiteral("Reference")) {
-        widgetCoverageViewers->close_all_files();
+    } else if (kind == FileKind::Reference) {
+        {
+            // Without the panel's signals, each row's colour going would rebuild the colour table.
+            const QSignalBlocker panel(widgetCoverageViewers);
+            widgetCoverageViewers->close_all_files();
+        }
+        reflect_ref_file_list_changes();
+        add_level_list_info_to_db();
         resetAfterListChange();
         if (!keep_results)
             clear_results_views();
     }
 }
 
-void MainWindow::open_file(const QString &kind)
+void MainWindow::open_file(FileKind kind)
 {
-    const QString path = loadFileIOGUI.open_file(this, QStringLiteral("Open %1 file(s)").arg(kind));
+    const QString path = loadFileIOGUI.open_file(this, QStringLiteral("Open %1 file(s)").arg(fileKindName(kind)));
     if (path.isEmpty())
         return;
     whenStoreFree([this, kind, path] { use_list_file(kind, path); });
 }
 
-void MainWindow::use_list_file(const QString &kind, const QString &path)
+void MainWindow::use_list_file(FileKind kind, const QString &path)
 {
-    if (kind == QStringLiteral("Ignore")) {
+    if (kind == FileKind::Ignore) {
         Settings::IGNORE_LIST_PATH = path;
         reflect_ignore_word_changes();
         show_information(QStringLiteral("This Ignore list will now be used during processing."));
-    } else if (kind == QStringLiteral("Master")) {
+    } else if (kind == FileKind::Master) {
         Settings::MASTER_LIST = path;
         show_information(QStringLiteral("This Master list will now be used during processing."));
     } else {
@@ -129,12 +136,12 @@ void MainWindow::use_list_file(const QString &kind, const QString &path)
     clear_results_views();
 }
 
-void MainWindow::close_file(const QString &kind)
+void MainWindow::close_file(FileKind kind)
 {
-    if (kind == QStringLiteral("Ignore")) {
+    if (kind == FileKind::Ignore) {
         Settings::IGNORE_LIST_PATH = QString();
         reflect_ignore_word_changes();
-    } else if (kind == QStringLiteral("Master")) {
+    } else if (kind == FileKind::Master) {
         Settings::MASTER_LIST = QString();
     } else {
         return;
@@ -152,16 +159,15 @@ void MainWindow::load_inbuilt_reference_lists()
         return;
     }
     const QDir root(folder.absoluteFilePath());
-    QFileInfoList sets = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    std::stable_sort(sets.begin(), sets.end(),
-        [](const QFileInfo &a, const QFileInfo &b) { return a.fileName().toLower() < b.fileName().toLower(); });
+    // The sets in the order of paths elsewhere: natural order, code points breaking ties.
+    const QStringList sets = orderedPaths(root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden));
     if (sets.isEmpty()) {
         show_warning(QStringLiteral("No built-in reference lists are available."));
         return;
     }
     QStringList names;
-    for (const QFileInfo &set : std::as_const(sets))
-        names << set.fileName();
+    for (const QString &set : sets)
+        names << QFileInfo(set).fileName();
     const QString chosen = InputDialog::getItem(this, QStringLiteral("Load In-Built Reference Lists"),
         QStringLiteral("Choose a reference list set:"), names, 0);
     if (chosen.isEmpty())
@@ -171,7 +177,7 @@ void MainWindow::load_inbuilt_reference_lists()
         show_warning(QStringLiteral("The selected reference list set could not be found."));
         return;
     }
-    const QDir setFolder(sets.at(index).absoluteFilePath());
+    const QDir setFolder(sets.at(index));
     QFileInfoList files = setFolder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     files.erase(std::remove_if(files.begin(), files.end(),
                     [](const QFileInfo &file) { return file.fileName().startsWith(QLatin1Char('.')); }),
@@ -183,7 +189,7 @@ void MainWindow::load_inbuilt_reference_lists()
     const QStringList paths = orderedPaths(files);
     const QString folderPath = QDir::fromNativeSeparators(setFolder.absolutePath());
     whenStoreFree([this, paths, folderPath, chosen] {
-        close_all_files(QStringLiteral("Reference"), true);
+        close_all_files(FileKind::Reference, true);
         Settings::LEVEL_LISTS_FOLDER = folderPath;
         widgetCoverageViewers->append_files(paths);
         clear_results_views();

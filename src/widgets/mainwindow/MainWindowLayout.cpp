@@ -178,7 +178,7 @@ void MainWindowLayout::buildMenus()
     // Every entry of a menu has an access key of its own, so that the key
     // runs the entry instead of only moving between the entries sharing it.
     // The File menu's texts hold fewer distinct letters than it has entries:
-    // three of them take a sign of their text ("-", "(", ".").
+    // four of them take a sign of their text ("-", ")", "(", ".").
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     actionOpen_TarFiles = add(
@@ -195,7 +195,7 @@ void MainWindowLayout::buildMenus()
         = add(file, QStringLiteral("Open Re&ference List File(s)..."), QStringLiteral("actionOpen_RefFiles"));
     actionOpen_RefDir = add(file, QStringLiteral("Open Reference List Di&r..."), QStringLiteral("actionOpen_RefDir"));
     actionClose_RefFiles = add(
-        file, QStringLiteral("Close D&eactivated Reference List File(s)"), QStringLiteral("actionClose_RefFiles"));
+        file, QStringLiteral("Close Deactivated Reference List File(s&)"), QStringLiteral("actionClose_RefFiles"));
     actionClose_All_RefFiles
         = add(file, QStringLiteral("Close All Refere&nces Files"), QStringLiteral("actionClose_All_RefFiles"));
     file->addSeparator();

@@ -67,7 +67,7 @@ void MainWindow::add_off_list_to_ignore_words(const QStringList &types)
 {
     if (types.isEmpty())
         return;
-    if (isStatsUpdateRunning()) {
+    if (storeWork().isBusy()) {
         show_warning(QStringLiteral("Wait for the previous action to finish."));
         return;
     }

@@ -8,6 +8,8 @@
 #include "settings/LoadSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsWindow.h"
+#include "shared/EngineReports.h"
+#include "store/FileHashTableManager.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,6 +41,7 @@ void MainWindow::set_settings_connections()
     for (QAction *action :
         { actionGlobal_settings, actionLoad_Default_Settings, actionLoad_Settings, actionSave_settings })
         action->setEnabled(true);
+    add_recent_settings_menu();
 }
 
 void MainWindow::show_settings()
@@ -48,37 +51,38 @@ void MainWindow::show_settings()
     clear_all();
 }
 
-void MainWindow::close_all_settings_sources()
+void MainWindow::replace_setup(const std::function<void()> &apply)
 {
-    close_all_files(QStringLiteral("Reference"));
-    close_all_files(QStringLiteral("Target"));
-    close_file(QStringLiteral("Ignore"));
-}
-
-void MainWindow::show_loaded_settings()
-{
-    reflect_ignore_word_changes();
-    listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
-    // The panel's signal rebuilds the level tables, which takes the panel's
-    // paths and colours back into the configuration.
-    widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
     {
-        // The result views are cleared below, so the text is not profiled
-        // again for the new highlight; only the panel's colours follow it.
-        const QSignalBlocker blocker(radioButtonInLists);
+        // The views are emptied and refilled without their list and colour
+        // signals: each would rebuild the level tables or colours, or profile
+        // again, for a set-up only half made.
+        const QSignalBlocker panel(widgetCoverageViewers);
+        const QSignalBlocker texts(listWidgetTarCorpus);
+        const QSignalBlocker highlight(radioButtonInLists);
+        widgetCoverageViewers->close_all_files();
+        listWidgetTarCorpus->remove_all_files();
+        apply();
+        listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
+        widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
         radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
         radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
+        widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
     }
-    widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
+    reflect_user_file_list_changes();
+    reflect_ref_file_list_changes();
+    // Then each table once: the ignore word set, the level lists with their
+    // colours and the empty profile, the file registry, the statistics.
+    reflect_ignore_word_changes();
+    add_level_list_info_to_db();
+    EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
     tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
     clear_results_views();
 }
 
 void MainWindow::load_default_settings()
 {
-    close_all_settings_sources();
-    LoadSettings().load_settings();
-    show_loaded_settings();
+    replace_setup([] { LoadSettings().load_settings(); });
     show_information(QStringLiteral("The default settings have been loaded."));
 }
 
@@ -94,9 +98,15 @@ void MainWindow::load_settings()
 
 void MainWindow::open_settings_file(const QString &path, const QString &label)
 {
+    if (import_settings_file(path, label))
+        show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+}
+
+bool MainWindow::import_settings_file(const QString &path, const QString &label)
+{
     if (!QFileInfo::exists(path)) {
         show_warning(QStringLiteral("The %1 file does not exist.").arg(label));
-        return;
+        return false;
     }
     // The whole file is read and checked first: a file that is refused
     // leaves the lists, texts and ignore list as they are.
@@ -105,12 +115,11 @@ void MainWindow::open_settings_file(const QString &path, const QString &label)
         show_warning(QStringLiteral("The %1 file could not be loaded. The current settings are kept. See the error "
                                     "below.\n%2")
                          .arg(label, read.error()));
-        return;
+        return false;
     }
-    close_all_settings_sources();
-    LoadSettings::apply_settings(read.value());
-    show_loaded_settings();
-    show_information(QStringLiteral("The %1 file has been loaded.").arg(label));
+    replace_setup([&read] { LoadSettings::apply_settings(read.value()); });
+    remember_settings_file(path);
+    return true;
 }
 
 void MainWindow::save_settings()
@@ -134,9 +143,10 @@ void MainWindow::save_settings()
     Settings::NATION_FORMAT = QStringLiteral("auto");
 
     const Status saved = SettingsFile::init_save_settings(path);
-    if (saved.ok())
+    if (saved.ok()) {
+        remember_settings_file(path);
         show_information(QStringLiteral("The settings have been saved."));
-    else
+    } else
         show_warning(QStringLiteral("The settings could not be saved. See the error below:\n\n") + saved.error());
 }
 

@@ -1,5 +1,6 @@
 // The main window's start from the command line: the texts and folders given
-// to the program become target files, the first one active.
+// to the program become target files, the first one active (a settings file
+// given with them is taken in MainWindowSettingsFiles.cpp).
 #include "mainwindow/MainWindow.h"
 
 #include "core/PathOrder.h"
@@ -16,7 +17,7 @@
 namespace tallymere
 {
 
-void MainWindow::open_command_line_paths(const QStringList &paths, const QString &working_directory)
+void MainWindow::open_command_line_texts(const QStringList &paths, const QString &working_directory)
 {
     const QDir base(working_directory);
     QStringList texts;
@@ -45,8 +46,6 @@ void MainWindow::open_command_line_paths(const QStringList &paths, const QString
     // While a profile or an update runs, that waits for its end.
     whenStoreFree(
         [this, texts] {
-            if (fileProfiler->isProfilePending() || fileProfiler->isLoading())
-                return;
             const QStringList listed = listWidgetTarCorpus->get_file_names();
             for (const QString &path : texts) {
                 const int row = listWidgetTarCorpus->get_id_for_file_name(path);

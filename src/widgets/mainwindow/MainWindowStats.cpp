@@ -43,10 +43,10 @@ bool MainWindow::isStatsUpdateRunning() const
 
 void MainWindow::update_stats()
 {
-    if (isStatsUpdateRunning())
-        return;
-    if (fileProfiler->isProfilePending() || fileProfiler->isLoading()) {
-        show_warning(QStringLiteral("Wait for the previous action to finish."));
+    // Work that holds the store (a profile run, the goals) finishes first; the
+    // update then starts by itself.
+    if (storeWork().isBusy()) {
+        whenStoreFree([this] { update_stats(); }, QStringLiteral("update"));
         return;
     }
     QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updating stats")); });
@@ -91,7 +91,7 @@ void MainWindow::set_table_commands_enabled(bool enabled)
 
 WidgetViewCopyContents *MainWindow::currentStatsView() const
 {
-    return statsViewer->viewOfTab(statsViewer->tabWidget->currentIndex());
+    return statsViewer->currentView();
 }
 
 void MainWindow::save_stats(const QString &format)
@@ -106,11 +106,9 @@ void MainWindow::save_stats(const QString &format)
     const auto hasRows = [](const WidgetViewCopyContents *view) { return view && view->model()->rowCount() > 0; };
     QList<WorkbookSheet> sheets;
     bool anyRows = false;
-    for (int i = 0; i < statsViewer->tabWidget->count(); ++i) {
-        if (WidgetViewCopyContents *view = statsViewer->viewOfTab(i)) {
-            sheets.append({ statsViewer->tabWidget->tabText(i), view->contentsSource() });
-            anyRows = anyRows || hasRows(view);
-        }
+    for (const auto &[label, view] : statsViewer->labelledViews()) {
+        sheets.append({ label, view->contentsSource() });
+        anyRows = anyRows || hasRows(view);
     }
     // Asked before a file name is: nothing is written without a table.
     if (tsv ? !hasRows(currentStatsView()) : !anyRows) {

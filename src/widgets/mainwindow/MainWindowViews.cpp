@@ -9,10 +9,10 @@
 #include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
+#include "profiling/ForgetTexts.h"
 #include "shared/CopyableTables.h"
 #include "shared/EngineReports.h"
 #include "stats/StatsViewer.h"
-#include "store/FileHashTableManager.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -93,8 +93,7 @@ void MainWindow::add_colors_info_to_db()
 
 void MainWindow::remove_target_file_info_from_db(const QStringList &paths)
 {
-    if (EngineReports::checkStatus(this, CreateProfileTable(con).delete_entries(paths)))
-        EngineReports::checkStatus(this, FileHashTableManager(con).delete_entries(paths));
+    EngineReports::checkStatus(this, forget_texts(con, paths));
 }
 
 void MainWindow::update_coverage_viewers(const QString &file_path)

@@ -165,15 +165,15 @@ void FileProfiler::set_file(const QString &path)
     textEditor->focus_text();
 }
 
-void FileProfiler::add_file_to_profile(int file_id, const QString &path)
+void FileProfiler::add_file_to_profile(int row, const QString &path)
 {
     // A scheduled run that has not started yet counts as running: making
     // another file active now would show the first text under its name.
-    if (isProfilePending() || isLoading() || storeBusy()) {
+    if (storeBusy()) {
         refuseBusy();
         return;
     }
-    if (file_id == -1)
+    if (row == -1)
         return;
     // The document is read off the interface thread; a reading that lasts
     // shows its progress with a Cancel.
@@ -197,8 +197,7 @@ void FileProfiler::add_file_to_profile(int file_id, const QString &path)
     readProgress = progress;
     // The store commands given meanwhile (closing this text, say) wait for
     // the reading and the profile run that follows it.
-    if (storeGate)
-        storeGate->begin();
+    gate()->begin();
     readJob->start();
 }
 
@@ -210,10 +209,7 @@ void FileProfiler::document_read(const QString &path, const DocumentContent &con
         readJob->deleteLater();
     readJob = nullptr;
     // The reading's hold on the store ends last: the profile run takes it over.
-    const auto releaseStore = qScopeGuard([this] {
-        if (storeGate)
-            storeGate->finish();
-    });
+    const auto releaseStore = qScopeGuard([this] { gate()->finish(); });
     if (cancelled) {
         Q_EMIT signalNothingLoaded();
         return;
@@ -230,21 +226,19 @@ void FileProfiler::document_read(const QString &path, const DocumentContent &con
         shownWords = TextWordCounts();
     }
     set_file(path);
-    start_profile(content.text, true);
+    start_profile(content.text);
 }
 
-void FileProfiler::create_file_profile(
-    std::optional<QString> path, std::optional<QString> file_contents, bool show_profile)
+void FileProfiler::create_file_profile()
 {
-    Q_UNUSED(path); // in file mode the caller has made the file active
-    if (isProfilePending() || isLoading() || storeBusy()) {
+    if (storeBusy()) {
         refuseBusy();
         return;
     }
-    start_profile(std::move(file_contents), show_profile);
+    start_profile(std::nullopt);
 }
 
-void FileProfiler::start_profile(std::optional<QString> file_contents, bool show_profile)
+void FileProfiler::start_profile(std::optional<QString> file_contents)
 {
     // The lists may have changed since the simpler words' levels were read.
     simplerLevelsStale = true;
@@ -259,16 +253,8 @@ void FileProfiler::start_profile(std::optional<QString> file_contents, bool show
     }
     const QString activePath = file_path.value_or(FileIdAllocator::inlinePath());
 
-    if (!show_profile) {
-        const Result<FileId> tagged = tag_text(con, ProfileRequest::fromSettings(activePath, contents, !inlineMode));
-        if (!tagged.ok())
-            show_warning(tagged.error());
-        return;
-    }
-
     profile_load_pending = true;
-    if (storeGate)
-        storeGate->begin();
+    gate()->begin();
     Q_EMIT signalProgress(-1);
     auto *thread = new QThread;
     auto *worker = new LoadFileProfile;
@@ -314,21 +300,22 @@ void FileProfiler::finish_run()
     profile_load_pending = false;
     Q_EMIT signalProgress(100);
     // Last: the store commands that waited for this run may start another.
-    if (storeGate)
-        storeGate->finish();
+    gate()->finish();
 }
 
 void FileProfiler::whenStoreFree(std::function<void()> command, const QString &key)
 {
-    if (storeGate)
-        storeGate->run(this, std::move(command), key);
-    else
-        command();
+    gate()->run(this, std::move(command), key);
+}
+
+StoreWorkGate *FileProfiler::gate() const
+{
+    return storeGate ? storeGate.data() : &ownGate;
 }
 
 bool FileProfiler::storeBusy() const
 {
-    return storeGate && storeGate->isBusy();
+    return gate()->isBusy();
 }
 
 void FileProfiler::show_profile(const TextProfile &profile)
@@ -355,27 +342,6 @@ void FileProfiler::withdraw_profile()
     shownWords = TextWordCounts();
     textEditor->clear_format();
     Q_EMIT signalUpdateCoverage(QString());
-}
-
-void FileProfiler::add_files_to_profile(const QStringList &file_paths)
-{
-    if (isProfilePending() || isLoading() || storeBusy()) {
-        refuseBusy();
-        return;
-    }
-    Q_EMIT signalUpdateCoverage(QString());
-    QStringList reports;
-    for (const QString &path : file_paths) {
-        const DocumentContent content = get_content(path);
-        if (!content.error.isEmpty()) {
-            reports << path + QLatin1Char('\n') + content.error;
-            continue;
-        }
-        file_path = path;
-        create_file_profile(path, content.text, false);
-    }
-    if (!reports.isEmpty())
-        MessageBoxScroll(this, QStringLiteral("Warning"), readErrorMessage(), reports.join(QLatin1Char('\n')));
 }
 
 void FileProfiler::show_text_file_stats(int type_count, qint64 total_token_count)

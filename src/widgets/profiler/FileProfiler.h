@@ -55,15 +55,17 @@ public:
     void copy();
     void select_all();
     // The gate told when a profile run holds the store, and through which this
-    // view's own store commands wait for the store to be free; none runs them at once.
+    // view's own store commands wait for the store to be free; without one the
+    // view keeps a gate of its own.
     void setStoreWorkGate(StoreWorkGate *gate) { storeGate = gate; }
     // Gives the editor pane and the word pane their widths.
     void setPaneSizes(const QList<int> &sizes);
 
-    void add_file_to_profile(int file_id, const QString &path);
-    void add_files_to_profile(const QStringList &file_paths);
-    void create_file_profile(std::optional<QString> path = std::nullopt,
-        std::optional<QString> file_contents = std::nullopt, bool show_profile = true);
+    // Reads the text at a row of the target list and profiles it as the
+    // active text; nothing for no row (-1).
+    void add_file_to_profile(int row, const QString &path);
+    // Profiles the editor's text again, as it stands, under the editor's own path.
+    void create_file_profile();
     void show_text_file_stats(int type_count, qint64 total_token_count);
     void clear_all();
     void clear_format();
@@ -118,9 +120,10 @@ private:
     QPushButton *pushButtonClearFormat = nullptr;
 
     void set_file(const QString &path);
-    // create_file_profile past its busy check: also run with the store held
-    // by the reading of the file.
-    void start_profile(std::optional<QString> file_contents, bool show_profile);
+    // Profiles a text read for the active file, or the editor's text (none
+    // given), past the busy check: also run with the store held by the
+    // reading of the file.
+    void start_profile(std::optional<QString> file_contents);
     // Empties the figures of the selected word.
     void clear_selection_stats();
     void show_profile(const TextProfile &profile);
@@ -134,7 +137,9 @@ private:
 
     // Runs a command on the store now, or once the profile run ends.
     void whenStoreFree(std::function<void()> command, const QString &key = QString());
+    // Whether the gate says the store is held: the one busy check of this view.
     bool storeBusy() const;
+    StoreWorkGate *gate() const;
 
     // The simpler words' database, opened once from WORDNET_FOLDER (again when
     // the setting changes), and its finder over the levels of the store's
@@ -159,6 +164,7 @@ private:
     void document_read(const QString &path, const DocumentContent &content, bool cancelled);
 
     QPointer<StoreWorkGate> storeGate;
+    mutable StoreWorkGate ownGate;
     QPointer<QThread> m_thread;
     QPointer<LoadFileProfile> m_worker;
 };

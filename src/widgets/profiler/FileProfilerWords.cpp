@@ -14,8 +14,8 @@
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
 #include "text/LevelLabels.h"
-#include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
+#include "text/WordTypes.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -124,22 +124,7 @@ void FileProfiler::create_context_menu(const QPoint &)
 
 QStringList FileProfiler::convert_selection_to_list(const QString &text)
 {
-    // A definition the expression engine rejects, or one too costly for the
-    // selection, finds no words.
-    const Result<Tokenizer> tokenizer = Tokenizer::create(Settings::TOKEN_DEFINITION);
-    if (!tokenizer.ok())
-        return {};
-    const Result<QList<TokenSpan>> spans = tokenizer->tokens(text);
-    if (!spans.ok())
-        return {};
-    QStringList words;
-    for (const TokenSpan &span : *spans) {
-        const QString word = text.mid(span.start, span.length);
-        words << (Settings::IGNORE_CASE ? UnicodeLowerCase::lower(word) : word);
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+    return wordTypes(text, Settings::TOKEN_DEFINITION, Settings::IGNORE_CASE);
 }
 
 void FileProfiler::rebuildIgnoreWords()

@@ -1,5 +1,6 @@
 #include "stats/StatsUpdateRun.h"
 
+#include "shared/StoreJob.h"
 #include "store/StoreConnection.h"
 
 #include <QThread>
@@ -73,23 +74,24 @@ bool StatsUpdateRun::start(const QString &storePath, const QStringList &targetPa
     if (m_running)
         return false;
     m_running = true;
-    QThread *thread = QThread::create([this, storePath, targetPaths, tokenDefinition] {
+    struct Outcome {
         StatsUpdateReport report;
-        QString storeError;
-        ProgressObserver observer(this, targetPaths.size());
-        auto connection = StoreConnection::open(storePath);
-        if (connection.ok())
-            report = update_statistics(*connection.value(), targetPaths, tokenDefinition, &observer);
-        else
-            storeError = connection.error();
-        QMetaObject::invokeMethod(this, [this, report, warnings = observer.warnings, storeError] {
+        QStringList warnings;
+    };
+    m_thread = startStoreJob<Outcome>(
+        this, storePath,
+        [this, targetPaths, tokenDefinition](StoreConnection &connection) {
+            ProgressObserver observer(this, targetPaths.size());
+            StatsUpdateReport report = update_statistics(connection, targetPaths, tokenDefinition, &observer);
+            return Result<Outcome>(Outcome { std::move(report), observer.warnings });
+        },
+        [this](const Result<Outcome> &outcome) {
             m_running = false;
-            Q_EMIT signalFinished(report, warnings, storeError);
+            if (outcome.ok())
+                Q_EMIT signalFinished(outcome->report, outcome->warnings, QString());
+            else
+                Q_EMIT signalFinished(StatsUpdateReport(), QStringList(), outcome.error());
         });
-    });
-    m_thread = thread;
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
     return true;
 }
 

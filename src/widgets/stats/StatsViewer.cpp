@@ -3,12 +3,6 @@
 #include "config/Settings.h"
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
-#include "statistics/CreateStatsCoverage.h"
-#include "statistics/CreateStatsHeadwords.h"
-#include "statistics/CreateStatsInputFiles.h"
-#include "statistics/CreateStatsLevelLists.h"
-#include "statistics/CreateStatsRange.h"
-#include "statistics/CreateStatsTypes.h"
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
 #include "stats/StatsSortFilterProxy.h"
@@ -56,17 +50,6 @@ QString nextConnectionName()
     static std::atomic<int> counter { 0 };
     return QStringLiteral("stats_viewer_") + QString::number(++counter);
 }
-
-// Collects the warnings of the builders it is given, in the order they come.
-class WarningList
-{
-public:
-    void listen(Notifier &builder)
-    {
-        QObject::connect(&builder, &Notifier::signalWarning, [this](const QString &text) { texts << text; });
-    }
-    QStringList texts;
-};
 } // namespace
 
 StatsViewer::StatsViewer(StoreConnection &con, QWidget *parent)
@@ -76,9 +59,9 @@ StatsViewer::StatsViewer(StoreConnection &con, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    tabWidget = new QTabWidget(this);
-    tabWidget->setObjectName(QStringLiteral("tabWidgetStats"));
-    layout->addWidget(tabWidget);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabWidgetStats"));
+    layout->addWidget(m_tabs);
     auto *buttons = new QHBoxLayout;
     m_updateButton = new QPushButton(QStringLiteral("Update Statistics"), this);
     m_updateButton->setObjectName(QStringLiteral("pushButtonUpdateStats"));
@@ -106,21 +89,10 @@ void StatsViewer::initialize_viewer()
     m_initialized = true;
 }
 
-void StatsViewer::update_stats()
-{
-    const int index = begin_update();
-    struct Warnings : StatsUpdateObserver {
-        QStringList texts;
-        void warning(const QString &text) override { texts << text; }
-    } warnings;
-    build_statistics(m_con, &warnings);
-    finish_update(index, warnings.texts);
-}
-
 int StatsViewer::begin_update()
 {
     initialize_viewer();
-    return tabWidget->currentIndex();
+    return m_tabs->currentIndex();
 }
 
 void StatsViewer::finish_update(int index, const QStringList &warnings)
@@ -134,24 +106,12 @@ void StatsViewer::finish_update(int index, const QStringList &warnings)
 void StatsViewer::reset_stats_view()
 {
     initialize_viewer();
-    const int index = tabWidget->currentIndex();
-    WarningList warnings;
-    CreateStatsInputFiles inputFiles(m_con);
-    CreateStatsLevelLists levelLists(m_con);
-    CreateStatsCoverage coverage(m_con);
-    CreateStatsRange range(m_con);
-    CreateStatsTypes types(m_con);
-    CreateStatsHeadwords headwords(m_con);
-    for (Notifier *builder : { static_cast<Notifier *>(&inputFiles), static_cast<Notifier *>(&levelLists),
-             static_cast<Notifier *>(&coverage), static_cast<Notifier *>(&range), static_cast<Notifier *>(&types),
-             static_cast<Notifier *>(&headwords) })
-        warnings.listen(*builder);
-    inputFiles.create_input_file_stats_table();
-    levelLists.create_level_list_stats_table();
-    coverage.create_coverage_stats_table();
-    range.create_range_stats_table();
-    types.create_input_types_table();
-    headwords.create_input_headwords_table();
+    const int index = m_tabs->currentIndex();
+    struct Warnings : StatsUpdateObserver {
+        QStringList texts;
+        void warning(const QString &text) override { texts << text; }
+    } warnings;
+    reset_statistics(m_con, &warnings);
     finish_update(index, warnings.texts);
 }
 
@@ -159,27 +119,42 @@ void StatsViewer::create_tabs(std::optional<int> index)
 {
     if (!m_db.isValid() || !m_db.isOpen())
         return;
-    const int keep = index.value_or(tabWidget->currentIndex());
+    const int keep = index.value_or(m_tabs->currentIndex());
     forgetTabs();
     for (int i = 0; i < statsTables().size(); ++i)
         create_tab(i);
-    tabWidget->setCurrentIndex(std::clamp(keep, 0, tabWidget->count() - 1));
+    m_tabs->setCurrentIndex(std::clamp(keep, 0, m_tabs->count() - 1));
     Q_EMIT tablesRebuilt();
 }
 
 void StatsViewer::addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view)
 {
     m_pages.append({ page, view });
-    tabWidget->addTab(page, label);
+    m_tabs->addTab(page, label);
+}
+
+WidgetViewCopyContents *StatsViewer::currentView() const
+{
+    return viewOfTab(m_tabs->currentIndex());
+}
+
+QList<QPair<QString, WidgetViewCopyContents *>> StatsViewer::labelledViews() const
+{
+    QList<QPair<QString, WidgetViewCopyContents *>> views;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (WidgetViewCopyContents *view = viewOfTab(i))
+            views.append({ m_tabs->tabText(i), view });
+    }
+    return views;
 }
 
 WidgetViewCopyContents *StatsViewer::viewOfTab(int index) const
 {
     if (index < 0)
         return nullptr;
-    if (index < table_views.size())
-        return table_views.at(index);
-    QWidget *page = tabWidget->widget(index);
+    if (index < m_tableViews.size())
+        return m_tableViews.at(index);
+    QWidget *page = m_tabs->widget(index);
     for (const Page &extra : m_pages) {
         if (extra.widget == page)
             return extra.view;
@@ -227,24 +202,24 @@ void StatsViewer::create_tab(int index)
     layout->addWidget(view);
 
     // The tables come first; added pages stay after them.
-    tabWidget->insertTab(index, page, info.tabLabel);
+    m_tabs->insertTab(index, page, info.tabLabel);
     m_models << model;
     m_proxies << proxy;
-    table_views << view;
+    m_tableViews << view;
 }
 
 void StatsViewer::forgetTabs()
 {
-    const qsizetype tables = table_views.size();
-    for (WidgetViewCopyContents *view : std::as_const(table_views))
+    const qsizetype tables = m_tableViews.size();
+    for (WidgetViewCopyContents *view : std::as_const(m_tableViews))
         view->setModel(nullptr);
     qDeleteAll(m_models); // the proxies are their children
     m_models.clear();
     m_proxies.clear();
-    table_views.clear();
-    for (qsizetype i = 0; tabWidget && i < tables && tabWidget->count() > 0; ++i) {
-        QWidget *page = tabWidget->widget(0);
-        tabWidget->removeTab(0);
+    m_tableViews.clear();
+    for (qsizetype i = 0; m_tabs && i < tables && m_tabs->count() > 0; ++i) {
+        QWidget *page = m_tabs->widget(0);
+        m_tabs->removeTab(0);
         page->deleteLater();
     }
 }

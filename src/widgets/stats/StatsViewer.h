@@ -3,6 +3,7 @@
 #include "core/Result.h"
 
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -31,16 +32,11 @@ public:
     explicit StatsViewer(StoreConnection &con, QWidget *parent = nullptr);
     ~StatsViewer() override;
 
-    QTabWidget *tabWidget = nullptr;
-    QList<WidgetViewCopyContents *> table_views;
-
     // The name of this viewer's Qt SQL connection ("stats_viewer_" and an id).
     QString connectionName() const { return m_connectionName; }
     bool isInitialized() const { return m_initialized; }
 
     void initialize_viewer();
-    // Builds the six tables on the shared connection and rebuilds the tabs.
-    void update_stats();
     // Recreates the six tables empty and rebuilds the tabs.
     void reset_stats_view();
     // Rebuilds the tabs over the tables; selects the given index, clamped, or
@@ -65,6 +61,10 @@ public:
     void addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view = nullptr);
     // The table view shown on a tab (a statistics table's or a page's), or null.
     WidgetViewCopyContents *viewOfTab(int index) const;
+    // The table view of the current tab, or null.
+    WidgetViewCopyContents *currentView() const;
+    // Every tab's table view with the tab's label, in tab order (tabs without one left out).
+    QList<QPair<QString, WidgetViewCopyContents *>> labelledViews() const;
 
 Q_SIGNALS:
     void signalUpdateStats();
@@ -76,6 +76,8 @@ protected:
 
 private:
     StoreConnection &m_con;
+    QTabWidget *m_tabs = nullptr;
+    QList<WidgetViewCopyContents *> m_tableViews; // the statistics tables', in tab order
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_initialized = false;

@@ -4,6 +4,7 @@
 #include "profiling/LevelColorScheme.h"
 #include "store/CreateLevelColorsTable.h"
 #include "store/FileHashTableManager.h"
+#include "text/UnicodeLowerCase.h"
 
 #include <QTest>
 
@@ -51,7 +52,7 @@ void StatsFixture::addFamily(int listId, const QString &listName, const QString 
                 QVariant(QStringLiteral("/lists/") + listName) });
         if (!status.ok())
             qFatal("%s", qPrintable(status.error()));
-        const QString key = form.toLower();
+        const QString key = UnicodeLowerCase::lower(form);
         if (!m_tags.contains(key) || m_tags.value(key).first > listId)
             m_tags.insert(key, { listId, headword });
     }
@@ -73,7 +74,7 @@ void StatsFixture::addText(const QVariant &fileId, const QStringList &tokens, co
         QStringLiteral("INSERT INTO profile VALUES ('', '', NULL, '', ?, 0, -1, ?)"), { fileId, QVariant(leading) });
     int offset = 0;
     for (const QString &token : tokens) {
-        const QString lower = token.toLower();
+        const QString lower = UnicodeLowerCase::lower(token);
         const auto tag = m_tags.value(lower, { outLevel(), lower });
         const Status status = m_store->exec(QStringLiteral("INSERT INTO profile VALUES (?, ?, NULL, ?, ?, ?, ?, ' ')"),
             { QVariant(token), QVariant(lower), QVariant(tag.second), fileId, QVariant(++offset),

@@ -147,6 +147,87 @@ private Q_SLOTS:
         QCOMPARE(exported.readAll(), QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\n\n"));
     }
 
+    // The type and headword tables kept in memory hold every text: past the
+    // store's column limit, or with a store that is thrown away, they give
+    // the files the store's tables give, and the store's copies are left
+    // empty without a warning.
+    void keptTablesGiveTheStoresFiles_data()
+    {
+        QTest::addColumn<int>("columnLimit");
+        QTest::addColumn<bool>("inStore");
+        QTest::newRow("past the store's column limit") << 13 << true;
+        QTest::newRow("a store thrown away") << 2000 << false;
+    }
+    void keptTablesGiveTheStoresFiles()
+    {
+        QFETCH(int, columnLimit);
+        QFETCH(bool, inStore);
+        QStringList paths = m_texts;
+        for (int i = 0; i < 5; ++i)
+            paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i),
+                QByteArray("go Went ") + QByteArray(i + 1, 'z') + " zebra dog");
+        update_statistics(*m_store, paths);
+        const QString expected = m_dir.filePath(QStringLiteral("expected"));
+        QVERIFY(QDir().mkpath(expected));
+        QVERIFY(export_stats_tsv(*m_store, expected).isEmpty());
+
+        sqlite3_limit(m_store->db().getHandle(), SQLITE_LIMIT_COLUMN, columnLimit);
+        Recorder recorder;
+        FrequencyTables kept;
+        StatsBuildOptions options;
+        options.inStore = inStore;
+        options.keepInMemory = true;
+        const QList<Status> results = build_statistics(*m_store, options, &kept, &recorder);
+        sqlite3_limit(m_store->db().getHandle(), SQLITE_LIMIT_COLUMN, 2000);
+        for (const Status &status : results)
+            QVERIFY2(status.ok(), qPrintable(status.error()));
+        QVERIFY(recorder.warnings.isEmpty());
+        QVERIFY(kept.types && kept.headwords);
+        QCOMPARE(kept.types->columns(), 8);
+        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value().size(), 1);
+        // The headword table, one column narrower, still fits the store past the type table's limit.
+        QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_headwords")).value().size() > 1, inStore);
+
+        const QString folder = m_dir.filePath(QStringLiteral("kept"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(export_stats_tsv(*m_store, folder, kept).isEmpty());
+        for (const StatsTableInfo &info : statsTables()) {
+            const QString name = info.table + QStringLiteral(".tsv");
+            QFile before(QDir(expected).filePath(name));
+            QFile after(QDir(folder).filePath(name));
+            QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), before.readAll());
+        }
+        // The kept table's cell texts, which a workbook gets, are the store's too.
+        TextRows cells;
+        QStringList row;
+        const RowSource source = kept.types->source();
+        while (source(row))
+            cells.append(row);
+        update_statistics(*m_store, paths);
+        QCOMPARE(cells, readStatsTable(*m_store, QStringLiteral("stats_types")).value());
+    }
+
+    // A sheet holds so many columns: a wider table refuses the whole workbook
+    // at once, saying which table, how many texts and the limit.
+    void workbookRefusesATableWiderThanASheet()
+    {
+        QStringList paths = m_texts;
+        for (int i = 0; i < 5; ++i)
+            paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i), "go");
+        StatsBuildOptions options;
+        options.keepInMemory = true;
+        const StatsUpdateReport report = update_statistics(*m_store, paths, options);
+        const QString path = m_dir.filePath(QStringLiteral("wide.xlsx"));
+        // stats_types has five columns of its own and one per text: 13 in a sheet.
+        const Status refused = export_stats_workbook(*m_store, path, report.frequencyTables, 12);
+        QCOMPARE(refused.error(),
+            QStringLiteral("The workbook was not written: the table \"Input File Type Stats\" has a column for each "
+                           "of its 8 texts, 13 columns in all, more than the 12 a sheet holds (at most 7 texts). The "
+                           "tab-separated files hold it."));
+        QVERIFY(!QFile::exists(path));
+    }
+
     void exportsEveryTable()
     {
         update_statistics(*m_store, m_texts);

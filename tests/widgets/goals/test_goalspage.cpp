@@ -119,7 +119,7 @@ private Q_SLOTS:
     // target texts, the page says what to do instead of showing an empty table.
     void promptsUntilThereAreGoals()
     {
-        QTabWidget *tabs = viewer()->tabWidget;
+        QTabWidget *tabs = viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"));
         QCOMPARE(tabs->tabText(6), QStringLiteral("Coverage goals"));
         QCOMPARE(viewer()->viewOfTab(6), page()->view());
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(computed.count(), 1);
         QVERIFY(page()->view()->isVisibleTo(page()));
         // A reset of the tables (as after a change of the lists) drops the goals with them.
-        m_window->close_all_files(QStringLiteral("Target"));
+        m_window->close_all_files(FileKind::Target);
         viewer()->reset_stats_view();
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
         QVERIFY(!page()->view()->isVisibleTo(page()));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QSignalSpy computed(page(), &GoalsPage::goalsComputed);
         runUpdate();
         QTRY_COMPARE(computed.count(), 1);
-        viewer()->tabWidget->setCurrentWidget(page());
+        viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentWidget(page());
         const QString header = QStringLiteral("row_id\trank\ttype\tlevel\tlist\tfreq\trange\tcoverage_%");
         const QString and_ = QStringLiteral("1\t1\tand\toff-list\toff-list\t1\t1\t90.00");
         const QString on = QStringLiteral("2\t2\ton\toff-list\toff-list\t1\t1\t100.00");

@@ -41,9 +41,10 @@ private Q_SLOTS:
         MainWindow window(WidgetFixture::openStore());
         auto *stats = child<StatsViewer>(&window, QStringLiteral("statsViewer"));
         auto *page = child<CoverageCurvePage>(&window, QStringLiteral("coverageCurvePage"));
-        const int tab = stats->tabWidget->indexOf(page);
+        const int tab = stats->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->indexOf(page);
         QVERIFY(tab >= 0);
-        QCOMPARE(stats->tabWidget->tabText(tab), QStringLiteral("Coverage curve"));
+        QCOMPARE(stats->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->tabText(tab),
+            QStringLiteral("Coverage curve"));
         QCOMPARE(stats->viewOfTab(tab), page->tableView());
 
         // 9 tokens: the x2 ignored, cat and sat on list 1, mat and dog on list 2.

@@ -89,8 +89,9 @@ private Q_SLOTS:
     void pageFollowsTheTables()
     {
         auto *stats = child<StatsViewer>(m_window.get(), QStringLiteral("statsViewer"));
-        const int tab = stats->tabWidget->indexOf(page());
-        QCOMPARE(stats->tabWidget->tabText(tab), QStringLiteral("Off-list words"));
+        const int tab = stats->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->indexOf(page());
+        QCOMPARE(stats->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->tabText(tab),
+            QStringLiteral("Off-list words"));
         QCOMPARE(stats->viewOfTab(tab), page()->view());
         QCOMPARE(page()->view()->getContents(),
             rowsOf({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%", "Simpler words" },

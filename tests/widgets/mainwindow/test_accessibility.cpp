@@ -235,6 +235,7 @@ private Q_SLOTS:
         QTest::newRow("p") << int(Qt::Key_P) << "actionLoad_Settings";
         QTest::newRow("u") << int(Qt::Key_U) << "actionLoad_Default_Settings";
         QTest::newRow("-") << int(Qt::Key_Minus) << "actionLoad_InBuilt_RefLists";
+        QTest::newRow(")") << int(Qt::Key_ParenRight) << "actionClose_RefFiles";
     }
     void accessKeyRunsItsEntry()
     {

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "config/Settings.h"
+#include "core/RebuildCounter.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
@@ -168,6 +169,54 @@ private Q_SLOTS:
         QVERIFY(listWordsChecked());
         QCOMPARE(currentTab(), 1);
         QCOMPARE(Settings::DB_PATH, m_dir.filePath(QStringLiteral("database.db")));
+    }
+
+    // A change of the whole set-up rebuilds each base table and the statistics
+    // once, however many lists and texts it brings; closing all the lists or
+    // all the texts rebuilds each at most once.
+    void setUpChangesRebuildEachTableOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("everyTable");
+        QTest::newRow("import") << QStringLiteral("actionLoad_Settings") << true;
+        QTest::newRow("default settings") << QStringLiteral("actionLoad_Default_Settings") << true;
+        QTest::newRow("close all lists") << QStringLiteral("actionClose_All_RefFiles") << false;
+        QTest::newRow("close all texts") << QStringLiteral("actionClose_All_TarFiles") << false;
+    }
+
+    void setUpChangesRebuildEachTableOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, everyTable);
+        MainWindow &w = openWindow();
+        FileDialog::setNextFileNames({ write(QStringLiteral("texts/a.txt"), "The cat sat."),
+            write(QStringLiteral("texts/b.txt"), "A dog on the mat.") });
+        trigger("actionOpen_TarFiles");
+        Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zebra") };
+        child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->click();
+        QTRY_VERIFY(!w.storeWork().isBusy());
+        QCOMPARE(levelLists().size(), 2);
+        const QString file = exportSettings(QStringLiteral("setup.tlysettings"));
+
+        RebuildCounter::reset();
+        if (command == QStringLiteral("actionLoad_Settings"))
+            importSettings(file);
+        else
+            trigger(qPrintable(command));
+        QTRY_VERIFY(!w.storeWork().isBusy() && w.storeWork().queuedCount() == 0);
+        using Rebuild = RebuildCounter::Rebuild;
+        for (const Rebuild rebuild : { Rebuild::LevelColors, Rebuild::LevelLists, Rebuild::Profile,
+                 Rebuild::FileRegistry, Rebuild::IgnoreSet, Rebuild::Statistics }) {
+            const int count = RebuildCounter::count(rebuild);
+            QVERIFY2(everyTable ? count == 1 : count <= 1, qPrintable(RebuildCounter::summary()));
+        }
+        if (command == QStringLiteral("actionLoad_Settings")) {
+            QCOMPARE(targets().size(), 2);
+            QCOMPARE(levelLists().size(), 2);
+            QVERIFY(listWordsChecked());
+            QCOMPARE(Settings::IGNORE_LIST, (WordSet { QStringLiteral("the"), QStringLiteral("zebra") }));
+        }
+        qInfo("%s: %s", qPrintable(command), qPrintable(RebuildCounter::summary()));
     }
 
     void exportWithoutTargets()

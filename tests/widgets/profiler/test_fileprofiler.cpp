@@ -391,18 +391,6 @@ private Q_SLOTS:
         QVERIFY(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text().isEmpty());
         QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->count(), 1);
     }
-
-    void batchTaggingReportsUnreadableFiles()
-    {
-        const QString a = writeText(QStringLiteral("a.txt"), "cat");
-        const QString b = writeText(QStringLiteral("b.txt"), "dog dog");
-        const QString missing = m_dir.filePath(QStringLiteral("nothing.txt"));
-        m_view->add_files_to_profile({ a, missing, b });
-        QCOMPARE(Dialogs::requests().size(), 1);
-        QCOMPARE(Dialogs::requests().first().detail.count(QLatin1Char('\n')), 1);
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(b));
-        QCOMPARE(m_con->scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids")).value().toInt(), 2);
-    }
 };
 
 QTEST_MAIN(TestFileProfiler)

@@ -88,8 +88,8 @@ class TestStatsViewer : public QObject
     QStringList m_texts;
 
     StatsViewer *viewer() const { return child<StatsViewer>(m_window.get(), QStringLiteral("statsViewer")); }
-    QTabWidget *tabs() const { return viewer()->tabWidget; }
-    QAbstractItemModel *shown(int tab) const { return viewer()->table_views.at(tab)->model(); }
+    QTabWidget *tabs() const { return viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats")); }
+    QAbstractItemModel *shown(int tab) const { return viewer()->viewOfTab(tab)->model(); }
     QLineEdit *filter(int tab) const { return child<QLineEdit>(tabs()->widget(tab), QStringLiteral("lineEditFilter")); }
     QStringList headers(int tab) const
     {
@@ -139,7 +139,7 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tabs()->tabText(i), statsTables().at(i).tabLabel);
             QCOMPARE(shown(i)->rowCount(), 0);
-            QVERIFY(viewer()->table_views.at(i)->isColumnHidden(0));
+            QVERIFY(viewer()->viewOfTab(i)->isColumnHidden(0));
         }
         QVERIFY(QSqlDatabase::contains(viewer()->connectionName()));
         QVERIFY(viewer()->connectionName().startsWith(QStringLiteral("stats_viewer_")));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(export_stats_tsv(m_window->connection(), folder).isEmpty());
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(tsvText(viewer()->table_views.at(i)->getContents()).split(QLatin1Char('\n')),
+            QCOMPARE(tsvText(viewer()->viewOfTab(i)->getContents()).split(QLatin1Char('\n')),
                 fileLines(QDir(folder).filePath(statsTables().at(i).table + QStringLiteral(".tsv"))));
         }
     }
@@ -286,7 +286,7 @@ private Q_SLOTS:
         tabs()->setCurrentIndex(3);
         m_window->findChild<QAction *>(QStringLiteral("actionSelect_All"))->trigger();
         m_window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), viewer()->table_views.at(3)->getContentsText() + QLatin1Char('\n'));
+        QCOMPARE(QApplication::clipboard()->text(), viewer()->viewOfTab(3)->getContentsText() + QLatin1Char('\n'));
         QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("row_id\tfile_count\t")));
     }
 
@@ -312,7 +312,8 @@ private Q_SLOTS:
         QCOMPARE(tabs()->widget(6 + kPages), page);
         QCOMPARE(tabs()->tabText(6 + kPages), QStringLiteral("Extra"));
         QCOMPARE(viewer()->viewOfTab(6 + kPages), view);
-        QCOMPARE(viewer()->viewOfTab(5), viewer()->table_views.at(5));
+        QCOMPARE(viewer()->viewOfTab(5),
+            tabs()->widget(5)->findChild<WidgetViewCopyContents *>(QStringLiteral("tableView")));
         QVERIFY(!viewer()->viewOfTab(7 + kPages));
 
         tabs()->setCurrentIndex(6 + kPages);
@@ -337,7 +338,7 @@ private Q_SLOTS:
         tabs()->setCurrentIndex(4);
         const int all = shown(4)->rowCount();
         filter(4)->setText(QStringLiteral("c"));
-        viewer()->table_views.at(4)->sortByColumn(4, Qt::DescendingOrder);
+        viewer()->viewOfTab(4)->sortByColumn(4, Qt::DescendingOrder);
         const QString path = m_dir.filePath(QStringLiteral("out/types.tsv"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         FileDialog::setNextFileName(path);
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().text, QStringLiteral("There is no statistics table to save."));
         Dialogs::clearRequests();
-        m_window->close_all_files(QStringLiteral("Target"));
+        m_window->close_all_files(FileKind::Target);
         const QString path = m_dir.filePath(QStringLiteral("never.") + format);
         FileDialog::setNextFileName(path);
         m_window->save_stats(format);

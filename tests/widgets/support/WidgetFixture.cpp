@@ -18,6 +18,9 @@ namespace WidgetFixture
 void configure(const QTemporaryDir &dir)
 {
     Settings::reset_to_defaults();
+    // The window's list of recent settings files lies in the folder too,
+    // never in the configuration of the user who runs the tests.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     Settings::DB_PATH = dir.filePath(QStringLiteral("database.db"));
     Settings::LEVEL_LISTS = { TestSupport::writeFile(dir.path(), QStringLiteral("lists/list1.txt"), "cat\tcats\nsat\n"),
         TestSupport::writeFile(dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\n") };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tallymere
+{
+
+// The settings files last imported or exported, newest first, for the File
+// menu's "Open Recent Settings". The list is kept with QSettings in a small
+// file of the user's configuration folder; it is the only thing kept there:
+// the configuration itself still starts from its defaults.
+class RecentSettingsFiles
+{
+public:
+    // How many files the list keeps.
+    static constexpr int kLimit = 8;
+
+    // The list's file in the per-user configuration folder
+    // ($XDG_CONFIG_HOME/brackenfold.tallymere/recent.conf on Linux).
+    static QString defaultLocation();
+
+    // A list kept in the file at storagePath (created on the first change).
+    explicit RecentSettingsFiles(const QString &storagePath = defaultLocation());
+
+    const QString &storagePath() const { return m_storagePath; }
+
+    // The files, newest first, as absolute paths with "/" separators; files
+    // that are gone are still listed until the next change.
+    QStringList paths() const;
+    // Puts the file first (once, however it was spelt), drops the files that
+    // are gone and keeps the first kLimit. An error text when the list could
+    // not be written, else empty.
+    QString add(const QString &path);
+    // Takes the file off the list (the same drop of gone files and limit).
+    QString remove(const QString &path);
+
+private:
+    QString m_storagePath;
+
+    QString store(const QStringList &paths) const;
+};
+
+} // namespace tallymere
