@@ -93,7 +93,8 @@ Result<EasierWord> EasierWordFinder::find(const QString &word) const
         for (const QByteArray &lemma : synset.lemmas) {
             const QString text = spaced(lemma);
             const QString key = UnicodeLowerCase::lower(text);
-            if (taken.contains(key))
+            // A single letter is an abbreviation ("K" for a thousand), no word to write instead.
+            if (text.size() < 2 || taken.contains(key))
                 continue;
             const std::optional<qint64> level = knownLevel(text);
             if (!level)

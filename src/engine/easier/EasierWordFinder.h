@@ -34,7 +34,8 @@ struct EasierWord {
 // and within a synset lemmas with more tagged senses first), then the lemmas of
 // each synset's direct hypernyms, marked as more general. A candidate is kept
 // when every word of it has a level below knownLevels, as the profile gives it
-// (the family's level, through the master list); each candidate comes once.
+// (the family's level, through the master list), and it is more than a single
+// letter; each candidate comes once.
 class EasierWordFinder
 {
 public:

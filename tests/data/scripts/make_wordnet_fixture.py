@@ -29,6 +29,7 @@ SYNSETS = {
         ("animal", 3, "n", [("animal", 0), ("beast", 0)], [], "a living organism"),
         ("mouse", 5, "n", [("mouse", 0)], [("@", "rodent")], "a small rodent"),
         ("dog", 5, "n", [("dog", 0), ("domestic_dog", 0)], [("@", "animal")], "a domesticated canine"),
+        ("thousand", 23, "n", [("thousand", 0), ("K", 0), ("grand", 0)], [], "the number that is ten times 100"),
     ],
     "adj": [
         ("huge", 0, "a", [("huge", 0), ("immense", 0), ("vast(p)", 0)], [], "unusually great in size"),
@@ -60,8 +61,11 @@ INDEX = {
         "dog": (["dog"], 6),
         "domestic_dog": (["dog"], 0),
         "gnawer": (["rodent"], 0),
+        "grand": (["thousand"], 0),
+        "k": (["thousand"], 0),
         "mouse": (["mouse", "computer_mouse"], 2),
         "rodent": (["rodent"], 1),
+        "thousand": (["thousand"], 1),
     },
     "adj": {
         "big": (["large"], 2),

@@ -46,7 +46,7 @@ class TestEasierWords : public QObject
     // Lists 1 to 3 of the tests; master, when given, is the master list's text.
     void buildLists(const QByteArray &master = {})
     {
-        m_store->build({ "see\ncheck\nlook\nmouse\tmice\nanimal\tanimals\nlarge\ndog\n",
+        m_store->build({ "see\ncheck\nlook\nmouse\tmice\nanimal\tanimals\nlarge\ndog\nthousand\nk\n",
             "examine\ninspect\nprobe\nperceive\nrodent\ndevice\nhuge\n", "at\nscrutinize\n" });
         if (master.isEmpty())
             return;
@@ -171,6 +171,7 @@ private Q_SLOTS:
         QTest::newRow("family through the master list")
             << s("mice") << 2 << QByteArray("rodent\trodents\tgnawer\n") << s("mouse")
             << sl({ "rodent (2)*", "gnawer (2)*", "device (2)*" });
+        QTest::newRow("no single letters") << s("grand") << 2 << QByteArray() << s("grand") << sl({ "thousand (1)" });
         QTest::newRow("not in the database") << s("zyzzyva") << 2 << QByteArray() << QString() << sl({});
         QTest::newRow("nothing known") << s("dogs") << 0 << QByteArray() << s("dog") << sl({});
     }
