@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/UpdateCheckOptions.h"
 #include "profiling/CoverageStats.h"
+#include "stats/StatsTableData.h"
 #include "updates/UpdateChecker.h"
 
 #include <QPointer>
@@ -220,7 +221,8 @@ private:
     void connect_coverage_curve();
     OffListRun *offListRun = nullptr;
     void connect_off_list_commands();
-    void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
+    void stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError,
+        const StatsTableSet &tables);
     // The commands that change the statistics tables or what they are built
     // from, disabled while an update runs; the one place that lists them.
     void set_table_commands_enabled(bool enabled);

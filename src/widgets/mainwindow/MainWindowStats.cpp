@@ -60,15 +60,15 @@ void MainWindow::update_stats()
     statsUpdateRun->start(Settings::DB_PATH, listWidgetTarCorpus->get_file_names(), Settings::TOKEN_DEFINITION);
 }
 
-void MainWindow::stats_update_finished(
-    const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError)
+void MainWindow::stats_update_finished(const StatsUpdateReport &report, const QStringList &warnings,
+    const QString &storeError, const StatsTableSet &tables)
 {
     set_table_commands_enabled(true);
     if (!storeError.isEmpty())
         show_warning(QStringLiteral("The statistics could not be updated:\n") + storeError);
     EngineReports::showReadErrors(this,
         QStringLiteral("The following files could not be read.\nSee the error report below."), report.unreadableTexts);
-    statsViewer->finish_update(statsUpdateTabIndex, warnings);
+    statsViewer->finish_update(statsUpdateTabIndex, warnings, tables);
     set_progress_value(100);
     QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
     storeWork().finish();

@@ -12,7 +12,8 @@ namespace tallymere
 
 namespace
 {
-constexpr qsizetype kBuilderCount = 6;
+// The six builders, then reading the tables for the viewer.
+constexpr qsizetype kStepCount = 7;
 
 // Turns the update's notifications into progress on the interface thread.
 class ProgressObserver : public StatsUpdateObserver
@@ -33,6 +34,7 @@ public:
         report(StatsUpdateRun::progressFor(m_textCount, m_textCount, index));
     }
     void warning(const QString &text) override { warnings << text; }
+    void readingTables() { report(StatsUpdateRun::progressFor(m_textCount, m_textCount, kStepCount - 1)); }
 
     QStringList warnings;
 
@@ -61,12 +63,12 @@ StatsUpdateRun::~StatsUpdateRun()
         m_thread->wait();
 }
 
-int StatsUpdateRun::progressFor(qsizetype textsDone, qsizetype textCount, qsizetype buildersDone)
+int StatsUpdateRun::progressFor(qsizetype textsDone, qsizetype textCount, qsizetype stepsDone)
 {
-    // Texts take the first 80 %, the builders the rest; with no texts the builders take it all.
+    // Texts take the first 80 %, the steps after them the rest; with no texts the steps take it all.
     const double texts = textCount > 0 ? 80.0 * double(textsDone) / double(textCount) : 0.0;
-    const double builders = (textCount > 0 ? 20.0 : 100.0) * double(buildersDone) / double(kBuilderCount);
-    return std::min(99, int(texts + builders));
+    const double steps = (textCount > 0 ? 20.0 : 100.0) * double(stepsDone) / double(kStepCount);
+    return std::min(99, int(texts + steps));
 }
 
 bool StatsUpdateRun::start(const QString &storePath, const QStringList &targetPaths, const QString &tokenDefinition)
@@ -77,20 +79,26 @@ bool StatsUpdateRun::start(const QString &storePath, const QStringList &targetPa
     struct Outcome {
         StatsUpdateReport report;
         QStringList warnings;
+        StatsTableSet tables;
     };
     m_thread = startStoreJob<Outcome>(
         this, storePath,
-        [this, targetPaths, tokenDefinition](StoreConnection &connection) {
+        [this, storePath, targetPaths, tokenDefinition](StoreConnection &connection) {
             ProgressObserver observer(this, targetPaths.size());
             StatsUpdateReport report = update_statistics(connection, targetPaths, tokenDefinition, &observer);
-            return Result<Outcome>(Outcome { std::move(report), observer.warnings });
+            // Read here, while the run still holds the store, so that the
+            // interface thread only has to show them.
+            observer.readingTables();
+            Result<StatsTableSet> tables = StatsTableData::readAll(storePath);
+            return Result<Outcome>(
+                Outcome { std::move(report), observer.warnings, tables.ok() ? tables.value() : StatsTableSet() });
         },
         [this](const Result<Outcome> &outcome) {
             m_running = false;
             if (outcome.ok())
-                Q_EMIT signalFinished(outcome->report, outcome->warnings, QString());
+                Q_EMIT signalFinished(outcome->report, outcome->warnings, QString(), outcome->tables);
             else
-                Q_EMIT signalFinished(StatsUpdateReport(), QStringList(), outcome.error());
+                Q_EMIT signalFinished(StatsUpdateReport(), QStringList(), outcome.error(), StatsTableSet());
         });
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "statistics/StatsUpdate.h"
+#include "stats/StatsTableData.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +13,9 @@ namespace tallymere
 {
 
 // One "Update Statistics" run off the interface thread: profiles the target
-// texts and runs the six builders (update_statistics) on a worker thread with
-// a connection of its own, reporting progress as it goes. Signals arrive on
-// the thread that started the run.
+// texts, runs the six builders (update_statistics) and reads the six tables
+// for the viewer, on a worker thread with connections of its own, reporting
+// progress as it goes. Signals arrive on the thread that started the run.
 class StatsUpdateRun : public QObject
 {
     Q_OBJECT
@@ -29,14 +30,17 @@ public:
     bool start(const QString &storePath, const QStringList &targetPaths, const QString &tokenDefinition);
     bool isRunning() const { return m_running; }
 
-    // The share of the work done, 0 to 99, for texts profiled and builders run.
-    static int progressFor(qsizetype textsDone, qsizetype textCount, qsizetype buildersDone);
+    // The share of the work done, 0 to 99, for texts profiled and steps after
+    // them done (the six builders, then reading the tables).
+    static int progressFor(qsizetype textsDone, qsizetype textCount, qsizetype stepsDone);
 
 Q_SIGNALS:
     void signalProgress(int value);
-    // The report, the builders' warnings in order, and the error of a store
-    // that could not be opened (the report is then empty).
-    void signalFinished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError);
+    // The report, the builders' warnings in order, the error of a store that
+    // could not be opened (the report is then empty), and the six tables as
+    // the update left them (empty when they could not be read).
+    void signalFinished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError,
+        const StatsTableSet &tables);
 
 private:
     QPointer<QThread> m_thread;

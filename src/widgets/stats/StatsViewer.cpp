@@ -6,6 +6,7 @@
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
 #include "stats/StatsSortFilterProxy.h"
+#include "stats/StatsTableModel.h"
 #include "store/StoreConnection.h"
 
 #include <QCloseEvent>
@@ -17,8 +18,6 @@
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +43,30 @@ constexpr TabFilter kFilters[] = {
     { "Filter (level):", 2 },
     { "Filter (level):", 1 },
 };
+
+// Fits each column to its contents once. The view would measure every cell of
+// a tab not shown, which for a type table over a thousand texts is millions of
+// cells; a column of whole numbers is as wide as its smallest or its largest
+// number, so only those two cells are measured, and the view measures the others.
+void fitColumns(QTableView *view, const QSortFilterProxyModel *proxy, const StatsTableModel *model)
+{
+    const StatsTableData &table = model->table();
+    QHeaderView *header = view->horizontalHeader();
+    const int grid = view->showGrid() ? 1 : 0;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (!table.isWholeNumbers(c)) {
+            view->resizeColumnToContents(c);
+            continue;
+        }
+        int width = header->sectionSizeHint(c);
+        for (int row : table.extremeRows(c)) {
+            if (row >= 0)
+                width = std::max(
+                    width, view->sizeHintForIndex(proxy->mapFromSource(model->index(row, c))).width() + grid);
+        }
+        header->resizeSection(c, width);
+    }
+}
 
 QString nextConnectionName()
 {
@@ -95,10 +118,10 @@ int StatsViewer::begin_update()
     return m_tabs->currentIndex();
 }
 
-void StatsViewer::finish_update(int index, const QStringList &warnings)
+void StatsViewer::finish_update(int index, const QStringList &warnings, const StatsTableSet &tables)
 {
     refresh_qt_connection();
-    create_tabs(index);
+    create_tabs(index, tables);
     if (!warnings.isEmpty())
         show_warning(warnings.join(QLatin1Char('\n')));
 }
@@ -115,14 +138,17 @@ void StatsViewer::reset_stats_view()
     finish_update(index, warnings.texts);
 }
 
-void StatsViewer::create_tabs(std::optional<int> index)
+void StatsViewer::create_tabs(std::optional<int> index, const StatsTableSet &tables)
 {
     if (!m_db.isValid() || !m_db.isOpen())
         return;
     const int keep = index.value_or(m_tabs->currentIndex());
     forgetTabs();
+    const bool given = tables.size() == statsTables().size();
     for (int i = 0; i < statsTables().size(); ++i)
-        create_tab(i);
+        create_tab(i,
+            given ? tables.at(i)
+                  : std::make_shared<const StatsTableData>(StatsTableData::read(m_db, statsTables().at(i).table)));
     m_tabs->setCurrentIndex(std::clamp(keep, 0, m_tabs->count() - 1));
     Q_EMIT tablesRebuilt();
 }
@@ -162,19 +188,13 @@ WidgetViewCopyContents *StatsViewer::viewOfTab(int index) const
     return nullptr;
 }
 
-void StatsViewer::create_tab(int index)
+void StatsViewer::create_tab(int index, std::shared_ptr<const StatsTableData> table)
 {
     const StatsTableInfo &info = statsTables().at(index);
-    auto *model = new QSqlTableModel(this, m_db);
-    model->setTable(info.table);
-    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    model->select();
-    // Every row, so that sorting, filtering, copying and exporting see the whole table.
-    while (model->canFetchMore())
-        model->fetchMore();
-    for (int c = 0; c < model->columnCount(); ++c)
-        model->setHeaderData(
-            c, Qt::Horizontal, statsHeaderLabel(info.table, model->record().fieldName(c)), Qt::DisplayRole);
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c)
+        headers << statsHeaderLabel(info.table, table->fieldName(c));
+    auto *model = new StatsTableModel(std::move(table), headers, this);
 
     auto *proxy = new StatsSortFilterProxy(model);
     proxy->setSourceModel(model);
@@ -197,7 +217,7 @@ void StatsViewer::create_tab(int index)
     view->setModel(proxy);
     // No sort until the user clicks a header: rows first come in row_id order.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    view->resizeColumnsToContents();
+    fitColumns(view, proxy, model);
     view->setColumnHidden(0, true);
     layout->addWidget(view);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "stats/StatsTableData.h"
 
 #include <QList>
 #include <QPair>
@@ -11,8 +12,8 @@
 
 #include <optional>
 
+class QAbstractItemModel;
 class QSortFilterProxyModel;
-class QSqlTableModel;
 class QTabWidget;
 class QPushButton;
 
@@ -40,8 +41,9 @@ public:
     // Recreates the six tables empty and rebuilds the tabs.
     void reset_stats_view();
     // Rebuilds the tabs over the tables; selects the given index, clamped, or
-    // keeps the current one.
-    void create_tabs(std::optional<int> index = std::nullopt);
+    // keeps the current one. Tables already read (six, in tab order) are shown
+    // as they are; otherwise the viewer's connection reads them.
+    void create_tabs(std::optional<int> index = std::nullopt, const StatsTableSet &tables = {});
     void refresh_qt_connection();
     bool createConnection();
     void show_warning(const QString &text);
@@ -49,9 +51,10 @@ public:
     // The two halves of an update whose builders run elsewhere: the first
     // opens the viewer if needed and gives the tab index to keep, the second
     // shows the builders' warnings in one box, reopens the connection and
-    // rebuilds the tabs at that index.
+    // rebuilds the tabs at that index, over the tables the update read if it
+    // gives them.
     int begin_update();
-    void finish_update(int index, const QStringList &warnings);
+    void finish_update(int index, const QStringList &warnings, const StatsTableSet &tables = {});
 
     QPushButton *updateButton() const { return m_updateButton; }
 
@@ -83,7 +86,7 @@ private:
     bool m_initialized = false;
     QString m_error; // the driver's text of the last failed open
     QPushButton *m_updateButton = nullptr;
-    QList<QSqlTableModel *> m_models;
+    QList<QAbstractItemModel *> m_models;
     QList<QSortFilterProxyModel *> m_proxies;
     struct Page {
         QWidget *widget = nullptr;
@@ -94,7 +97,7 @@ private:
     bool openAndConfigure();
     void showConnectionError();
     void forgetTabs();
-    void create_tab(int index);
+    void create_tab(int index, std::shared_ptr<const StatsTableData> table);
 };
 
 } // namespace tallymere

@@ -208,6 +208,33 @@ private Q_SLOTS:
         }
     }
 
+    void columnsFitTheirContents()
+    {
+        // One count far wider than its header, in a text of its own.
+        m_window.reset();
+        Settings::TARGET_FILES_PATHS = m_texts
+            << TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/c.txt"), QByteArray("cat ").repeated(100000));
+        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        runUpdate();
+        const int freq = headers(4).indexOf(QStringLiteral("freq"));
+        QHeaderView *typeHeader = viewer()->viewOfTab(4)->horizontalHeader();
+        QVERIFY(typeHeader->sectionSize(freq) > typeHeader->sectionSizeHint(freq));
+        // Every column as wide as the view's own measure of every cell would make it.
+        for (int tab = 0; tab < 6; ++tab) {
+            WidgetViewCopyContents *view = viewer()->viewOfTab(tab);
+            for (int c = 1; c < shown(tab)->columnCount(); ++c) {
+                const int width = view->columnWidth(c);
+                view->resizeColumnToContents(c);
+                QVERIFY2(view->columnWidth(c) == width,
+                    qPrintable(QStringLiteral("tab %1, column %2: %3 wide, the contents need %4")
+                                   .arg(tab)
+                                   .arg(c)
+                                   .arg(width)
+                                   .arg(view->columnWidth(c))));
+            }
+        }
+    }
+
     void tabIndexIsKeptAndClamped()
     {
         // The last tab: a page after the tables when the window adds one.
