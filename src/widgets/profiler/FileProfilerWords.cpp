@@ -13,6 +13,7 @@
 #include "profiling/DBManager.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
+#include "text/FirstWord.h"
 #include "text/LevelLabels.h"
 #include "text/UnicodeLowerCase.h"
 #include "text/WordTypes.h"
@@ -27,27 +28,12 @@
 namespace tallymere
 {
 
-namespace
-{
-// The first word of a selection: leading whitespace dropped, cut at the next
-// whitespace (the paragraph separator between selected lines included).
-QString firstWordOf(const QString &selection)
-{
-    qsizetype start = 0;
-    while (start < selection.size() && selection.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    while (end < selection.size() && !selection.at(end).isSpace())
-        ++end;
-    return selection.mid(start, end - start);
-}
-} // namespace
-
 void FileProfiler::update_file_stats()
 {
     if (textEditor->is_empty())
         return;
-    QString word = firstWordOf(textEditor->selected_text());
+    const QString selection = textEditor->selected_text();
+    QString word = FirstWord::of(selection).in(selection);
     if (word.isEmpty())
         return;
     const QString spelled = word;

@@ -1,6 +1,8 @@
 // The text editor's word replacement and its undo.
 #include "profiler/TextEditor.h"
 
+#include "text/FirstWord.h"
+
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,18 +15,13 @@ bool TextEditor::replace_selected_word(const QString &text)
 {
     QTextCursor cursor = textEdit->textCursor();
     const QString selection = cursor.selectedText();
-    qsizetype start = 0;
-    while (start < selection.size() && selection.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    while (end < selection.size() && !selection.at(end).isSpace())
-        ++end;
-    if (end == start || text.isEmpty())
+    const FirstWord word = FirstWord::of(selection);
+    if (word.length == 0 || text.isEmpty())
         return false;
-    const int position = cursor.selectionStart() + static_cast<int>(start);
-    const QString replaced = selection.mid(start, end - start);
+    const int position = cursor.selectionStart() + static_cast<int>(word.start);
+    const QString replaced = word.in(selection);
     cursor.setPosition(position);
-    cursor.setPosition(position + static_cast<int>(end - start), QTextCursor::KeepAnchor);
+    cursor.setPosition(position + static_cast<int>(word.length), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
     cursor.insertText(text);
     cursor.endEditBlock();

@@ -1,3 +1,4 @@
+#include "text/FirstWord.h"
 #include "text/LevelLabels.h"
 #include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
@@ -6,7 +7,8 @@
 
 using namespace tallymere;
 
-// Lower-casing and tokenising, the two text rules every profile row rests on.
+// Lower-casing and tokenising, the two text rules every profile row rests on,
+// and the first word of a selection, the word the profiler looks up.
 class TestTextRules : public QObject
 {
     Q_OBJECT
@@ -154,6 +156,31 @@ private Q_SLOTS:
         const std::optional<int> given = level == -2 ? std::nullopt : std::optional<int>(level);
         QCOMPARE(LevelLabels::selectionLabel(given, 4), selection);
         QCOMPARE(LevelLabels::contextMenuEntry(QStringLiteral("go"), given, 4), menu);
+    }
+
+    void firstWordOfSelection_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<qsizetype>("start");
+        QTest::newRow("one word") << QStringLiteral("cat") << QStringLiteral("cat") << qsizetype(0);
+        QTest::newRow("leading spaces") << QStringLiteral("  cat sat") << QStringLiteral("cat") << qsizetype(2);
+        QTest::newRow("across lines") << QStringLiteral("\u2029dogs\u2029cats") << QStringLiteral("dogs")
+                                      << qsizetype(1);
+        QTest::newRow("punctuation kept") << QStringLiteral("\tcat's, dog") << QStringLiteral("cat's,") << qsizetype(1);
+        QTest::newRow("only spaces") << QStringLiteral(" \n ") << QString() << qsizetype(3);
+        QTest::newRow("empty") << QString() << QString() << qsizetype(0);
+    }
+
+    void firstWordOfSelection()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QString, word);
+        QFETCH(qsizetype, start);
+        const FirstWord first = FirstWord::of(selection);
+        QCOMPARE(first.in(selection), word);
+        QCOMPARE(first.start, start);
+        QCOMPARE(first.length, word.size());
     }
 
     void invalidDefinitionGivesMessageAndOffset()
