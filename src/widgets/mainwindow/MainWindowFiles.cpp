@@ -189,9 +189,17 @@ void MainWindow::load_inbuilt_reference_lists()
     const QStringList paths = orderedPaths(files);
     const QString folderPath = QDir::fromNativeSeparators(setFolder.absolutePath());
     whenStoreFree([this, paths, folderPath, chosen] {
-        close_all_files(FileKind::Reference, true);
-        Settings::LEVEL_LISTS_FOLDER = folderPath;
-        widgetCoverageViewers->append_files(paths);
+        {
+            // The old lists go and the set comes in without the panel's
+            // signals; the level tables are then rebuilt once for the set.
+            const QSignalBlocker panel(widgetCoverageViewers);
+            widgetCoverageViewers->close_all_files();
+            Settings::LEVEL_LISTS_FOLDER = folderPath;
+            widgetCoverageViewers->append_files(paths);
+        }
+        reflect_ref_file_list_changes();
+        add_level_list_info_to_db();
+        resetAfterListChange();
         clear_results_views();
         show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
     });

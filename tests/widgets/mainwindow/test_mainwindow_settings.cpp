@@ -182,6 +182,7 @@ private Q_SLOTS:
         QTest::newRow("default settings") << QStringLiteral("actionLoad_Default_Settings") << true;
         QTest::newRow("close all lists") << QStringLiteral("actionClose_All_RefFiles") << false;
         QTest::newRow("close all texts") << QStringLiteral("actionClose_All_TarFiles") << false;
+        QTest::newRow("built-in lists") << QStringLiteral("actionLoad_InBuilt_RefLists") << false;
     }
 
     void setUpChangesRebuildEachTableOnce()
@@ -201,7 +202,9 @@ private Q_SLOTS:
         RebuildCounter::reset();
         if (command == QStringLiteral("actionLoad_Settings"))
             importSettings(file);
-        else
+        else if (command == QStringLiteral("actionLoad_InBuilt_RefLists"))
+            InputDialog::setNextItem(QStringLiteral("gsl_and_awl_1.0.0"));
+        if (command != QStringLiteral("actionLoad_Settings"))
             trigger(qPrintable(command));
         QTRY_VERIFY(!w.storeWork().isBusy() && w.storeWork().queuedCount() == 0);
         using Rebuild = RebuildCounter::Rebuild;
@@ -215,6 +218,10 @@ private Q_SLOTS:
             QCOMPARE(levelLists().size(), 2);
             QVERIFY(listWordsChecked());
             QCOMPARE(Settings::IGNORE_LIST, (WordSet { QStringLiteral("the"), QStringLiteral("zebra") }));
+        }
+        if (command == QStringLiteral("actionLoad_InBuilt_RefLists")) {
+            QVERIFY(!levelLists().isEmpty());
+            QCOMPARE(RebuildCounter::count(Rebuild::LevelLists), 1);
         }
         qInfo("%s: %s", qPrintable(command), qPrintable(RebuildCounter::summary()));
     }
