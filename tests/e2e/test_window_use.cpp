@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -148,6 +150,63 @@ private Q_SLOTS:
         QCOMPARE(tables.size(), 6);
         for (const QString &table : tables)
             QCOMPARE(readAll(QDir(windowTables).filePath(table)), readAll(QDir(cliTables).filePath(table)));
+    }
+
+    // A teacher's course file brings back its lists and text from File > Open
+    // Recent Settings; a word off the lists is replaced by a simpler one from
+    // the word pane with the keyboard, and Ctrl+Z in the editor takes it back.
+    // The source text on disk is never touched.
+    void aCourseFileThenASimplerWord()
+    {
+        Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
+        const QStringList lists { write(QStringLiteral("lists/list1.txt"), "check\nanimal\tanimals\nexamine\n"),
+            write(QStringLiteral("lists/list2.txt"), "inspect\nprobe\n") };
+        const QByteArray original = "Dogs scrutinized the mice.\n";
+        const QString text = write(QStringLiteral("texts/week1.txt"), original);
+        trigger("actionClose_All_RefFiles");
+        FileDialog::setNextFileNames(lists);
+        trigger("actionOpen_RefFiles");
+        openTexts({ text });
+        const QString course = m_dir.filePath(QStringLiteral("course.tlysettings"));
+        FileDialog::setNextFileName(course);
+        trigger("actionSave_settings");
+        QVERIFY(QFileInfo::exists(course));
+        trigger("actionClose_All_TarFiles");
+        trigger("actionClose_All_RefFiles");
+        QTRY_VERIFY(!window().storeWork().isBusy());
+        QVERIFY(targetList()->get_file_names().isEmpty());
+
+        auto *recent = find<QMenu>("menuRecent_Settings");
+        Q_EMIT recent->aboutToShow();
+        auto *first = recent->findChild<QAction *>(QStringLiteral("actionRecent_Settings_1"));
+        QVERIFY(first && first->isEnabled());
+        QCOMPARE(first->data().toString(), course);
+        first->trigger();
+        QCOMPARE(targetList()->get_file_names(), QStringList { text });
+        showText(text);
+
+        selectWord(QStringLiteral("scrutinized"));
+        auto *simpler = find<QListWidget>("listWidgetSimplerWords");
+        QTRY_VERIFY(simpler->count() > 0);
+        QCOMPARE(simpler->item(0)->text(), QStringLiteral("inspect (2)"));
+        simpler->setFocus();
+        simpler->setCurrentRow(0);
+        QTest::keyClick(simpler, Qt::Key_Return);
+        QCOMPARE(edit()->toPlainText(), QStringLiteral("Dogs inspected the mice.\n"));
+        waitForProfile();
+        // The new word stays selected, with its figures from the new profile.
+        QCOMPARE(edit()->textCursor().selectedText(), QStringLiteral("inspected"));
+        QTRY_COMPARE(find<QLabel>("labelTextSelectionCount")->text(), QStringLiteral("1 (25.00%)"));
+        QTest::qWait(200);
+        const QString shot = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/simpler_words.png");
+        QVERIFY(window().grab().save(shot));
+        qInfo("screenshot: %s", qPrintable(shot));
+
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit()->toPlainText(), QString::fromUtf8(original));
+        waitForProfile();
+        QCOMPARE(readAll(text), original);
     }
 
     // The export of the shown text proposes its own name beside it, never a
