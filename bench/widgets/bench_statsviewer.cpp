@@ -110,11 +110,13 @@ int main(int argc, char *argv[])
         QObject::connect(bar, &QProgressBar::valueChanged, [&progressValues](int value) { progressValues << value; });
     QElapsedTimer tick;
     double longestWait = 0;
+    int ticks = 0;
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestWait = std::max(longestWait, seconds(tick));
         tick.restart();
+        ++ticks;
     });
     QElapsedTimer clock;
     clock.start();
@@ -123,9 +125,13 @@ int main(int argc, char *argv[])
     viewer->updateButton()->click();
     while (window.isStatsUpdateRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ticker.stop();
     QCoreApplication::processEvents();
     const double b = seconds(clock);
+    // The tables are shown in the same event that ends the run: the wait of
+    // that event is counted by the timer's next tick.
+    for (const int before = ticks; ticks == before;)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ticker.stop();
     std::printf("  (b) window update to tabs shown  %8.2f s   b/a %.2f\n", b, b / a);
     std::printf("  progress bar: %lld steps; longest wait of the interface thread %.3f s\n",
         static_cast<long long>(progressValues.size()), longestWait);
