@@ -3,8 +3,9 @@
 // It times
 //   (a) the shared update operation alone, as tallymere-cli stats runs it;
 //   (b) the window's update, from the button to the six tabs filled and shown;
-// then sorting the type table by freq and filtering it with one letter, and
-// prints b/a and the peak memory (VmHWM). While (b) runs it also counts the
+// then sorting the type table by freq and filtering it with one letter, and the
+// start of a second window over the tables the update left, and prints b/a and
+// the peak memory (VmHWM). While (b) runs it also counts the
 // progress bar's steps and the longest time the interface thread left a timer
 // of 10 ms waiting (how long the window could not answer).
 //
@@ -151,6 +152,16 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     std::printf(
         "  filter with one letter           %8.3f s   (%d rows shown)\n", seconds(clock), types->model()->rowCount());
+
+    // A window started again over the tables this update left in the store.
+    auto again = StoreConnection::open(Settings::DB_PATH);
+    if (!again.ok())
+        qFatal("cannot open the store again: %s", qPrintable(again.error()));
+    clock.restart();
+    MainWindow second(std::move(again).value());
+    second.show();
+    QCoreApplication::processEvents();
+    std::printf("  a second window over these tables, to shown %8.3f s\n", seconds(clock));
     std::printf("  peak memory %s\n", qPrintable(peakMemory()));
     return 0;
 }

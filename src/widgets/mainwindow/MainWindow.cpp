@@ -43,7 +43,8 @@ MainWindow::MainWindow(std::unique_ptr<StoreConnection> connection, QWidget *par
 
     init_interface();
     initialize_db();
-    statsViewer->initialize_viewer();
+    // Clearing the results opens the statistics viewer over emptied tables:
+    // the tables of an earlier session are not read at start-up.
     clear_results_views();
     set_connections();
     set_help_connections();

@@ -104,11 +104,17 @@ StatsViewer::~StatsViewer()
 
 void StatsViewer::initialize_viewer()
 {
+    openViewer(true);
+}
+
+void StatsViewer::openViewer(bool buildTabs)
+{
     if (m_initialized)
         return;
     if (!createConnection())
         return;
-    create_tabs();
+    if (buildTabs)
+        create_tabs();
     m_initialized = true;
 }
 
@@ -128,7 +134,8 @@ void StatsViewer::finish_update(int index, const QStringList &warnings, const St
 
 void StatsViewer::reset_stats_view()
 {
-    initialize_viewer();
+    // The tables are emptied next: those a session left behind are not read first.
+    openViewer(false);
     const int index = m_tabs->currentIndex();
     struct Warnings : StatsUpdateObserver {
         QStringList texts;

@@ -38,7 +38,8 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     void initialize_viewer();
-    // Recreates the six tables empty and rebuilds the tabs.
+    // Recreates the six tables empty and rebuilds the tabs; opens the viewer
+    // first if needed, without reading the tables it is about to empty.
     void reset_stats_view();
     // Rebuilds the tabs over the tables; selects the given index, clamped, or
     // keeps the current one. Tables already read (six, in tab order) are shown
@@ -94,6 +95,9 @@ private:
     };
     QList<Page> m_pages;
 
+    // Opens the connection once; the tabs are built over the tables as they
+    // stand only when buildTabs is true.
+    void openViewer(bool buildTabs);
     bool openAndConfigure();
     void showConnectionError();
     void forgetTabs();
