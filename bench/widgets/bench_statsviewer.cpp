@@ -1,7 +1,8 @@
 // Statistics page benchmark, offscreen: TEXTS generated texts of TOKENS tokens
 // each (the profiling benchmark's generator; 100 x 100k = 10M tokens by default).
 // It times
-//   (a) the shared update operation alone, as tallymere-cli stats runs it;
+//   (a) the shared update operation alone, as tallymere-cli stats runs it, and
+//       then reading its six tables into memory as the window does;
 //   (b) the window's update, from the button to the six tabs filled and shown;
 // then sorting the type table by freq and filtering it with one letter, and the
 // start of a second window over the tables the update left, and prints b/a and
@@ -19,6 +20,7 @@
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 #include "statistics/StatsUpdate.h"
+#include "stats/StatsTableData.h"
 #include "stats/StatsViewer.h"
 
 #include "TextGenerator.h"
@@ -96,6 +98,15 @@ int main(int argc, char *argv[])
         a = seconds(clock);
     }
     std::printf("  (a) update_statistics            %8.2f s\n", a);
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const Result<StatsTableSet> tables = StatsTableData::readAll(dir.filePath(QStringLiteral("cli.db")));
+        if (!tables.ok())
+            qFatal("cannot read the tables: %s", qPrintable(tables.error()));
+        std::printf(
+            "      then reading the six tables  %8.2f s   (part of b, on the update's thread)\n", seconds(clock));
+    }
 
     // (b) the window, from the button to the tabs shown.
     auto store = StoreConnection::open(Settings::DB_PATH);

@@ -21,10 +21,14 @@ void StatsTableData::Column::append(const QVariant &value, int row)
 {
     if (kind != Kind::Values && value.typeId() == QMetaType::LongLong && !value.isNull()) {
         const qint64 n = value.toLongLong();
-        if (minRow < 0 || n < number(minRow))
+        if (minRow < 0 || n < min) {
             minRow = row;
-        if (maxRow < 0 || n > number(maxRow))
+            min = n;
+        }
+        if (maxRow < 0 || n > max) {
             maxRow = row;
+            max = n;
+        }
         if (kind == Kind::Small) {
             if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
                 small.push_back(qint32(n));

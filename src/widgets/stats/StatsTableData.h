@@ -55,6 +55,8 @@ private:
         QList<QVariant> values;
         int minRow = -1;
         int maxRow = -1;
+        qint64 min = 0; // the numbers at minRow and maxRow
+        qint64 max = 0;
 
         void append(const QVariant &value, int row);
         QVariant at(int row) const;
