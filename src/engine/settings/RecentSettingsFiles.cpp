@@ -47,21 +47,21 @@ QStringList RecentSettingsFiles::paths() const
 QString RecentSettingsFiles::add(const QString &path)
 {
     const QString added = cleanPath(path);
-    QStringList kept { added };
-    for (const QString &listed : paths())
-        if (listed != added && QFileInfo::exists(listed))
-            kept << listed;
-    return store(kept.mid(0, kLimit));
+    return store((QStringList { added } + othersThatExist(added)).mid(0, kLimit));
 }
 
 QString RecentSettingsFiles::remove(const QString &path)
 {
-    const QString removed = cleanPath(path);
+    return store(othersThatExist(cleanPath(path)));
+}
+
+QStringList RecentSettingsFiles::othersThatExist(const QString &path) const
+{
     QStringList kept;
     for (const QString &listed : paths())
-        if (listed != removed && QFileInfo::exists(listed))
+        if (listed != path && QFileInfo::exists(listed))
             kept << listed;
-    return store(kept);
+    return kept;
 }
 
 QString RecentSettingsFiles::store(const QStringList &paths) const

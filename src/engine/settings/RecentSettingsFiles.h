@@ -39,6 +39,8 @@ private:
     QString m_storagePath;
 
     QString store(const QStringList &paths) const;
+    // The listed files that still exist, path (a clean one) left out.
+    QStringList othersThatExist(const QString &path) const;
 };
 
 } // namespace tallymere

@@ -222,8 +222,12 @@ void TextEditor::end_preview()
 
 void TextEditor::set_tagged_document(QTextDocument *document, bool keepPlace)
 {
-    const int position = textEdit->textCursor().position();
+    // The same text coloured anew, and the whole text replacing its preview,
+    // stay where the reader is, with the selection too: the word pane then
+    // shows the selected word's figures in the new profile.
+    const bool sameText = keepPlace || showing_preview;
     const int anchor = textEdit->textCursor().anchor();
+    const int position = textEdit->textCursor().position();
     const int scrolled = textEdit->verticalScrollBar()->value();
     const int horizontal = textEdit->horizontalScrollBar()->value();
     // The editor deletes only the document it made itself; this one's earlier documents go here.
@@ -234,16 +238,11 @@ void TextEditor::set_tagged_document(QTextDocument *document, bool keepPlace)
     set_text_edit_font_size(point_size);
     QTextCursor cursor = textEdit->textCursor();
     const int last = textEdit->document()->characterCount() - 1;
-    // The same text coloured anew keeps its selection too, and the word pane
-    // then shows the selected word's figures in the new profile.
-    if (keepPlace || showing_preview)
+    if (sameText)
         cursor.setPosition(std::min(anchor, last));
-    cursor.setPosition(
-        std::min(position, last), keepPlace || showing_preview ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    cursor.setPosition(std::min(position, last), sameText ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     textEdit->setTextCursor(cursor);
-    // The same text coloured anew, and the whole text replacing its preview,
-    // stay where the reader is.
-    if (keepPlace || showing_preview)
+    if (sameText)
         restore_scroll(scrolled, horizontal);
 }
 
