@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -260,6 +261,14 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QTemporaryDir home;
         SingleInstance instance;
+        // The later start has had its answer and its connection is closing
+        // before the window handles the paths: a box the window opens then
+        // runs no event loop under the socket's own handler.
+        bool connectionOpenWhenHandled = false;
+        connect(&instance, &SingleInstance::argumentsReceived, this, [&] {
+            for (const QLocalSocket *socket : instance.findChildren<QLocalSocket *>())
+                connectionOpenWhenHandled |= socket->state() == QLocalSocket::ConnectedState;
+        });
         listenAsTheWindow(instance, home);
         const QString list = write(QStringLiteral("course/list.txt"), "sat\n");
         const QString inFile = write(QStringLiteral("course/a.txt"), "cat");
@@ -290,6 +299,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!shownTitle.isEmpty(), 60000);
         Dialogs::setAnswerMode(true);
         QCOMPARE(shownTitle, title);
+        QVERIFY(!connectionOpenWhenHandled);
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.exitCode(), 0);
         QTRY_COMPARE(levelLists(), answer == QMessageBox::Yes ? QStringList { list } : lists);
