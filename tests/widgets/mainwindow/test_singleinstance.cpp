@@ -374,6 +374,25 @@ private Q_SLOTS:
         QCOMPARE(received.size(), 0);
     }
 
+    // A start whose paths are more than a hand-over may carry says so and
+    // ends; the window hears nothing.
+    void tooManyPathsForTheWindowAreRefused()
+    {
+        const QString home = m_home.filePath(QStringLiteral("crowded"));
+        SingleInstance receiver;
+        QVERIFY(receiver.listen(socketFor(storePath(home))).isEmpty());
+        QSignalSpy received(&receiver, &SingleInstance::argumentsReceived);
+        QProcess later;
+        startWindow(later, QStringList(6, QString(100000, QLatin1Char('p'))), 100, home);
+        // The window answers from this event loop while the program waits.
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(later.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(later.readAllStandardError());
+        QVERIFY2(
+            error.contains(QStringLiteral("cannot be handed this many paths (more than 1 MiB)")), qPrintable(error));
+        QCOMPARE(received.size(), 0);
+    }
+
     // A live process holds the store's lock and answers no hand-over: the
     // start is refused with a message that names it.
     void storeHeldByAnotherProcessIsRefused()
