@@ -5,6 +5,7 @@
 #include "core/Platform.h"
 #include "mainwindow/AppCommandLine.h"
 #include "mainwindow/ApplicationFont.h"
+#include "mainwindow/InstanceSocketPlace.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "shared/Dialogs.h"
@@ -59,20 +60,41 @@ int main(int argc, char *argv[])
     // One window per user: a window already running takes this start's texts
     // and settings file.
     const QString storePath = GetBaseNames().get_writable_path(QStringLiteral("database.db"));
-    const QString instanceName = SingleInstance::serverName(storePath);
-    if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths()))
-        return 0;
+    QDir().mkpath(QFileInfo(storePath).absolutePath());
+    const Result<QString> instanceName
+        = InstanceSocketPlace::serverName(InstanceSocketPlace::currentEnvironment(storePath));
+    if (!instanceName.ok())
+        std::fprintf(stderr, "tallymere: %s\n", qPrintable(instanceName.error()));
+    const auto handOver = [&](int timeoutMs) {
+        if (!instanceName.ok())
+            return SingleInstance::HandOver::NoWindow;
+        return SingleInstance::handOver(instanceName.value(), QDir::currentPath(), commandLine.paths(), timeoutMs);
+    };
+    SingleInstance::HandOver handed = handOver(5000);
     // No second process rebuilds a store in use: the store is locked for the
     // whole life of the window.
-    QDir().mkpath(QFileInfo(storePath).absolutePath());
     StoreLock storeLock;
-    Status locked = storeLock.tryLock(storePath);
-    for (int attempt = 0; !locked.ok() && attempt < 20; ++attempt) {
-        // A window that is starting takes the store before it listens.
-        if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths(), 250))
-            return 0;
-        QThread::msleep(100);
+    Status locked = Status::failure(QString());
+    if (handed == SingleInstance::HandOver::NoWindow) {
         locked = storeLock.tryLock(storePath);
+        for (int attempt = 0; !locked.ok() && attempt < 20; ++attempt) {
+            // A window that is starting takes the store before it listens.
+            handed = handOver(250);
+            if (handed != SingleInstance::HandOver::NoWindow)
+                break;
+            QThread::msleep(100);
+            locked = storeLock.tryLock(storePath);
+        }
+    }
+    if (handed == SingleInstance::HandOver::Taken)
+        return 0;
+    if (handed == SingleInstance::HandOver::TooLong) {
+        const QString message = QStringLiteral("Tallymere is already running and cannot be handed this many paths "
+                                               "(more than %1 MiB). Open them from its window.")
+                                    .arg(SingleInstance::kMaxMessage / (1024 * 1024));
+        std::fprintf(stderr, "tallymere: %s\n", qPrintable(message));
+        MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
+        return 1;
     }
     if (!locked.ok()) {
         const QString message = QStringLiteral("Tallymere cannot start: another process keeps its store and does "
@@ -83,8 +105,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     SingleInstance instance;
-    if (const QString error = instance.listen(instanceName); !error.isEmpty())
-        std::fprintf(stderr, "tallymere: later starts cannot hand their texts to this window: %s\n", qPrintable(error));
+    if (instanceName.ok()) {
+        if (const QString error = instance.listen(instanceName.value()); !error.isEmpty())
+            std::fprintf(
+                stderr, "tallymere: later starts cannot hand their texts to this window: %s\n", qPrintable(error));
+    }
 
     auto store = MainWindow::open_store();
     if (!store.ok()) {

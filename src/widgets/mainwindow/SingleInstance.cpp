@@ -1,10 +1,14 @@
 #include "mainwindow/SingleInstance.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace tallymere
 {
@@ -13,8 +17,28 @@ namespace
 {
 // A message is its byte length, then the working folder and the arguments.
 constexpr char kAcknowledge = '\x06';
-// A hand-over longer than this is no hand-over of this program's.
-constexpr qint64 kMaxMessage = 16 * 1024 * 1024;
+constexpr qint64 kHeader = sizeof(qint64);
+
+// True when the process at the other end of the connection runs as this
+// process's user. (A named pipe admits only its user; no check is needed.)
+bool peerIsThisUser([[maybe_unused]] const QLocalSocket &socket)
+{
+#if defined(Q_OS_LINUX)
+    ucred credentials {};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+#elif defined(Q_OS_UNIX)
+    uid_t user = 0;
+    gid_t group = 0;
+    if (::getpeereid(int(socket.socketDescriptor()), &user, &group) != 0)
+        return false;
+    return user == ::geteuid();
+#else
+    return true;
+#endif
+}
 } // namespace
 
 SingleInstance::SingleInstance(QObject *parent)
@@ -24,25 +48,27 @@ SingleInstance::SingleInstance(QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName(const QString &storePath)
-{
-    const QByteArray where = QDir::cleanPath(QDir(storePath).absolutePath()).toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(where, QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("tallymere-") + QString::fromLatin1(hash);
-}
-
-bool SingleInstance::handOver(
+SingleInstance::HandOver SingleInstance::handOver(
     const QString &name, const QString &workingDirectory, const QStringList &arguments, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
     QByteArray body;
     {
         QDataStream out(&body, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
         out << workingDirectory << arguments;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(timeoutMs))
+        return HandOver::NoWindow;
+    // A socket another user made gets not even the working folder.
+    if (!peerIsThisUser(socket)) {
+        socket.abort();
+        return HandOver::NoWindow;
+    }
+    if (body.size() > kMaxMessage) {
+        socket.abort();
+        return HandOver::TooLong;
     }
     QByteArray message;
     {
@@ -52,15 +78,15 @@ bool SingleInstance::handOver(
     }
     message += body;
     if (socket.write(message) != message.size())
-        return false;
+        return HandOver::NoWindow;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
+            return HandOver::NoWindow;
     }
     // The window answers once it has taken the arguments.
     if (!socket.waitForReadyRead(timeoutMs))
-        return false;
-    return socket.read(1) == QByteArray(1, kAcknowledge);
+        return HandOver::NoWindow;
+    return socket.read(1) == QByteArray(1, kAcknowledge) ? HandOver::Taken : HandOver::NoWindow;
 }
 
 QString SingleInstance::listen(const QString &name)
@@ -83,36 +109,53 @@ void SingleInstance::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            constexpr qint64 header = sizeof(qint64);
-            if (socket->bytesAvailable() < header)
-                return;
-            qint64 size = 0;
-            {
-                QDataStream peek(socket->peek(header));
-                peek >> size;
-            }
-            if (size < 0 || size > kMaxMessage) {
-                socket->abort();
-                return;
-            }
-            if (socket->bytesAvailable() < header + size)
-                return; // the rest is still on its way
-            socket->read(header);
-            QDataStream in(socket->read(size));
-            in.setVersion(QDataStream::Qt_6_0);
-            QString workingDirectory;
-            QStringList arguments;
-            in >> workingDirectory >> arguments;
-            if (in.status() != QDataStream::Ok) {
-                socket->abort();
-                return;
-            }
-            socket->write(QByteArray(1, kAcknowledge));
-            socket->flush();
-            Q_EMIT argumentsReceived(workingDirectory, arguments);
-        });
+        if (!peerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // What a hand-over may send is all that is read from the system:
+        // a peer that sends more fills no memory.
+        socket->setReadBufferSize(kHeader + kMaxMessage);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
     }
+}
+
+void SingleInstance::readMessage(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() < kHeader)
+        return;
+    qint64 size = 0;
+    {
+        QDataStream peek(socket->peek(kHeader));
+        peek >> size;
+    }
+    if (size < 0 || size > kMaxMessage) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (socket->bytesAvailable() < kHeader + size)
+        return; // the rest is still on its way
+    socket->read(kHeader);
+    QDataStream in(socket->read(size));
+    in.setVersion(QDataStream::Qt_6_0);
+    QString workingDirectory;
+    QStringList arguments;
+    in >> workingDirectory >> arguments;
+    if (in.status() != QDataStream::Ok) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Answer and close first; the arguments are handled from the event loop,
+    // where a dialog they open cannot outlive the socket's own handler.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(QByteArray(1, kAcknowledge));
+    socket->disconnectFromServer();
+    QMetaObject::invokeMethod(
+        this, [this, workingDirectory, arguments] { Q_EMIT argumentsReceived(workingDirectory, arguments); },
+        Qt::QueuedConnection);
 }
 
 } // namespace tallymere

@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
+#include "mainwindow/InstanceSocketPlace.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "profiler/FileProfiler.h"
@@ -11,13 +12,19 @@
 #include "shared/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
@@ -71,6 +78,31 @@ class TestSettingsFileOpen : public QObject
         QMenu *menu = recentMenu();
         Q_EMIT menu->aboutToShow();
         return menu->actions();
+    }
+
+    // Listens as the window of the store under the folder does, handing
+    // what it hears to the window.
+    void listenAsTheWindow(SingleInstance &instance, const QTemporaryDir &home)
+    {
+        const QString store = home.filePath(QStringLiteral("brackenfold.tallymere/database.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+        const Result<QString> name = InstanceSocketPlace::serverName(InstanceSocketPlace::currentEnvironment(store));
+        QVERIFY2(name.ok(), qPrintable(name.error()));
+        QVERIFY(instance.listen(name.value()).isEmpty());
+        connect(&instance, &SingleInstance::argumentsReceived, m_window.get(), &MainWindow::open_handed_over_paths);
+    }
+
+    // A later start of the real program in the folder, on the store under home.
+    void startLater(QProcess &later, const QTemporaryDir &home, const QString &folder, const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        later.setProcessEnvironment(environment);
+        later.setWorkingDirectory(folder);
+        later.start(QStringLiteral(TALLYMERE_APP), arguments);
+        QVERIFY(later.waitForStarted());
     }
 
 private Q_SLOTS:
@@ -185,23 +217,15 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString store = home.filePath(QStringLiteral("brackenfold.tallymere/database.db"));
         SingleInstance instance;
-        QVERIFY(instance.listen(SingleInstance::serverName(store)).isEmpty());
-        connect(&instance, &SingleInstance::argumentsReceived, m_window.get(), &MainWindow::open_handed_over_paths);
+        listenAsTheWindow(instance, home);
         const QString list = write(QStringLiteral("course/list.txt"), "sat\n");
         const QString inFile = write(QStringLiteral("course/a.txt"), "cat");
         const QString course = writeCourse(QStringLiteral("course/handed.tlysettings"), list, inFile);
         const QString given = write(QStringLiteral("course/given.txt"), "a cat sat");
 
         QProcess later;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        later.setProcessEnvironment(environment);
-        later.setWorkingDirectory(m_dir.filePath(QStringLiteral("course")));
-        later.start(
-            QStringLiteral(TALLYMERE_APP), { QStringLiteral("handed.tlysettings"), QStringLiteral("given.txt") });
-        QVERIFY(later.waitForStarted());
+        startLater(later, home, m_dir.filePath(QStringLiteral("course")),
+            { QStringLiteral("handed.tlysettings"), QStringLiteral("given.txt") });
         // The window answers from this event loop while the program waits.
         QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 60000);
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
@@ -214,6 +238,72 @@ private Q_SLOTS:
         QTRY_VERIFY(!profiler()->isProfilePending());
         QCOMPARE(profiler()->currentFile().value_or(QString()), given);
         QCOMPARE(RecentSettingsFiles().paths(), QStringList { course });
+    }
+
+    // A hand-over that opens a box at once, answered in a real box once the
+    // later start has ended: the window lives on and acts on the answer.
+    void handOverAnsweredInARealBox_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("settings file, yes")
+            << QStringLiteral("boxed.tlysettings") << int(QMessageBox::Yes) << QStringLiteral("Import Settings");
+        QTest::newRow("settings file, no")
+            << QStringLiteral("boxed.tlysettings") << int(QMessageBox::No) << QStringLiteral("Import Settings");
+        QTest::newRow("missing file, OK")
+            << QStringLiteral("missing.txt") << int(QMessageBox::Ok) << QStringLiteral("Warning");
+    }
+    void handOverAnsweredInARealBox()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QTemporaryDir home;
+        SingleInstance instance;
+        // The later start has had its answer and its connection is closing
+        // before the window handles the paths: a box the window opens then
+        // runs no event loop under the socket's own handler.
+        bool connectionOpenWhenHandled = false;
+        connect(&instance, &SingleInstance::argumentsReceived, this, [&] {
+            for (const QLocalSocket *socket : instance.findChildren<QLocalSocket *>())
+                connectionOpenWhenHandled |= socket->state() == QLocalSocket::ConnectedState;
+        });
+        listenAsTheWindow(instance, home);
+        const QString list = write(QStringLiteral("course/list.txt"), "sat\n");
+        const QString inFile = write(QStringLiteral("course/a.txt"), "cat");
+        writeCourse(QStringLiteral("course/boxed.tlysettings"), list, inFile);
+        const QStringList lists = levelLists();
+
+        QProcess later;
+        QString shownTitle;
+        int ticksAfterEnd = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // Answered only once the later start has gone and its
+            // connection has closed under the box.
+            if (!dialog || !dialog->isVisible() || later.state() != QProcess::NotRunning || ++ticksAfterEnd < 10)
+                return;
+            poll.stop();
+            shownTitle = dialog->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                box->button(QMessageBox::StandardButton(answer))->click();
+            else
+                dialog->accept();
+        });
+        poll.start();
+        Dialogs::setAnswerMode(false);
+        startLater(later, home, m_dir.filePath(QStringLiteral("course")), { given });
+        QTRY_VERIFY_WITH_TIMEOUT(!shownTitle.isEmpty(), 60000);
+        Dialogs::setAnswerMode(true);
+        QCOMPARE(shownTitle, title);
+        QVERIFY(!connectionOpenWhenHandled);
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QTRY_COMPARE(levelLists(), answer == QMessageBox::Yes ? QStringList { list } : lists);
+        QTRY_VERIFY(!profiler()->isProfilePending());
     }
 
     // Open Recent Settings sits between the import and the export, lists the
