@@ -24,6 +24,7 @@ void EasierCommand::addOptions(QCommandLineParser &parser) const
     parser.addOption(QCommandLineOption(QStringLiteral("known"), QString(), QStringLiteral("N")));
     parser.addOption(QCommandLineOption(QStringLiteral("max"), QString(), QStringLiteral("K")));
     parser.addOption(QCommandLineOption(QStringLiteral("wordnet"), QString(), QStringLiteral("FOLDER")));
+    parser.addOption(QCommandLineOption(QStringLiteral("keep-names")));
 }
 
 QString EasierCommand::usage() const
@@ -32,20 +33,23 @@ QString EasierCommand::usage() const
                "Usage: tallymere-cli easier [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
                "                            [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
                "                            [--store FILE] [--settings FILE] [--known N] [--max K]\n"
-               "                            [--wordnet FOLDER] TEXT...\n\n"
+               "                            [--wordnet FOLDER] [--keep-names] TEXT...\n\n"
                "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
                "merged, in natural order) and writes a tab-separated table to standard output: a\n"
                "header, then each type above lists 1 to N (in a later list or in no list; ignored\n"
                "words are known) by descending frequency, its frequency, its base form in WordNet\n"
                "and up to K simpler words as \"word (level)\": the other words of its senses, by\n"
                "sense frequency, then those of the more general senses, each kept when all its\n"
-               "words lie in lists 1 to N.\n\n"
+               "words lie in lists 1 to N. Names (types capitalised wherever they occur within\n"
+               "a sentence) are left out, and so are the senses WordNet marks as disparaging,\n"
+               "ethnic slurs, obscene or vulgar.\n\n"
                "Options:\n")
         + ListOptions::helpText()
         + QStringLiteral("  --known N                Lists 1 to N are known (default 2; 0: none).\n"
                          "  --max K                  At most K simpler words for a type (default 5).\n"
                          "  --wordnet FOLDER         The folder of the WordNet 3.0 database files\n"
                          "                           (default /usr/share/wordnet).\n"
+                         "  --keep-names             Keep the names, with the simpler words of their senses.\n"
                          "  -h, --help               Show this help and exit.\n\n"
                          "Exit status: 0 on success, 1 when WordNet, a text or a level list could not be\n"
                          "read, 2 on a usage error.\n");
@@ -98,7 +102,8 @@ int EasierCommand::execute(const QCommandLineParser &parser, QTextStream &out, Q
         return ExitFailure;
     }
     const EasierWordFinder finder(database.value(), std::move(levels).value(), known);
-    const Result<QList<EasierType>> types = compute_easier_words(*connection, targets, Settings::IGNORE_CASE, finder);
+    const Result<QList<EasierType>> types = compute_easier_words(
+        *connection, targets, Settings::IGNORE_CASE, finder, parser.isSet(QStringLiteral("keep-names")));
     if (!types.ok()) {
         err << prefix() << types.error() << '\n';
         return ExitFailure;

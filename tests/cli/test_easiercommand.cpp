@@ -4,10 +4,13 @@
 #include "config/Settings.h"
 #include "easier/WordNetDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 
@@ -76,6 +79,56 @@ private Q_SLOTS:
         QCOMPARE(run(withFixture(options), &out, &err), int(ExitOk));
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QCOMPARE(out, expected);
+    }
+
+    // Names (capitalised wherever they stand within a sentence) are left out,
+    // and kept with --keep-names; "Tom"'s disparaging sense gives nothing even then.
+    void names_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expected");
+        const QString header = QStringLiteral("type\tfrequency\tbase form\tcandidate 1\tcandidate 2\n");
+        QTest::newRow("left out") << QStringList { QStringLiteral("--max"), QStringLiteral("2") }
+                                  << header + QStringLiteral("jack\t2\t\n\n");
+        QTest::newRow("kept") << QStringList {
+            QStringLiteral("--max"), QStringLiteral("2"), QStringLiteral("--keep-names")
+        } << header + QStringLiteral("jack\t2\t\njohn\t2\tjohn\ttoilet (1)\ntom\t1\ttom\ttomcat (1)\n\n");
+    }
+    void names()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, expected);
+        const QString list = TestSupport::writeFile(
+            m_dir.path(), QStringLiteral("lists/names.txt"), "we\nmet\nand\nleft\na\ntoilet\ntomcat\nblack\n");
+        // "Jack" opens a sentence only, and "jack" is no name within one.
+        const QString text = TestSupport::writeFile(
+            m_dir.path(), QStringLiteral("texts/names.txt"), "We met Tom and John. John left. Jack left a jack.\n");
+        QString out, err;
+        QCOMPARE(run(QStringList { QStringLiteral("easier"), QStringLiteral("--wordnet"),
+                         TestSupport::dataPath(QStringLiteral("wordnet")), QStringLiteral("--list"), list }
+                         + options + QStringList { text },
+                     &out, &err),
+            int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QCOMPARE(out, expected);
+    }
+
+    // A WordNet folder whose index is a named pipe ends the command with a
+    // message instead of waiting for a writer for ever.
+    void namedPipeInTheFolder()
+    {
+        QTemporaryDir folder;
+        const QDir fixture(TestSupport::dataPath(QStringLiteral("wordnet")));
+        for (const QString &name : fixture.entryList(QDir::Files))
+            QVERIFY(QFile::copy(fixture.filePath(name), folder.filePath(name)));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("index.noun"))));
+        if (::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("index.noun"))).constData(), 0600) != 0)
+            QSKIP("named pipes cannot be made here");
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("easier"), QStringLiteral("--wordnet"), folder.path(), m_text }, &out, &err),
+            int(ExitFailure));
+        QVERIFY(out.isEmpty());
+        QVERIFY2(err.contains(QStringLiteral("a named pipe")), qPrintable(err));
     }
 
     void failures_data()

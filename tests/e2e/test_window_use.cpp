@@ -7,6 +7,7 @@
 #include "shared/Dialogs.h"
 #include "statistics/StatsExport.h"
 #include "stats/StatsViewer.h"
+#include "text/LevelLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,8 @@
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
+
+#include <sys/stat.h>
 
 using namespace tallymere;
 using WidgetFixture::shown;
@@ -207,6 +210,136 @@ private Q_SLOTS:
         QCOMPARE(edit()->toPlainText(), QString::fromUtf8(original));
         waitForProfile();
         QCOMPARE(readAll(text), original);
+    }
+
+    // A simpler word goes into the text in the form and letter case of the
+    // word it replaces, never as a made-up form; the word's figures then give
+    // the level of the new word. A name gets no simpler words.
+    void simplerWordsAreRealWords_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("candidate"); // the start of its entry in the list
+        QTest::addColumn<QString>("expected"); // the text after the replacement; empty: nothing offered
+        QTest::newRow("irregular past") << QByteArray("They purchased bread.\n") << QStringLiteral("purchased")
+                                        << QStringLiteral("buy (1)") << QStringLiteral("They bought bread.\n");
+        QTest::newRow("capitalised") << QByteArray("Departed at noon, they ate.\n") << QStringLiteral("Departed")
+                                     << QStringLiteral("go (1)") << QStringLiteral("Went at noon, they ate.\n");
+        QTest::newRow("upper case, multi-word")
+            << QByteArray("They ABANDONED it.\n") << QStringLiteral("ABANDONED") << QStringLiteral("give up (1)")
+            << QStringLiteral("They GAVE UP it.\n");
+        QTest::newRow("irregular head of a multi-word")
+            << QByteArray("She pondered it.\n") << QStringLiteral("pondered") << QStringLiteral("think over (1)")
+            << QStringLiteral("She thought over it.\n");
+        QTest::newRow("doubled consonant") << QByteArray("He was stumbling.\n") << QStringLiteral("stumbling")
+                                           << QStringLiteral("trip (1)") << QStringLiteral("He was tripping.\n");
+        QTest::newRow("compound plural") << QByteArray("Inspectors came.\n") << QStringLiteral("Inspectors")
+                                         << QStringLiteral("policeman (1)") << QStringLiteral("Policemen came.\n");
+        QTest::newRow("plural lemma, upper case") << QByteArray("DOCUMENTS came.\n") << QStringLiteral("DOCUMENTS")
+                                                  << QStringLiteral("papers (1)") << QStringLiteral("PAPERS came.\n");
+        QTest::newRow("no known past: the base form, said")
+            << QByteArray("They glanced at it.\n") << QStringLiteral("glanced")
+            << QStringLiteral("hit (1), base form: no inflected form known") << QStringLiteral("They hit at it.\n");
+        QTest::newRow("a name") << QByteArray("We met Tom at noon.\n") << QStringLiteral("Tom")
+                                << QStringLiteral("Names get no simpler words.") << QString();
+    }
+    void simplerWordsAreRealWords()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, word);
+        QFETCH(QString, candidate);
+        QFETCH(QString, expected);
+        Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
+        // Families with their forms, as real lists give them.
+        const QStringList lists { write(QStringLiteral("lists/list1.txt"),
+                                      "buy\tbought\ngo\twent\ngive\tgave\nup\nthink\tthought\nover\ntrip\ttripping\n"
+                                      "policeman\tpolicemen\npapers\nhit\ntomcat\nblack\nthey\tthe\nat\nit\n"),
+            write(QStringLiteral("lists/list2.txt"), "bread\n") };
+        trigger("actionClose_All_RefFiles");
+        FileDialog::setNextFileNames(lists);
+        trigger("actionOpen_RefFiles");
+        const QString path = write(QStringLiteral("texts/words.txt"), text);
+        openTexts({ path });
+        showText(path);
+        selectWord(word);
+        auto *simpler = find<QListWidget>("listWidgetSimplerWords");
+        QTRY_VERIFY(simpler->count() > 0);
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < simpler->count() && !item; ++i) {
+            if (simpler->item(i)->text().startsWith(candidate))
+                item = simpler->item(i);
+        }
+        QStringList entries;
+        for (int i = 0; i < simpler->count(); ++i)
+            entries.append(simpler->item(i)->text());
+        QVERIFY2(item, qPrintable(entries.join(QStringLiteral(" | "))));
+        if (expected.isEmpty()) {
+            QCOMPARE(simpler->count(), 1);
+            return;
+        }
+        const QPoint centre = simpler->visualItemRect(item).center();
+        QTest::mouseClick(simpler->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(simpler->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(edit()->toPlainText(), expected);
+        waitForProfile();
+        // The inserted word's own level: list 1, as its family holds it.
+        QTRY_COMPARE(find<QLabel>("labelTextSelectionLevel")->text(), LevelLabels::selectionLabel(0, 3));
+    }
+
+    // A WordNet folder made to hang or to cost minutes (an index that is a
+    // named pipe; a synset named thousands of times) never holds the window:
+    // the words are looked up off the interface thread, and the list says
+    // what is wrong.
+    void aHostileWordNetFolderKeepsTheWindowFree()
+    {
+        const QDir fixture(TestSupport::dataPath(QStringLiteral("wordnet")));
+        const QString folder = m_dir.filePath(QStringLiteral("hostile-wordnet"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name : fixture.entryList(QDir::Files))
+            QVERIFY(QFile::copy(fixture.filePath(name), QDir(folder).filePath(name)));
+        // The only sense of "loop" names itself 2000 times as its hypernym, in an
+        // index line that names it 2000 times.
+        constexpr int n = 2000;
+        const QByteArray header = "  1 made by the test\n";
+        const QByteArray offset = QByteArray::number(header.size()).rightJustified(8, '0');
+        QByteArray synset = offset + " 05 n 02 loop 0 look 0 " + QByteArray::number(n);
+        QByteArray index = "loop n " + QByteArray::number(n) + " 1 @ " + QByteArray::number(n) + " 0";
+        for (int i = 0; i < n; ++i) {
+            synset += " @ " + offset + " n 0000";
+            index += ' ' + offset;
+        }
+        TestSupport::writeFile(folder, QStringLiteral("data.noun"), header + synset + " | a loop\n");
+        TestSupport::writeFile(folder, QStringLiteral("index.noun"), header + index + '\n');
+        Settings::WORDNET_FOLDER = folder;
+        const QStringList lists { write(QStringLiteral("lists/list1.txt"), "look\nthe\n"),
+            write(QStringLiteral("lists/list2.txt"), "it\n") };
+        trigger("actionClose_All_RefFiles");
+        FileDialog::setNextFileNames(lists);
+        trigger("actionOpen_RefFiles");
+        const QString path = write(QStringLiteral("texts/loop.txt"), "The loop.\n");
+        openTexts({ path });
+        showText(path);
+        auto *simpler = find<QListWidget>("listWidgetSimplerWords");
+        selectWord(QStringLiteral("loop"));
+        // Nothing was looked up on the interface thread: the list fills later.
+        QCOMPARE(simpler->count(), 0);
+        QTRY_COMPARE(simpler->count(), 1);
+        QCOMPARE(simpler->item(0)->text(), QStringLiteral("look (1)"));
+
+        // An index that is a named pipe is refused at once, with its name.
+        const QString pipe = QDir(folder).filePath(QStringLiteral("index.verb"));
+        QVERIFY(QFile::remove(pipe));
+        if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+            QSKIP("named pipes cannot be made here");
+        Settings::WORDNET_FOLDER = folder + QStringLiteral("/");
+        selectWord(QStringLiteral("The"));
+        selectWord(QStringLiteral("loop"));
+        QTRY_COMPARE(simpler->count(), 1);
+        QVERIFY2(
+            simpler->item(0)->text().contains(QStringLiteral("a named pipe")), qPrintable(simpler->item(0)->text()));
+        // The window still answers: Close All ends at once.
+        trigger("actionClose_All_TarFiles");
+        QTRY_VERIFY(targetList()->get_file_names().isEmpty());
     }
 
     // The export of the shown text proposes its own name beside it, never a

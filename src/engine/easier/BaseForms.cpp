@@ -15,30 +15,30 @@ struct Detachment {
 };
 
 constexpr Detachment kNounRules[] = {
-    { "s", "", Inflection::S },
-    { "ses", "s", Inflection::S },
-    { "xes", "x", Inflection::S },
-    { "zes", "z", Inflection::S },
-    { "ches", "ch", Inflection::S },
-    { "shes", "sh", Inflection::S },
-    { "men", "man", Inflection::S },
-    { "ies", "y", Inflection::S },
+    { "s", "", Inflection::Plural },
+    { "ses", "s", Inflection::Plural },
+    { "xes", "x", Inflection::Plural },
+    { "zes", "z", Inflection::Plural },
+    { "ches", "ch", Inflection::Plural },
+    { "shes", "sh", Inflection::Plural },
+    { "men", "man", Inflection::Plural },
+    { "ies", "y", Inflection::Plural },
 };
 constexpr Detachment kVerbRules[] = {
-    { "s", "", Inflection::S },
-    { "ies", "y", Inflection::S },
-    { "es", "e", Inflection::S },
-    { "es", "", Inflection::S },
-    { "ed", "e", Inflection::Ed },
-    { "ed", "", Inflection::Ed },
-    { "ing", "e", Inflection::Ing },
-    { "ing", "", Inflection::Ing },
+    { "s", "", Inflection::ThirdPerson },
+    { "ies", "y", Inflection::ThirdPerson },
+    { "es", "e", Inflection::ThirdPerson },
+    { "es", "", Inflection::ThirdPerson },
+    { "ed", "e", Inflection::Past },
+    { "ed", "", Inflection::Past },
+    { "ing", "e", Inflection::PresentParticiple },
+    { "ing", "", Inflection::PresentParticiple },
 };
 constexpr Detachment kAdjectiveRules[] = {
-    { "er", "", Inflection::Er },
-    { "est", "", Inflection::Est },
-    { "er", "e", Inflection::Er },
-    { "est", "e", Inflection::Est },
+    { "er", "", Inflection::Comparative },
+    { "est", "", Inflection::Superlative },
+    { "er", "e", Inflection::Comparative },
+    { "est", "e", Inflection::Superlative },
 };
 
 std::span<const Detachment> rulesOf(WordNetPos pos)
@@ -76,7 +76,7 @@ QList<BaseForm> base_forms(const WordNetDatabase &database, QByteArrayView form)
         };
         add(form.toByteArray(), Inflection::None);
         for (const QByteArray &base : database.exceptions(pos, form))
-            add(base, Inflection::None);
+            add(base, base == form ? Inflection::None : Inflector::inflectionOfException(pos, form));
         // A noun ending in -ss is no plural, and a word of two letters has no suffix to detach.
         if (form.size() <= 2 || (pos == WordNetPos::Noun && form.endsWith("ss")))
             continue;

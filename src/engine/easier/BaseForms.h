@@ -1,5 +1,6 @@
 #pragma once
 
+#include "easier/Inflector.h"
 #include "easier/WordNetDatabase.h"
 
 #include <QByteArray>
@@ -8,9 +9,6 @@
 
 namespace tallymere
 {
-
-// The regular inflection a base-form rule detached from a word form.
-enum class Inflection { None, S, Ed, Ing, Er, Est };
 
 // One base form of a word form in one part of speech.
 struct BaseForm {
@@ -21,7 +19,8 @@ struct BaseForm {
 
 // The base forms of a lower-case word form (UTF-8, "_" between the words of a
 // collocation) that the database's index holds, part of speech by part of
-// speech: the form itself, the bases of the exception list, then the forms
+// speech: the form itself, the bases of the exception list (with the
+// inflection Inflector::inflectionOfException gives the form), then the forms
 // left by detaching each regular suffix of the part of speech and adding its
 // ending (nouns: -s, -ses, -xes, -zes, -ches, -shes, -men, -ies; verbs: -s,
 // -ies, -es, -ed, -ing; adjectives: -er, -est). Each lemma comes once per part

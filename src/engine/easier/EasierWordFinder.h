@@ -20,6 +20,10 @@ struct EasierCandidate {
     bool moreGeneral = false; // a lemma of a direct hypernym, not a synonym
     WordNetPos pos = WordNetPos::Noun;
     Inflection inflection = Inflection::None; // detached from the word it replaces
+    // The candidate in that inflection, in lower case: the base form itself,
+    // with formKnown false, when no form is known.
+    QString form;
+    bool formKnown = true;
 };
 
 // The simpler words of one word form.
@@ -35,13 +39,22 @@ struct EasierWord {
 // each synset's direct hypernyms, marked as more general. A candidate is kept
 // when every word of it has a level below knownLevels, as the profile gives it
 // (the family's level, through the master list), and it is more than a single
-// letter; each candidate comes once.
+// letter; each candidate comes once, in the inflection of the word it
+// replaces as the Inflector makes it. A sense in a usage domain of
+// disparagement, ethnic slur, obscenity or vulgarism is left out, and so is a
+// lemma marked so within a sense.
 class EasierWordFinder
 {
 public:
+    // The most synsets and index entries one word may read, and the most bytes
+    // of their lines: far above what any word of the real database needs.
+    static constexpr qsizetype kMaxStepsPerWord = 4096;
+    static constexpr qsizetype kMaxBytesPerWord = qsizetype(16) << 20;
+
     EasierWordFinder(std::shared_ptr<const WordNetDatabase> database, ListLevels levels, int knownLevels);
 
-    // Fails with the database's message when a file it needs is damaged.
+    // Fails with the database's message when a file it needs is damaged, and
+    // when the word would cost more than the bounds above.
     Result<EasierWord> find(const QString &word) const;
 
     // The level of a word or collocation: the highest level of its words, none
@@ -53,6 +66,7 @@ public:
 
 private:
     std::shared_ptr<const WordNetDatabase> m_database;
+    Inflector m_inflector;
     ListLevels m_levels;
     int m_knownLevels = 0;
 };

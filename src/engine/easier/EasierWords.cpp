@@ -1,9 +1,11 @@
 #include "easier/EasierWords.h"
 
 #include "core/CodePointOrder.h"
+#include "goals/CapitalisationRule.h"
 #include "text/LevelLabels.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <SQLiteCpp/Statement.h>
 
@@ -12,13 +14,62 @@
 namespace tallymere
 {
 
-Result<QList<EasierType>> compute_easier_words(
-    StoreConnection &connection, const QStringList &targetPaths, bool ignoreCase, const EasierWordFinder &finder)
+namespace
+{
+
+// The types of the texts at the paths taken for names: within sentences only
+// ever capitalised. Throws the store's errors.
+QSet<QString> nameTypes(SQLite::Database &db, const QStringList &targetPaths, bool ignoreCase)
+{
+    struct Counts {
+        qint64 midSentence = 0;
+        qint64 capitalised = 0;
+    };
+    QHash<QString, Counts> counts;
+    SQLite::Statement rows(db,
+        "SELECT file_offset, token, token_lc, token_ws FROM profile WHERE file_id IN (SELECT file_id FROM file_ids "
+        "WHERE file_path = ?1) AND file_offset >= 0 ORDER BY file_offset");
+    for (const QString &path : targetPaths) {
+        rows.reset();
+        rows.bind(1, path.toStdString());
+        bool first = true;
+        std::string before;
+        while (rows.executeStep()) {
+            const std::string ws = rows.getColumn(3).getString();
+            if (rows.getColumn(0).getInt64() == 0) {
+                before = ws;
+                continue;
+            }
+            const std::string token = rows.getColumn(1).getString();
+            const bool sentenceStart = first || CapitalisationRule::endsSentence(before);
+            first = false;
+            before = ws;
+            if (sentenceStart)
+                continue;
+            Counts &type = counts[QString::fromStdString(ignoreCase ? rows.getColumn(2).getString() : token)];
+            ++type.midSentence;
+            if (CapitalisationRule::isCapitalisedWord(token))
+                ++type.capitalised;
+        }
+    }
+    QSet<QString> names;
+    for (auto type = counts.cbegin(); type != counts.cend(); ++type) {
+        if (CapitalisationRule::isNameType(type->midSentence, type->capitalised))
+            names.insert(type.key());
+    }
+    return names;
+}
+
+} // namespace
+
+Result<QList<EasierType>> compute_easier_words(StoreConnection &connection, const QStringList &targetPaths,
+    bool ignoreCase, const EasierWordFinder &finder, bool keepNames)
 {
     using Found = Result<QList<EasierType>>;
     QList<EasierType> types;
     try {
         SQLite::Database &db = connection.db();
+        const QSet<QString> names = keepNames ? QSet<QString>() : nameTypes(db, targetPaths, ignoreCase);
         SQLite::Statement outLevel(db, "SELECT MAX(level) FROM level_colors");
         if (!outLevel.executeStep() || outLevel.getColumn(0).isNull())
             return types;
@@ -41,6 +92,8 @@ Result<QList<EasierType>> compute_easier_words(
             counts.bind(3, static_cast<int64_t>(ignoreLevel));
             while (counts.executeStep()) {
                 const QString type = QString::fromUtf8(counts.getColumn(0).getText());
+                if (names.contains(type))
+                    continue;
                 auto known = index.constFind(type);
                 if (known == index.constEnd()) {
                     known = index.insert(type, types.size());

@@ -25,9 +25,11 @@ struct EasierType {
 // ignore list is known), grouped by token_lc when ignoreCase is true, else by
 // token, by frequency descending and then code point order, each with the
 // finder's simpler words. A target path not in the registry adds nothing.
-// Fails with the store's message or the database's.
-Result<QList<EasierType>> compute_easier_words(
-    StoreConnection &connection, const QStringList &targetPaths, bool ignoreCase, const EasierWordFinder &finder);
+// Names are left out unless keepNames is true: the types whose occurrences
+// within sentences are all capitalised (CapitalisationRule). Fails with the
+// store's message or the database's.
+Result<QList<EasierType>> compute_easier_words(StoreConnection &connection, const QStringList &targetPaths,
+    bool ignoreCase, const EasierWordFinder &finder, bool keepNames = false);
 
 // How a candidate is listed: its words and its list's number, "look at (1)".
 QString candidate_label(const EasierCandidate &candidate);

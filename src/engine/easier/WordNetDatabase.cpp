@@ -1,7 +1,11 @@
 #include "easier/WordNetDatabase.h"
 
+#include "documents/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <charconv>
 
@@ -44,11 +48,15 @@ private:
     qsizetype m_at = 0;
 };
 
-// The line that starts at begin, without its line feed.
+constexpr qsizetype kMaxLine = WordNetDatabase::kMaxLineBytes;
+
+// The line that starts at begin, without its line feed; a line longer than
+// kMaxLine comes back cut to kMaxLine + 1 bytes, which the callers take as damage.
 QByteArrayView lineAt(QByteArrayView bytes, qsizetype begin)
 {
+    const qsizetype limit = std::min(bytes.size(), begin + kMaxLine + 1);
     qsizetype end = begin;
-    while (end < bytes.size() && bytes.at(end) != '\n')
+    while (end < limit && bytes.at(end) != '\n')
         ++end;
     qsizetype stop = end;
     if (stop > begin && bytes.at(stop - 1) == '\r')
@@ -96,6 +104,40 @@ size_t slot(WordNetPos pos)
     return static_cast<size_t>(pos);
 }
 
+// Reads an index line into entry; false when it is not one.
+bool parseIndexLine(QByteArrayView line, WordNetPos pos, WordNetIndexEntry &entry)
+{
+    if (line.size() > kMaxLine)
+        return false;
+    FieldReader fields(line);
+    entry = WordNetIndexEntry();
+    entry.pos = pos;
+    entry.lemma = fields.next().toByteArray();
+    WordNetPos linePos;
+    if (entry.lemma.isEmpty() || !posOfSymbol(fields.next(), linePos))
+        return false;
+    qint64 synsets = 0, pointers = 0, senses = 0, tagged = 0;
+    if (!fields.number(synsets) || !fields.number(pointers) || synsets > line.size() || pointers > line.size())
+        return false;
+    for (qint64 i = 0; i < pointers; ++i)
+        fields.next();
+    if (!fields.number(senses) || !fields.number(tagged))
+        return false;
+    entry.taggedSenses = static_cast<int>(std::min<qint64>(tagged, 1 << 30));
+    QSet<qint64> named;
+    for (qint64 i = 0; i < synsets; ++i) {
+        qint64 offset = 0;
+        if (!fields.number(offset))
+            return false;
+        // A synset named twice is one sense.
+        if (!named.contains(offset)) {
+            named.insert(offset);
+            entry.synsetOffsets.append(offset);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 WordNetDatabase::~WordNetDatabase() = default;
@@ -121,51 +163,88 @@ Result<std::shared_ptr<const WordNetDatabase>> WordNetDatabase::open(const QStri
     std::shared_ptr<WordNetDatabase> database(new WordNetDatabase);
     database->m_folder = folder;
     const QDir dir(folder);
-    const auto mapFile = [&](const QString &name, MappedFile &mapped) -> QString {
-        const QString path = dir.filePath(name);
+    const auto fault = [](const QString &path, const QString &why) {
+        return Opened::failure(
+            missingMessage() + QStringLiteral("\n'%1': %2").arg(QDir::toNativeSeparators(path), why));
+    };
+    const auto mapFile = [&](const QString &path, MappedFile &mapped) -> QString {
+        if (const QString kind = RegularFile::otherKind(path); !kind.isEmpty())
+            return QStringLiteral("not a regular file (%1)").arg(kind);
         mapped.file = std::make_unique<QFile>(path);
         if (!mapped.file->open(QIODevice::ReadOnly))
-            return QStringLiteral("'%1': %2").arg(QDir::toNativeSeparators(path), mapped.file->errorString());
+            return mapped.file->errorString();
+        // The path may have been replaced between the check and the opening.
+        if (mapped.file->isSequential())
+            return QStringLiteral("not a regular file");
+        if (mapped.file->size() > kMaxFileBytes)
+            return QStringLiteral("larger than %1 MB").arg(kMaxFileBytes >> 20);
         if (mapped.file->size() > 0) {
             const uchar *bytes = mapped.file->map(0, mapped.file->size());
             if (!bytes)
-                return QStringLiteral("'%1': %2").arg(QDir::toNativeSeparators(path), mapped.file->errorString());
+                return mapped.file->errorString();
             mapped.bytes = QByteArrayView(reinterpret_cast<const char *>(bytes), mapped.file->size());
         }
         mapped.firstLine = afterHeader(mapped.bytes);
+        if (mapped.firstLine >= mapped.bytes.size())
+            return QStringLiteral("the file holds no entries");
         return {};
     };
     for (int p = 0; p < kWordNetPosCount; ++p) {
         const auto pos = static_cast<WordNetPos>(p);
         const QString suffix = fileSuffix(pos);
-        for (const auto &[name, mapped] :
-            { std::pair<QString, MappedFile *> { QStringLiteral("index.") + suffix, &database->m_index[slot(pos)] },
-                { QStringLiteral("data.") + suffix, &database->m_data[slot(pos)] } }) {
-            if (const QString fault = mapFile(name, *mapped); !fault.isEmpty())
-                return Opened::failure(missingMessage() + QLatin1Char('\n') + fault);
-        }
-        QFile exceptions(dir.filePath(suffix + QStringLiteral(".exc")));
-        if (!exceptions.open(QIODevice::ReadOnly))
+        const QString indexPath = dir.filePath(QStringLiteral("index.") + suffix);
+        const QString dataPath = dir.filePath(QStringLiteral("data.") + suffix);
+        MappedFile &index = database->m_index[slot(pos)];
+        MappedFile &data = database->m_data[slot(pos)];
+        if (const QString why = mapFile(indexPath, index); !why.isEmpty())
+            return fault(indexPath, why);
+        if (const QString why = mapFile(dataPath, data); !why.isEmpty())
+            return fault(dataPath, why);
+        // The first line of each file tells whether it is one of its kind.
+        WordNetIndexEntry entry;
+        if (!parseIndexLine(lineAt(index.bytes, index.firstLine), pos, entry))
+            return fault(indexPath, QStringLiteral("the file is damaged: its first entry cannot be read"));
+        if (const Result<WordNetSynset> first = database->synset(pos, data.firstLine); !first.ok())
+            return fault(dataPath, QStringLiteral("the file is damaged: its first synset cannot be read"));
+
+        const QString exceptionPath = dir.filePath(suffix + QStringLiteral(".exc"));
+        if (const QString kind = RegularFile::otherKind(exceptionPath); !kind.isEmpty())
+            return fault(exceptionPath, QStringLiteral("not a regular file (%1)").arg(kind));
+        if (!QFileInfo::exists(exceptionPath))
             continue;
-        const QByteArray text = exceptions.readAll();
+        const Result<QByteArray> text = RegularFile::read(
+            exceptionPath, kMaxExceptionBytes, QStringLiteral("larger than %1 MB").arg(kMaxExceptionBytes >> 20));
+        if (!text.ok())
+            return fault(exceptionPath, text.error());
         auto &list = database->m_exceptions[slot(pos)];
-        for (qsizetype at = 0; at < text.size();) {
-            const QByteArrayView line = lineAt(text, at);
-            at += line.size() + 1;
+        auto &forms = database->m_exceptionForms[slot(pos)];
+        const QByteArray &bytes = text.value();
+        for (qsizetype at = 0; at < bytes.size();) {
+            const QByteArrayView line = lineAt(bytes, at);
+            if (line.size() > kMaxLine)
+                return fault(
+                    exceptionPath, QStringLiteral("the file is damaged: a line is longer than %1 bytes").arg(kMaxLine));
+            at = bytes.indexOf('\n', at + line.size());
+            at = at < 0 ? bytes.size() : at + 1;
             FieldReader fields(line);
             const QByteArray form = fields.next().toByteArray();
             if (form.isEmpty())
                 continue;
             QList<QByteArray> &bases = list[form];
-            for (QByteArrayView base = fields.next(); !base.isEmpty(); base = fields.next())
+            for (QByteArrayView base = fields.next(); !base.isEmpty(); base = fields.next()) {
                 bases.append(base.toByteArray());
+                QList<QByteArray> &irregular = forms[base.toByteArray()];
+                if (!irregular.contains(form))
+                    irregular.append(form);
+            }
         }
     }
     return Opened(std::shared_ptr<const WordNetDatabase>(std::move(database)));
 }
 
-QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma) const
+QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma, bool &damaged) const
 {
+    damaged = false;
     const MappedFile &index = m_index[slot(pos)];
     const QByteArrayView bytes = index.bytes;
     const char *data = bytes.data();
@@ -173,8 +252,13 @@ QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma) 
     qsizetype low = index.firstLine, high = size;
     while (low < high) {
         qsizetype begin = low + (high - low) / 2;
-        while (begin > low && data[begin - 1] != '\n')
-            --begin;
+        const qsizetype middle = begin;
+        while (begin > low && data[begin - 1] != '\n') {
+            if (middle - --begin > kMaxLine) {
+                damaged = true;
+                return {};
+            }
+        }
         // The line's lemma, up to its space, against the key, byte by byte
         // (the index is sorted in byte order).
         qsizetype at = begin;
@@ -197,9 +281,13 @@ QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma) 
         if (order == 0)
             return lineAt(bytes, begin);
         if (order < 0) {
-            while (at < size && data[at] != '\n')
-                ++at;
-            low = at + 1;
+            const QByteArrayView line = lineAt(bytes, begin);
+            if (line.size() > kMaxLine) {
+                damaged = true;
+                return {};
+            }
+            at = bytes.indexOf('\n', begin + line.size());
+            low = at < 0 ? size : at + 1;
         } else {
             high = begin;
         }
@@ -209,46 +297,38 @@ QByteArrayView WordNetDatabase::indexLine(WordNetPos pos, QByteArrayView lemma) 
 
 bool WordNetDatabase::hasLemma(WordNetPos pos, QByteArrayView lemma) const
 {
-    return !lemma.isEmpty() && !indexLine(pos, lemma).isEmpty();
+    bool damaged = false;
+    return !lemma.isEmpty() && (!indexLine(pos, lemma, damaged).isEmpty() || damaged);
 }
 
 Result<bool> WordNetDatabase::findIndex(WordNetPos pos, QByteArrayView lemma, WordNetIndexEntry &entry) const
 {
     if (lemma.isEmpty())
         return false;
-    const QByteArrayView line = indexLine(pos, lemma);
+    bool damaged = false;
+    const QByteArrayView line = indexLine(pos, lemma, damaged);
+    if (damaged)
+        return Result<bool>::failure(
+            QStringLiteral("The WordNet file 'index.%1' is damaged: a line is longer than %2 bytes.")
+                .arg(fileSuffix(pos))
+                .arg(kMaxLine));
     if (line.isEmpty())
         return false;
-    const auto damagedLine = [&] {
+    if (!parseIndexLine(line, pos, entry))
         return Result<bool>::failure(QStringLiteral("The WordNet file 'index.%1' is damaged: the line of '%2' cannot "
                                                     "be read.")
                                          .arg(fileSuffix(pos), QString::fromUtf8(lemma)));
-    };
-    FieldReader fields(line);
-    entry = WordNetIndexEntry();
-    entry.pos = pos;
-    entry.lemma = fields.next().toByteArray();
-    fields.next(); // the part of speech
-    qint64 synsets = 0, pointers = 0, senses = 0, tagged = 0;
-    if (!fields.number(synsets) || !fields.number(pointers) || synsets > line.size() || pointers > line.size())
-        return damagedLine();
-    for (qint64 i = 0; i < pointers; ++i)
-        fields.next();
-    if (!fields.number(senses) || !fields.number(tagged))
-        return damagedLine();
-    entry.taggedSenses = static_cast<int>(std::min<qint64>(tagged, 1 << 30));
-    for (qint64 i = 0; i < synsets; ++i) {
-        qint64 offset = 0;
-        if (!fields.number(offset))
-            return damagedLine();
-        entry.synsetOffsets.append(offset);
-    }
     return true;
 }
 
 QList<QByteArray> WordNetDatabase::exceptions(WordNetPos pos, QByteArrayView form) const
 {
     return m_exceptions[slot(pos)].value(form.toByteArray());
+}
+
+QList<QByteArray> WordNetDatabase::exceptionForms(WordNetPos pos, QByteArrayView base) const
+{
+    return m_exceptionForms[slot(pos)].value(base.toByteArray());
 }
 
 QString WordNetDatabase::damaged(const QString &file, qint64 offset) const
@@ -264,10 +344,14 @@ Result<WordNetSynset> WordNetDatabase::synset(WordNetPos pos, qint64 offset) con
     const QString file = QStringLiteral("data.") + fileSuffix(pos);
     if (offset < m_data[slot(pos)].firstLine || offset >= bytes.size() || (offset > 0 && bytes.at(offset - 1) != '\n'))
         return Result<WordNetSynset>::failure(damaged(file, offset));
-    FieldReader fields(lineAt(bytes, offset));
+    const QByteArrayView line = lineAt(bytes, offset);
+    if (line.size() > kMaxLine)
+        return Result<WordNetSynset>::failure(damaged(file, offset));
+    FieldReader fields(line);
     WordNetSynset synset;
     synset.pos = pos;
     synset.offset = offset;
+    synset.lineBytes = line.size();
     qint64 lineOffset = -1, lexFile = 0, words = 0, pointers = 0;
     WordNetPos type;
     if (!fields.number(lineOffset) || lineOffset != offset || !fields.number(lexFile)
@@ -289,12 +373,14 @@ Result<WordNetSynset> WordNetDatabase::synset(WordNetPos pos, qint64 offset) con
         return Result<WordNetSynset>::failure(damaged(file, offset));
     for (qint64 i = 0; i < pointers; ++i) {
         const QByteArrayView symbol = fields.next();
-        qint64 target = 0;
+        qint64 target = 0, sourceTarget = 0;
         WordNetPos targetPos;
-        if (!fields.number(target) || !posOfSymbol(fields.next(), targetPos) || fields.next().isEmpty())
+        if (!fields.number(target) || !posOfSymbol(fields.next(), targetPos) || !fields.number(sourceTarget, 16))
             return Result<WordNetSynset>::failure(damaged(file, offset));
         if (symbol == "@" || symbol == "@i")
             synset.hypernyms.append({ targetPos, target });
+        else if (symbol == ";u")
+            synset.usageDomains.append({ targetPos, target, static_cast<int>(sourceTarget >> 8) });
     }
     return synset;
 }

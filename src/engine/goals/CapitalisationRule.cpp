@@ -88,4 +88,38 @@ bool CapitalisationRule::startsCapitalised(std::string_view token)
     return false;
 }
 
+bool CapitalisationRule::beginsSentence(std::string_view before)
+{
+    if (endsSentence(before))
+        return true;
+    const QList<uint> codePoints = QString::fromUtf8(before.data(), static_cast<qsizetype>(before.size())).toUcs4();
+    for (const uint c : codePoints) {
+        if (!isTrailer(static_cast<char32_t>(c)))
+            return false;
+    }
+    return true;
+}
+
+bool CapitalisationRule::isCapitalisedWord(std::string_view token)
+{
+    if (!startsCapitalised(token))
+        return false;
+    const QString text = QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size()));
+    for (const uint c : text.toUcs4()) {
+        if (QChar::isLower(c))
+            return true;
+    }
+    return false;
+}
+
+bool CapitalisationRule::isName(std::string_view token, std::string_view before)
+{
+    return isCapitalisedWord(token) && !beginsSentence(before);
+}
+
+bool CapitalisationRule::isNameType(qint64 midSentence, qint64 capitalised)
+{
+    return midSentence > 0 && capitalised == midSentence;
+}
+
 } // namespace tallymere

@@ -37,7 +37,7 @@ Result<OffListTriage> triageWithSimplerWords(
     found.hasSimplerWords = true;
     const auto database = WordNetDatabase::open(wordNetFolder);
     if (!database.ok()) {
-        found.simplerWordsError = WordNetDatabase::missingMessage();
+        found.simplerWordsError = database.error();
         return triage;
     }
     Result<ListLevels> levels = ListLevels::read(connection);

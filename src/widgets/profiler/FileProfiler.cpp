@@ -123,6 +123,8 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     connect(pushButtonStart, &QPushButton::clicked, this, [this] { create_file_profile(); });
     // Double-click or Enter.
     connect(listWidgetSimplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
+    simplerLookup = new SimplerWordsLookup(this);
+    connect(simplerLookup, &SimplerWordsLookup::signalFound, this, &FileProfiler::show_simpler_words);
     connect(textEditor, &TextEditor::signalWordReplacementUndone, this, [this] { create_file_profile(); });
 
     const int appSize = QApplication::font().pointSize();
@@ -376,6 +378,7 @@ void FileProfiler::clear_selection_stats()
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     pushButtonIgnore->setEnabled(false);
     listWidgetSimplerWords->clear();
+    simplerLookup->cancel();
 }
 
 QString FileProfiler::text() const

@@ -5,6 +5,7 @@
 #include "documents/DocxWriter.h"
 #include "easier/EasierWordFinder.h"
 #include "profiler/DocumentReadJob.h"
+#include "profiler/SimplerWordsLookup.h"
 #include "profiling/ProfileText.h"
 #include "profiling/TextWordCounts.h"
 #include "store/StoreConnection.h"
@@ -147,11 +148,15 @@ private:
     std::shared_ptr<const WordNetDatabase> wordNet;
     QString wordNetFolder;
     QString wordNetError;
-    std::optional<EasierWordFinder> simplerFinder;
+    std::shared_ptr<const EasierWordFinder> simplerFinder;
     bool simplerLevelsStale = true;
     // The finder, made when needed; none, with the message to show, without the
     // database or while the store is held by a profile run.
-    const EasierWordFinder *simpler_word_finder(QString &message);
+    std::shared_ptr<const EasierWordFinder> simpler_word_finder(QString &message);
+    // The words are looked up off the interface thread.
+    SimplerWordsLookup *simplerLookup = nullptr;
+    void show_simpler_words(const QString &word, const Result<EasierWord> &easier);
+    void show_simpler_words_message(const QString &text);
 
     // The word counts of the text shown, from its last profile.
     TextWordCounts shownWords;

@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "easier/EasierWords.h"
 #include "easier/WordReplacement.h"
+#include "goals/CapitalisationRule.h"
 #include "profiler/TextEditor.h"
 #include "text/LevelLabels.h"
 
@@ -19,9 +20,11 @@ namespace
 // The lists a reader is taken to know: the first two, as the command line's default.
 constexpr int kKnownLists = 2;
 constexpr int kReplacementRole = Qt::UserRole;
+// How much of the text before a word tells whether a sentence begins there.
+constexpr int kSentenceContext = 200;
 } // namespace
 
-const EasierWordFinder *FileProfiler::simpler_word_finder(QString &message)
+std::shared_ptr<const EasierWordFinder> FileProfiler::simpler_word_finder(QString &message)
 {
     if (!wordNet || wordNetFolder != Settings::WORDNET_FOLDER) {
         wordNetFolder = Settings::WORDNET_FOLDER;
@@ -31,53 +34,72 @@ const EasierWordFinder *FileProfiler::simpler_word_finder(QString &message)
         wordNetError = opened.ok() ? QString() : opened.error();
     }
     if (!wordNet) {
-        message = WordNetDatabase::missingMessage();
+        message = wordNetError;
         return nullptr;
     }
     if (!simplerFinder || simplerLevelsStale) {
         // The levels are read from the store, which a profile run may hold.
         if (storeBusy())
-            return simplerFinder ? &*simplerFinder : nullptr;
+            return simplerFinder;
         Result<ListLevels> levels = ListLevels::read(con);
         if (!levels.ok()) {
             message = levels.error();
             return nullptr;
         }
-        simplerFinder.emplace(wordNet, std::move(levels).value(), kKnownLists);
+        simplerFinder = std::make_shared<const EasierWordFinder>(wordNet, std::move(levels).value(), kKnownLists);
         simplerLevelsStale = false;
     }
-    return &*simplerFinder;
+    return simplerFinder;
+}
+
+void FileProfiler::show_simpler_words_message(const QString &text)
+{
+    auto *item = new QListWidgetItem(text, listWidgetSimplerWords);
+    item->setFlags(Qt::ItemIsEnabled);
 }
 
 void FileProfiler::update_simpler_words(const QString &word, std::optional<int> level, int outLevel)
 {
     listWidgetSimplerWords->clear();
+    simplerLookup->cancel();
     // Only a word above the known lists asks for simpler ones; ignored words are known.
     const bool above = !level || (*level >= kKnownLists && *level != outLevel - 1) || *level == outLevel;
     if (!above)
         return;
-    QString message;
-    const EasierWordFinder *finder = simpler_word_finder(message);
-    const auto showMessage = [this](const QString &text) {
-        auto *item = new QListWidgetItem(text, listWidgetSimplerWords);
-        item->setFlags(Qt::ItemIsEnabled);
-    };
-    if (!finder) {
-        if (!message.isEmpty())
-            showMessage(message);
+    // A name is no word to simplify: its senses in the database are another word's.
+    if (CapitalisationRule::isName(
+            word.toStdString(), textEditor->text_before_selected_word(kSentenceContext).toStdString())) {
+        show_simpler_words_message(QStringLiteral("Names get no simpler words."));
         return;
     }
-    const Result<EasierWord> easier = finder->find(word);
+    QString message;
+    const std::shared_ptr<const EasierWordFinder> finder = simpler_word_finder(message);
+    if (!finder) {
+        if (!message.isEmpty())
+            show_simpler_words_message(message);
+        return;
+    }
+    simplerLookup->start(finder, word);
+}
+
+void FileProfiler::show_simpler_words(const QString &word, const Result<EasierWord> &easier)
+{
+    listWidgetSimplerWords->clear();
     if (!easier.ok()) {
-        showMessage(easier.error());
+        show_simpler_words_message(easier.error());
         return;
     }
     for (const EasierCandidate &candidate : easier->candidates) {
         QString text = candidate_label(candidate);
         if (candidate.moreGeneral)
             text += QStringLiteral(", more general");
+        // Without a known form of the word's inflection, the base form is written as it stands.
+        if (!candidate.formKnown)
+            text += QStringLiteral(", base form: no inflected form known");
+        const QString replacement = WordReplacement::replacement(word, candidate);
         auto *item = new QListWidgetItem(text, listWidgetSimplerWords);
-        item->setData(kReplacementRole, WordReplacement::replacement(word, candidate));
+        item->setData(kReplacementRole, replacement);
+        item->setToolTip(QStringLiteral("Writes \u201C%1\u201D in place of \u201C%2\u201D.").arg(replacement, word));
         for (const LevelColorPair &pair : std::as_const(Settings::level_color_pairs)) {
             if (pair.first == candidate.level)
                 item->setForeground(QColor(pair.second));
@@ -99,6 +121,7 @@ void FileProfiler::replace_with_simpler_word(QListWidgetItem *item)
     if (!textEditor->replace_selected_word(replacement))
         return;
     listWidgetSimplerWords->clear();
+    simplerLookup->cancel();
     create_file_profile();
 }
 

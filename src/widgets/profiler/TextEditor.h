@@ -72,6 +72,8 @@ public:
     // at the next whitespace) with text in one undo step and selects it; false
     // when the selection holds no word.
     bool replace_selected_word(const QString &text);
+    // Up to most characters of the text before the first word of the selection.
+    QString text_before_selected_word(int most) const;
     // Undoes the last edit of the text. Once the text has been coloured anew
     // (which gives the editor a new document), the word replacements made
     // before are still undone, the last first, each in one step.

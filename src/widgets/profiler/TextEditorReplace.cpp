@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace tallymere
 {
 
@@ -30,6 +32,16 @@ bool TextEditor::replace_selected_word(const QString &text)
     textEdit->setTextCursor(cursor);
     word_replacements.append({ position, replaced, text });
     return true;
+}
+
+QString TextEditor::text_before_selected_word(int most) const
+{
+    QTextCursor cursor = textEdit->textCursor();
+    const FirstWord word = FirstWord::of(cursor.selectedText());
+    const int position = cursor.selectionStart() + static_cast<int>(word.start);
+    cursor.setPosition(std::max(0, position - most));
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
 }
 
 void TextEditor::undo()

@@ -104,6 +104,35 @@ private Q_SLOTS:
         QCOMPARE(CapitalisationRule::startsCapitalised(std::string_view(utf8.constData(), utf8.size())), capitalised);
     }
 
+    // A name is a capitalised word (small letters after its capital) where no
+    // sentence begins.
+    void isName_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("name");
+        QTest::newRow("within a sentence") << QStringLiteral("Tom") << QStringLiteral("We met ") << true;
+        QTest::newRow("after a quoted remark") << QStringLiteral("Tom") << QStringLiteral("\"Yes,\" said ") << true;
+        QTest::newRow("start of the text") << QStringLiteral("Tom") << QString() << false;
+        QTest::newRow("start of the text, after a quote")
+            << QStringLiteral("Tom") << QStringLiteral(" \u201C") << false;
+        QTest::newRow("after a stop") << QStringLiteral("Tom") << QStringLiteral("It rained. ") << false;
+        QTest::newRow("small letters") << QStringLiteral("tom") << QStringLiteral("We met ") << false;
+        QTest::newRow("all capitals") << QStringLiteral("SCRUTINIZED") << QStringLiteral("They ") << false;
+        QTest::newRow("a single letter") << QStringLiteral("I") << QStringLiteral("and then ") << false;
+        QTest::newRow("accented") << QStringLiteral("\u00C9mile") << QStringLiteral("with ") << true;
+    }
+    void isName()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, before);
+        QFETCH(bool, name);
+        const QByteArray word = token.toUtf8(), text = before.toUtf8();
+        QCOMPARE(CapitalisationRule::isName(
+                     std::string_view(word.constData(), word.size()), std::string_view(text.constData(), text.size())),
+            name);
+    }
+
     // Holmes after "Mr." or a stop and quotes or brackets is at a sentence
     // start and not counted; "saw Holmes" and "saw Lestrade" are. A type seen
     // only at sentence starts has no share and comes last.

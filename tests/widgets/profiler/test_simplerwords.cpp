@@ -69,7 +69,7 @@ private Q_SLOTS:
     {
         WidgetFixture::configure(m_dir);
         Settings::LEVEL_LISTS = { TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list1.txt"),
-                                      "check\nanimal\tanimals\nexamine\nlook\nat\n"),
+                                      "check\nanimal\tanimals\nexamine\nlook\nat\ntomcat\nblack\n"),
             TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list2.txt"), "inspect\nprobe\n") };
         Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
         m_con = WidgetFixture::openStore();
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         profileText(QStringLiteral("Dogs scrutinized the mice and the animals."));
         selectWord(m_edit, QStringLiteral("scrutinized"));
-        QCOMPARE(texts(m_list),
+        QTRY_COMPARE(texts(m_list),
             QStringList(
                 { QStringLiteral("inspect (2)"), QStringLiteral("probe (2)"), QStringLiteral("check (1), more general"),
                     QStringLiteral("examine (1), more general"), QStringLiteral("look at (1), more general") }));
@@ -111,6 +111,7 @@ private Q_SLOTS:
     {
         profileText(QStringLiteral("Dogs scrutinized the mice."));
         selectWord(m_edit, QStringLiteral("Dogs"));
+        QTRY_VERIFY(m_list->count() > 0);
         QListWidgetItem *animal = itemStartingWith(m_list, QStringLiteral("animal (1)"));
         QVERIFY(animal);
         const QPoint centre = m_list->visualItemRect(animal).center();
@@ -134,6 +135,7 @@ private Q_SLOTS:
     {
         profileText(QStringLiteral("They SCRUTINIZED it."));
         selectWord(m_edit, QStringLiteral("SCRUTINIZED"));
+        QTRY_VERIFY(m_list->count() > 0);
         QListWidgetItem *lookAt = itemStartingWith(m_list, QStringLiteral("look at"));
         QVERIFY(lookAt);
         m_list->setFocus();
@@ -150,10 +152,26 @@ private Q_SLOTS:
         Settings::WORDNET_FOLDER = m_dir.filePath(QStringLiteral("nowhere"));
         profileText(QStringLiteral("Dogs scrutinized the mice."));
         selectWord(m_edit, QStringLiteral("scrutinized"));
-        QCOMPARE(texts(m_list), QStringList { WordNetDatabase::missingMessage() });
+        QCOMPARE(m_list->count(), 1);
+        QVERIFY(m_list->item(0)->text().startsWith(WordNetDatabase::missingMessage()));
         // The message is no word to put in the text.
         QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualItemRect(m_list->item(0)).center());
         QCOMPARE(m_edit->toPlainText(), QStringLiteral("Dogs scrutinized the mice."));
+    }
+
+    // A capitalised word where no sentence begins is taken for a name; the
+    // same word opening a sentence is looked up.
+    void namesGetNoSimplerWords()
+    {
+        profileText(QStringLiteral("Tom came. We met Tom."));
+        m_edit->setTextCursor(m_edit->document()->find(QStringLiteral("Tom"), 10));
+        QCOMPARE(texts(m_list), QStringList { QStringLiteral("Names get no simpler words.") });
+        // Not a word to put in the text either.
+        QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualItemRect(m_list->item(0)).center());
+        QCOMPARE(m_edit->toPlainText(), QStringLiteral("Tom came. We met Tom."));
+        // At the start of a sentence "Tom" is looked up; its disparaging sense gives nothing.
+        selectWord(m_edit, QStringLiteral("Tom"));
+        QTRY_COMPARE(texts(m_list), QStringList { QStringLiteral("tomcat (1)") });
     }
 };
 
