@@ -122,6 +122,21 @@ private Q_SLOTS:
         QTest::newRow("odd length") << QByteArray("\xFF\xFEg\0h", 5) << QString()
                                     << QStringLiteral("UnicodeDecodeError: 'utf-16-le' codec can't decode byte 0x68 "
                                                       "in position 4: truncated data");
+        // A stray mark before UTF-8 text: read as UTF-16, "the text" would be ideographs.
+        const QString stray = QStringLiteral(
+            "UnicodeDecodeError: 'utf-8' codec can't decode byte 0x%1 in position 0: invalid start byte\nHint: the "
+            "file starts with the bytes %2 of a UTF-16 byte order mark, but the rest of it is UTF-8 text; remove those "
+            "two bytes, or save the file again as UTF-8.");
+        QTest::newRow("utf-8 behind FF FE")
+            << QByteArray("\xFF\xFEthe text") << QString() << stray.arg(QStringLiteral("ff"), QStringLiteral("FF FE"));
+        QTest::newRow("utf-8 of odd length behind FF FE") << QByteArray("\xFF\xFEthe text\n") << QString()
+                                                          << stray.arg(QStringLiteral("ff"), QStringLiteral("FF FE"));
+        QTest::newRow("cyrillic utf-8 behind FE FF")
+            << QByteArray("\xFE\xFF") + QStringLiteral("слово").toUtf8() << QString()
+            << stray.arg(QStringLiteral("fe"), QStringLiteral("FE FF"));
+        // UTF-16 with no ASCII character has no NUL byte; as UTF-8 it holds a control character.
+        QTest::newRow("utf-16 ideographs only")
+            << QByteArray("\xFF\xFE\x60\x4F\x7D\x59\x16\x4E\x4C\x75", 10) << QStringLiteral("你好世界") << QString();
         QTest::newRow("lone surrogate")
             << QByteArray("\xFE\xFF\0a\xD8\x3D\0b", 8) << QString()
             << QStringLiteral("UnicodeDecodeError: 'utf-16-be' codec can't decode bytes in position 4-5: "
