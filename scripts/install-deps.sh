@@ -21,7 +21,7 @@ libgl-dev
 libsqlite3-dev
 sqlite3
 libsqlitecpp-dev
-libpoppler-qt6-dev
+libpoppler-private-dev
 libquazip1-qt6-dev
 zlib1g-dev
 libxlsxwriter-dev

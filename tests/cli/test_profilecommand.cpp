@@ -158,6 +158,9 @@ private Q_SLOTS:
         } << int(ExitFailure) << QStringLiteral("the token definition '(a|a)*b|\\p{L}+' is too costly for this text");
         QTest::newRow("text not UTF-8") << QStringList { out, dir, QStringLiteral("@BAD@") } << int(ExitFailure)
                                         << QStringLiteral("0xff");
+        QTest::newRow("utf-8 behind a stray UTF-16 mark")
+            << QStringList { out, dir, QStringLiteral("@STRAY@") } << int(ExitFailure)
+            << QStringLiteral("the file starts with the bytes FF FE of a UTF-16 byte order mark");
     }
 
     void failures()
@@ -169,6 +172,8 @@ private Q_SLOTS:
         const QString bad = write(QStringLiteral("f/bad.txt"), "go \xff\n");
         arguments.replaceInStrings(QStringLiteral("@TEXT@"), text);
         arguments.replaceInStrings(QStringLiteral("@BAD@"), bad);
+        const QString stray = write(QStringLiteral("f/stray.txt"), "\xFF\xFEgo on\n");
+        arguments.replaceInStrings(QStringLiteral("@STRAY@"), stray);
         const QString run40 = write(QStringLiteral("f/run.txt"), QByteArray(40, 'a') + "!\n");
         arguments.replaceInStrings(QStringLiteral("@RUN@"), run40);
         // Each word costs a search a million steps: far past the text's

@@ -33,7 +33,7 @@ deb=$(ls "$work"/out/tallymere_*.deb)
 # The dependencies come from dpkg-shlibdeps (Qt's libraries) beside the plugins
 # named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6core6 libpoppler-qt6 qt6-qpa-plugins libqt6sql6-sqlite; do
+for needed in libqt6widgets6 libqt6core6 "libpoppler[0-9]" qt6-qpa-plugins libqt6sql6-sqlite; do
     echo "$depends" | grep -q "$needed" || fail "Depends has no $needed: $depends"
 done
 # The lexical database of the simpler words is recommended, not required.

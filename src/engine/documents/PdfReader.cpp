@@ -3,7 +3,11 @@
 #include "documents/PdfExtractionReport.h"
 #include "documents/RegularFile.h"
 
-#include <poppler-qt6.h>
+#include <ErrorCodes.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
 
 #include <QRegularExpression>
 
@@ -20,14 +24,16 @@ namespace
 thread_local QStringList *parserMessages = nullptr;
 constexpr qsizetype KeptParserMessages = 5;
 
-void collectParserMessage(const QString &message, const QVariant &)
+void collectParserMessage(ErrorCategory, Goffset position, const char *message)
 {
     if (!parserMessages)
         return;
     if (parserMessages->size() >= KeptParserMessages)
         parserMessages->removeFirst();
+    QString line = position >= 0 ? QStringLiteral("Error (%1): ").arg(position) : QStringLiteral("Error: ");
     // The parser writes a line feed inside a message as "<0a>".
-    parserMessages->append(QString(message).replace(QStringLiteral("<0a>"), QStringLiteral(" ")).simplified());
+    line += QString::fromLatin1(message).replace(QStringLiteral("<0a>"), QStringLiteral(" "));
+    parserMessages->append(line.simplified());
 }
 
 class ParserMessageScope
@@ -35,8 +41,10 @@ class ParserMessageScope
 public:
     ParserMessageScope()
     {
+        // The parser's settings and its message hook are set once for the
+        // whole process, and kept to its end.
         static std::once_flag installed;
-        std::call_once(installed, [] { Poppler::setDebugErrorFunction(collectParserMessage, QVariant()); });
+        std::call_once(installed, [] { static const GlobalParamsIniter parser(collectParserMessage); });
         parserMessages = &m_messages;
     }
     void clear() { m_messages.clear(); }
@@ -112,6 +120,14 @@ DocumentContent documentFailure(const QString &kind, const QString &message, con
     return { QString(), report.errorText() };
 }
 
+// The message of a reading that ran past the document's time.
+QString tooLong(const PdfWorkBudget &budget, int pageNumber)
+{
+    return QStringLiteral("the PDF is too complex: reading it took more than %1 seconds of processor time (the "
+                          "reading stopped on page %2); it was not read")
+        .arg(QString::number(double(budget.timePerDocument().count()) / 1000), QString::number(pageNumber));
+}
+
 } // namespace
 
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters)
@@ -125,6 +141,7 @@ DocumentContent readPdf(
 {
     const DocumentContent cancelled { QString(), QStringLiteral("Exception: the reading was cancelled"), true };
     budget.setCancelFlag(control.cancel);
+    budget.startDocument();
     const Result<QByteArray> read = RegularFile::read(path, MaxPdfBytes,
         QStringLiteral("the PDF is larger than %1 MiB, the most a PDF may be; split it into smaller files")
             .arg(MaxPdfBytes / (1024 * 1024)));
@@ -139,25 +156,32 @@ DocumentContent readPdf(
             QStringLiteral("the cross-reference table claims %1 objects, more than a file of %2 bytes can hold")
                 .arg(QString::number(claimedObjects), QString::number(bytes.size())),
             messages.trace(QStringLiteral("opening the document")));
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
-    if (!document)
-        return documentFailure(QStringLiteral("PdfSyntaxError"),
-            QStringLiteral("the file is not a PDF or is too damaged to be opened"),
-            messages.trace(QStringLiteral("opening the document")));
+    // The document reads the bytes in place; it is destroyed before them.
+    PDFDoc document(new MemStream(bytes.constData(), 0, bytes.size(), Object(objNull)));
     // A locked document must not be asked anything else: the parser has no catalogue for it yet.
-    if (document->isLocked())
+    if (!document.isOk() && document.getErrorCode() == errEncrypted)
         return documentFailure(QStringLiteral("PdfPasswordRequired"),
             QStringLiteral("the PDF is encrypted and opens only with its password"),
             messages.trace(QStringLiteral("opening the document")));
-    if (!document->okToCopy())
+    if (!document.isOk())
+        return documentFailure(QStringLiteral("PdfSyntaxError"),
+            QStringLiteral("the file is not a PDF or is too damaged to be opened"),
+            messages.trace(QStringLiteral("opening the document")));
+    if (!document.okToCopy())
         return documentFailure(QStringLiteral("PdfTextExtractionNotAllowed"),
             QStringLiteral("the PDF's permissions do not allow its text to be extracted"),
             messages.trace(QStringLiteral("checking the document's permissions")));
-    const int claimedPages = document->numPages();
+    const int claimedPages = document.getNumPages();
     const int pageCount = int(qMin<qsizetype>(claimedPages, objectBound(bytes, claimedPages)));
     if (pageCount <= 0)
         return documentFailure(QStringLiteral("PdfNoPages"),
             QStringLiteral("no page could be found; the page tree is missing or damaged"),
+            messages.trace(QStringLiteral("reading the page tree")));
+    if (pageCount > budget.pagesPerDocument())
+        return documentFailure(QStringLiteral("PdfTooManyPages"),
+            QStringLiteral("the PDF has %1 pages, more than the %2 a PDF may have; it was not read (split it into "
+                           "smaller files)")
+                .arg(QString::number(claimedPages), QString::number(budget.pagesPerDocument())),
             messages.trace(QStringLiteral("reading the page tree")));
 
     QString text;
@@ -167,8 +191,16 @@ DocumentContent readPdf(
         if (control.cancelled())
             return cancelled;
         messages.clear();
-        const std::unique_ptr<Poppler::Page> page = document->page(index);
         const QString where = QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount);
+        budget.startPage();
+        // Finding a page walks the page tree, whose cost the parser does not
+        // count in operations; the document's time bounds it.
+        const Page *page = document.getPage(index + 1);
+        const PdfWorkBudget::Stop found = budget.stop();
+        if (found == PdfWorkBudget::Stop::Cancelled)
+            return cancelled;
+        if (found == PdfWorkBudget::Stop::DocumentTime)
+            return documentFailure(QStringLiteral("PdfTooComplex"), tooLong(budget, index + 1), messages.trace(where));
         if (!page) {
             report.addPage(false);
             report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfPageError"),
@@ -185,11 +217,15 @@ DocumentContent readPdf(
             continue;
         }
         unreadableInARow = 0;
-        // The page is first interpreted under the budget, which the parser
-        // asks between operations; its layout, whose cost grows with what the
-        // page draws, is only made for a page within the budget.
-        budget.startPage();
-        page->textList(Poppler::Page::Rotate0, &PdfWorkBudget::shouldAbort, budget.closure());
+        // The page is interpreted once, under the budget, which the parser
+        // asks between operations, and laid out as it stands on the page,
+        // text in figures included. The document is read on this thread
+        // alone, so the parser works on its own cross-reference table rather
+        // than on a copy for each page, whose cost would grow with the
+        // objects of the file.
+        TextOutputDev layout(nullptr, false, 0, false, false);
+        document.displayPageSlice(&layout, index + 1, 72, 72, 0, false, true, false, -1, -1, -1, -1,
+            &PdfWorkBudget::shouldAbort, &budget, nullptr, nullptr, false);
         const PdfWorkBudget::Stop stop = budget.stop();
         if (stop == PdfWorkBudget::Stop::Cancelled)
             return cancelled;
@@ -199,6 +235,8 @@ DocumentContent readPdf(
                                "(the reading stopped on page %2); it was not read")
                     .arg(QString::number(budget.operationsPerDocument()), QString::number(index + 1)),
                 messages.trace(where));
+        if (stop == PdfWorkBudget::Stop::DocumentTime)
+            return documentFailure(QStringLiteral("PdfTooComplex"), tooLong(budget, index + 1), messages.trace(where));
         report.addPage(stop == PdfWorkBudget::Stop::None);
         if (stop == PdfWorkBudget::Stop::PageLimit) {
             report.addEntry(PdfExtractionReport::pageEntry(index + 1, QStringLiteral("PdfTooComplex"),
@@ -215,8 +253,9 @@ DocumentContent readPdf(
                         QString::number(budget.pageOperations())),
                 messages.trace(where)));
         } else {
-            // Physical layout keeps the page's columns and lines as they stand, including text in figures.
-            text += page->text(QRectF(), Poppler::Page::PhysicalLayout);
+            const PDFRectangle *box = page->getCropBox();
+            const std::unique_ptr<GooString> pageText(layout.getText(box->x1, box->y1, box->x2, box->y2));
+            text += QString::fromUtf8(pageText->c_str());
             if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
                 text += QLatin1Char('\n');
             if (text.size() > maxCharacters)

@@ -16,9 +16,12 @@ namespace tallymere
 // hold, whatever its page tree claims, and the reading stops after a run of
 // MaxUnreadablePagesInARow unreadable pages. A text that grows longer than
 // maxCharacters is refused, and so is a file larger than MaxPdfBytes, before it
-// is read. The work of the reading is bounded by a PdfWorkBudget: a page that
-// runs past its limit is left out with a "PdfTooComplex" entry, and a reading
-// that runs past the document's limit fails as a whole.
+// is read. The work of the reading is bounded by a PdfWorkBudget: a document
+// of more pages than its limit is refused with a "PdfTooManyPages" entry
+// before a page is read, a page that runs past its limit is left out with a
+// "PdfTooComplex" entry, and a reading that runs past the document's
+// operations or time fails as a whole. Each page is interpreted once, and its
+// cost does not grow with the pages or objects of the file.
 DocumentContent readPdf(const QString &path, qsizetype maxCharacters = TextLimits::MaxCharacters);
 
 // The same under a given budget, which tells afterwards how much work the

@@ -10,7 +10,7 @@ namespace tallymere
 namespace
 {
 // The offset of the first byte that is not part of valid UTF-8, or -1.
-qsizetype firstInvalidUtf8(const QByteArray &bytes, QString *reason)
+qsizetype firstInvalidUtf8(QByteArrayView bytes, QString *reason)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -110,6 +110,33 @@ DocumentContent refuseNul(const QString &text)
             .arg(text.indexOf(QChar(0))) };
 }
 
+// The characters that no text holds, which bytes read in the wrong encoding
+// give: control characters other than tab, line feed, vertical tab, form feed
+// and carriage return; private-use and unassigned code points (noncharacters
+// among them); halves of surrogate pairs left alone.
+qsizetype unlikelyCharacters(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        if (c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r')
+            continue;
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_Surrogate:
+            ++count;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 // Text after a UTF-32 byte order mark, in the order the mark gives.
 DocumentContent decodeUtf32(const QByteArray &bytes, bool littleEndian, qsizetype maxCharacters)
 {
@@ -165,6 +192,34 @@ DocumentContent decodeUtf16(const QByteArray &bytes, bool littleEndian, qsizetyp
     }
     return { text, QString() };
 }
+// A UTF-16 byte order mark is believed only when the bytes after it read
+// better as UTF-16 than as UTF-8: they decode as UTF-16 without error, and as
+// UTF-8 they either do not decode or hold more unlikely characters (see
+// unlikelyCharacters) than the UTF-16 reading does. UTF-16 of a text with a
+// single space, line end, digit or Latin letter holds NUL bytes, which UTF-8
+// reads as NUL characters. UTF-8 text, which holds no NUL, read as UTF-16 gives
+// ideographs, Hangul and private-use characters but never a control
+// character, so behind two stray bytes it reads at least as well as UTF-8:
+// the two bytes are then taken for stray and the file is refused with a hint,
+// rather than read either way. When neither reading is clean, the UTF-16
+// decoder's error is given.
+DocumentContent decodeMarkedUtf16(const QByteArray &bytes, qsizetype maxCharacters)
+{
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    const DocumentContent utf16 = decodeUtf16(bytes, littleEndian, maxCharacters);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+    QString reason;
+    if (body.isEmpty() || body.size() / 2 > maxCharacters || firstInvalidUtf8(body, &reason) >= 0)
+        return utf16;
+    const qsizetype utf8Unlikely = unlikelyCharacters(QString::fromUtf8(body));
+    if (utf16.error.isEmpty() ? unlikelyCharacters(utf16.text) < utf8Unlikely : utf8Unlikely > 0)
+        return utf16;
+    return { QString(),
+        decodeUtf8Strict(bytes).error
+            + QStringLiteral("\nHint: the file starts with the bytes %1 of a UTF-16 byte order mark, but the rest of "
+                             "it is UTF-8 text; remove those two bytes, or save the file again as UTF-8.")
+                  .arg(littleEndian ? QStringLiteral("FF FE") : QStringLiteral("FE FF")) };
+}
 } // namespace
 
 DocumentContent decodeUtf8Strict(const QByteArray &bytes)
@@ -192,7 +247,7 @@ DocumentContent decodePlainText(const QByteArray &bytes, qsizetype maxCharacters
     if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
         content = decodeUtf32(bytes, bytes.startsWith("\xFF\xFE"), maxCharacters);
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        content = decodeUtf16(bytes, bytes.startsWith("\xFF\xFE"), maxCharacters);
+        content = decodeMarkedUtf16(bytes, maxCharacters);
     } else if (const Utf16Order order = unmarkedUtf16(bytes); order != Utf16Order::None) {
         content = decodeUtf16(bytes, order == Utf16Order::LittleEndian, maxCharacters, 0);
     } else {

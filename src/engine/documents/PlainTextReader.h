@@ -7,9 +7,11 @@ namespace tallymere
 {
 
 // A whole UTF-8 text file, without its byte order mark, with CR LF and lone CR
-// turned into LF. A file that starts with a UTF-32 or UTF-16 byte order mark
-// (either order) is read in that encoding, and so is UTF-16 without a mark when
-// its NUL bytes show it plainly. Text that cannot be decoded, or that holds a
+// turned into LF. A file that starts with a UTF-32 byte order mark (either
+// order) is read in that encoding, and so is UTF-16 without a mark when its NUL
+// bytes show it plainly. A file that starts with a UTF-16 byte order mark is
+// read as UTF-16 only when the rest of it reads better so than as UTF-8; UTF-8
+// text behind those two bytes is refused with a hint that they are stray. Text that cannot be decoded, or that holds a
 // NUL character, gives the decoder's error and one hint line naming the likely
 // cause; a text longer than maxCharacters is refused, a file too large to fit
 // before it is read. Only regular files are read (see RegularFile).

@@ -86,6 +86,38 @@ QByteArray nestedFormsPdf(int levels, int fan)
         + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
+// A PDF of `pages` pages that all show the same three words: the page objects
+// inherit their resources and share one content stream, so that a page costs
+// the file some eighty bytes.
+QByteArray cheapPagesPdf(int pages)
+{
+    const QByteArray stream = "BT /F1 12 Tf 72 720 Td (one two three) Tj ET";
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page)
+        kids += QByteArray::number(5 + page) + " 0 R ";
+    QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages)
+            + " /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+    };
+    for (int page = 0; page < pages; ++page)
+        objects << "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
 } // namespace
 
 class TestHostileInputs : public QObject
@@ -122,6 +154,21 @@ private Q_SLOTS:
         QTest::newRow("odd length") << QByteArray("\xFF\xFEg\0h", 5) << QString()
                                     << QStringLiteral("UnicodeDecodeError: 'utf-16-le' codec can't decode byte 0x68 "
                                                       "in position 4: truncated data");
+        // A stray mark before UTF-8 text: read as UTF-16, "the text" would be ideographs.
+        const QString stray = QStringLiteral(
+            "UnicodeDecodeError: 'utf-8' codec can't decode byte 0x%1 in position 0: invalid start byte\nHint: the "
+            "file starts with the bytes %2 of a UTF-16 byte order mark, but the rest of it is UTF-8 text; remove those "
+            "two bytes, or save the file again as UTF-8.");
+        QTest::newRow("utf-8 behind FF FE")
+            << QByteArray("\xFF\xFEthe text") << QString() << stray.arg(QStringLiteral("ff"), QStringLiteral("FF FE"));
+        QTest::newRow("utf-8 of odd length behind FF FE") << QByteArray("\xFF\xFEthe text\n") << QString()
+                                                          << stray.arg(QStringLiteral("ff"), QStringLiteral("FF FE"));
+        QTest::newRow("cyrillic utf-8 behind FE FF")
+            << QByteArray("\xFE\xFF") + QStringLiteral("слово").toUtf8() << QString()
+            << stray.arg(QStringLiteral("fe"), QStringLiteral("FE FF"));
+        // UTF-16 with no ASCII character has no NUL byte; as UTF-8 it holds a control character.
+        QTest::newRow("utf-16 ideographs only")
+            << QByteArray("\xFF\xFE\x60\x4F\x7D\x59\x16\x4E\x4C\x75", 10) << QStringLiteral("你好世界") << QString();
         QTest::newRow("lone surrogate")
             << QByteArray("\xFE\xFF\0a\xD8\x3D\0b", 8) << QString()
             << QStringLiteral("UnicodeDecodeError: 'utf-16-be' codec can't decode bytes in position 4-5: "
@@ -299,25 +346,32 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("perPage");
         QTest::addColumn<qint64>("perDocument");
         QTest::addColumn<int>("pageMs");
+        QTest::addColumn<int>("documentMs");
         QTest::addColumn<QString>("error");
         QTest::addColumn<qint64>("work");
         // Three levels of ten: a thousand text draws.
-        QTest::newRow("within all") << qint64(5000) << qint64(5000) << 60'000 << QString() << qint64(-1);
-        QTest::newRow("page limit") << qint64(100) << qint64(5000) << 60'000
+        QTest::newRow("within all") << qint64(5000) << qint64(5000) << 60'000 << 60'000 << QString() << qint64(-1);
+        QTest::newRow("page limit") << qint64(100) << qint64(5000) << 60'000 << 60'000
                                     << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: it runs more "
                                                       "than 100 drawing operations")
                                     << qint64(101);
         // No time at all: the first look at the clock stops the page.
-        QTest::newRow("page time") << qint64(5000) << qint64(5000) << 0
+        QTest::newRow("page time") << qint64(5000) << qint64(5000) << 0 << 60'000
                                    << QStringLiteral("[page 1] PdfTooComplex: the page is too complex: interpreting it "
                                                      "took more than 0 seconds of processor time, after 64 drawing "
                                                      "operations")
                                    << PdfWorkBudget::TimeCheckEvery;
-        QTest::newRow("document limit") << qint64(5000) << qint64(200) << 60'000
+        QTest::newRow("document limit") << qint64(5000) << qint64(200) << 60'000 << 60'000
                                         << QStringLiteral("PdfTooComplex: the PDF is too complex: its pages run more "
                                                           "than 200 drawing operations in all (the reading stopped on "
                                                           "page 1)")
                                         << qint64(201);
+        // No time at all: the first look at the clock, once the first page is found, ends the reading.
+        QTest::newRow("document time") << qint64(5000) << qint64(5000) << 60'000 << 0
+                                       << QStringLiteral("PdfTooComplex: the PDF is too complex: reading it took more "
+                                                         "than 0 seconds of processor time (the reading stopped on "
+                                                         "page 1)")
+                                       << qint64(0);
     }
 
     void workLimits()
@@ -325,10 +379,12 @@ private Q_SLOTS:
         QFETCH(qint64, perPage);
         QFETCH(qint64, perDocument);
         QFETCH(int, pageMs);
+        QFETCH(int, documentMs);
         QFETCH(QString, error);
         QFETCH(qint64, work);
         const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("forms.pdf"), nestedFormsPdf(3, 10));
-        PdfWorkBudget budget(perPage, perDocument, std::chrono::milliseconds(pageMs));
+        PdfWorkBudget budget(
+            perPage, perDocument, std::chrono::milliseconds(pageMs), std::chrono::milliseconds(documentMs));
         const DocumentContent content = readPdf(path, TextLimits::MaxCharacters, budget);
         if (error.isEmpty()) {
             QCOMPARE(content.error, QString());
@@ -340,6 +396,48 @@ private Q_SLOTS:
             QVERIFY2(content.error.contains(error), qPrintable(content.error));
             QCOMPARE(budget.documentOperations(), work);
         }
+    }
+
+    // A document of more pages than the limit is refused before a page is read,
+    // however cheap its pages: a hundred thousand pages of three words took minutes.
+    void pageLimit_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("at the limit") << 3 << 3;
+        QTest::newRow("one past the limit") << 4 << 3;
+        QTest::newRow("one past the default limit")
+            << PdfWorkBudget::DefaultPagesPerDocument + 1 << PdfWorkBudget::DefaultPagesPerDocument;
+    }
+
+    void pageLimit()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, limit);
+        const QString path = TestSupport::writeFile(m_dir.path(), QStringLiteral("pages.pdf"), cheapPagesPdf(pages));
+        PdfWorkBudget budget(PdfWorkBudget::DefaultOperationsPerPage, PdfWorkBudget::DefaultOperationsPerDocument,
+            PdfWorkBudget::DefaultTimePerPage, PdfWorkBudget::DefaultTimePerDocument, limit);
+        int pagesRead = 0;
+        DocumentReadControl control;
+        control.progress = [&](int done, int) { pagesRead = done; };
+        const DocumentContent content = limit == PdfWorkBudget::DefaultPagesPerDocument
+            ? get_content(path, TextLimits::MaxCharacters, control)
+            : readPdf(path, TextLimits::MaxCharacters, budget, control);
+        if (pages <= limit) {
+            QCOMPARE(content.error, QString());
+            QCOMPARE(content.text.simplified(), QStringList(pages, QStringLiteral("one two three")).join(u' '));
+            QCOMPARE(pagesRead, pages);
+            return;
+        }
+        QCOMPARE(content.text, QString());
+        QCOMPARE(pagesRead, 0);
+        const QStringList lines = content.error.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("PDF extraction summary: 0/0 page(s) succeeded, 0 failed."));
+        QCOMPARE(lines.value(3),
+            QStringLiteral("PdfTooManyPages: the PDF has %1 pages, more than the %2 a PDF may have; it was not read "
+                           "(split it into smaller files)")
+                .arg(pages)
+                .arg(limit));
     }
 
     // A reading cancelled from another thread stops in the middle of a page.
