@@ -97,23 +97,24 @@ private Q_SLOTS:
                        "5\tTOTAL\t\t9\t100.0\t100.0\t7\t100.0\t100.0\t5\t100.0\t100.0\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_range.tsv")),
             QByteArray("row_id\tfile_count\ttypes\theadwords\n1\t1\t6\t4\n2\t2\t1\t1\n3\tTOTAL\t7\t5\n\n"));
-        // Registry order a9, a10, bad; ties in code-point order.
+        // File columns in the order of the input file rows (a10, a9, then bad);
+        // ties in code-point order.
         QCOMPARE(read(folder + QStringLiteral("/stats_types.tsv")),
             QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
-                       "1\tthe\tthe\t1\t3\t2\t1\t2\t0\n"
-                       "2\tcat\tcat\t4\t1\t1\t1\t0\t0\n"
-                       "3\tdog\tdog\t2\t1\t1\t0\t1\t0\n"
-                       "4\tdogs\tdog\t2\t1\t1\t0\t1\t0\n"
-                       "5\tgoes\tgo\t1\t1\t1\t0\t1\t0\n"
-                       "6\tuh\tuh\t3\t1\t1\t1\t0\t0\n"
-                       "7\twent\tgo\t1\t1\t1\t0\t1\t0\n\n"));
+                       "1\tthe\tthe\t1\t3\t2\t2\t1\t0\n"
+                       "2\tcat\tcat\t4\t1\t1\t0\t1\t0\n"
+                       "3\tdog\tdog\t2\t1\t1\t1\t0\t0\n"
+                       "4\tdogs\tdog\t2\t1\t1\t1\t0\t0\n"
+                       "5\tgoes\tgo\t1\t1\t1\t1\t0\t0\n"
+                       "6\tuh\tuh\t3\t1\t1\t0\t1\t0\n"
+                       "7\twent\tgo\t1\t1\t1\t1\t0\t0\n\n"));
         QCOMPARE(read(folder + QStringLiteral("/stats_headwords.tsv")),
             QByteArray("row_id\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
-                       "1\tthe\t1\t3\t2\t1\t2\t0\n"
-                       "2\tdog\t2\t2\t1\t0\t2\t0\n"
-                       "3\tgo\t1\t2\t1\t0\t2\t0\n"
-                       "4\tcat\t4\t1\t1\t1\t0\t0\n"
-                       "5\tuh\t3\t1\t1\t1\t0\t0\n\n"));
+                       "1\tthe\t1\t3\t2\t2\t1\t0\n"
+                       "2\tdog\t2\t2\t1\t2\t0\t0\n"
+                       "3\tgo\t1\t2\t1\t2\t0\t0\n"
+                       "4\tcat\t4\t1\t1\t0\t1\t0\n"
+                       "5\tuh\t3\t1\t1\t0\t1\t0\n\n"));
     }
 
     void coverageToStandardOutputAndWorkbook()

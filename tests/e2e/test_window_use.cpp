@@ -1,11 +1,15 @@
 #include "CliRun.h"
 #include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
+#include "formats/TableFormats.h"
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/WidgetListWidgetCopyAll.h"
+#include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
+#include "statistics/FrequencyTableBuilder.h"
 #include "statistics/StatsExport.h"
+#include "statistics/StatsTables.h"
 #include "stats/StatsViewer.h"
 #include "text/LevelLabels.h"
 
@@ -20,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -29,6 +34,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "TestSupport.h"
 #include "WidgetFixture.h"
@@ -102,6 +109,36 @@ private:
         edit()->setTextCursor(found);
     }
 
+    // A journey through the target list: "open NAME" (File > Open Target
+    // Files), "show NAME" (a double-click on its row) or "remove NAME" (its
+    // row clicked, then File > Close Selected Input File(s)), on the texts
+    // texts/NAME.txt.
+    void walk(const QStringList &steps)
+    {
+        for (const QString &step : steps) {
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString path
+                = m_dir.filePath(QStringLiteral("texts/") + step.section(QLatin1Char(' '), 1) + QStringLiteral(".txt"));
+            if (verb == QLatin1String("open")) {
+                FileDialog::setNextFileNames({ path });
+                trigger("actionOpen_TarFiles");
+                QVERIFY(targetList()->get_file_names().contains(path));
+            } else if (verb == QLatin1String("show")) {
+                showText(path);
+                QCOMPARE(profiler()->currentFile(), std::optional<QString>(path));
+            } else {
+                QCOMPARE(verb, QStringLiteral("remove"));
+                const int row = targetList()->get_id_for_file_name(path);
+                QVERIFY(row >= 0);
+                targetList()->clearSelection();
+                QTest::mouseClick(targetList()->viewport(), Qt::LeftButton, {},
+                    targetList()->visualItemRect(targetList()->item(row)).center());
+                trigger("actionClose_TarFiles");
+                QVERIFY(!targetList()->get_file_names().contains(path));
+            }
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -153,6 +190,117 @@ private Q_SLOTS:
         QCOMPARE(tables.size(), 6);
         for (const QString &table : tables)
             QCOMPARE(readAll(QDir(windowTables).filePath(table)), readAll(QDir(cliTables).filePath(table)));
+    }
+
+    void statisticsFollowTheInputFileOrder_data()
+    {
+        // Path order (Zeta, alpha, text10, text9) is neither the target list's
+        // natural order nor the order in which the journeys first show the texts.
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("one at a time, shown as opened") << QStringList { QStringLiteral("open text9"),
+            QStringLiteral("show text9"), QStringLiteral("open Zeta"), QStringLiteral("show Zeta"),
+            QStringLiteral("open text10"), QStringLiteral("open alpha"), QStringLiteral("show alpha") };
+        QTest::newRow("shown backwards, one removed and opened again") << QStringList { QStringLiteral("open alpha"),
+            QStringLiteral("open text9"), QStringLiteral("open text10"), QStringLiteral("open Zeta"),
+            QStringLiteral("show text10"), QStringLiteral("show text9"), QStringLiteral("remove alpha"),
+            QStringLiteral("show Zeta"), QStringLiteral("open alpha"), QStringLiteral("show alpha") };
+        // A journey drawn at random, the same at every run, that ends with all four texts open.
+        QRandomGenerator random(38);
+        const QStringList names { QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("text10"),
+            QStringLiteral("text9") };
+        QStringList open;
+        QStringList steps;
+        while (steps.size() < 16) {
+            const QString name = names.at(random.bounded(int(names.size())));
+            if (!open.contains(name)) {
+                steps << QStringLiteral("open ") + name;
+                open << name;
+            } else if (open.size() > 1 && random.bounded(4) == 0) {
+                steps << QStringLiteral("remove ") + name;
+                open.removeOne(name);
+            } else {
+                steps << QStringLiteral("show ") + name;
+            }
+        }
+        // Then every text closed on the way is opened again.
+        for (const QString &name : names) {
+            if (!open.contains(name))
+                steps << QStringLiteral("open ") + name;
+        }
+        QTest::newRow("drawn at random") << steps;
+    }
+
+    // However the texts were opened, shown and removed, the window's six
+    // tables and its workbook equal the command line tool's on the same texts,
+    // and file column k of the type and headword tables is the text of row k
+    // of the input file table.
+    void statisticsFollowTheInputFileOrder()
+    {
+        QFETCH(QStringList, steps);
+        // Each text has its own number of tokens, so that a column's sum names its text.
+        write(QStringLiteral("texts/alpha.txt"), "The apple.\n");
+        write(QStringLiteral("texts/text9.txt"), "The cat sat.\n");
+        write(QStringLiteral("texts/text10.txt"), "The dog ran far.\n");
+        write(QStringLiteral("texts/Zeta.txt"), "The zebra ate the grass.\n");
+        walk(steps);
+        const QStringList targets = targetList()->get_file_names();
+        QVERIFY(!targets.isEmpty());
+
+        QTest::mouseClick(find<QPushButton>("pushButtonUpdateStats"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window().isStatsUpdateRunning(), 60000);
+        QTRY_COMPARE(find<QLabel>("labelStatus")->text(), QStringLiteral("Updated stats"));
+        const QString windowBook = m_dir.filePath(QStringLiteral("window.xlsx"));
+        FileDialog::setNextFileName(windowBook);
+        trigger("actionSave_Stats_Tables_xlsx");
+        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
+
+        const QString setup = m_dir.filePath(QStringLiteral("setup.tlysettings"));
+        FileDialog::setNextFileName(setup);
+        trigger("actionSave_settings");
+        const QString cliTables = m_dir.filePath(QStringLiteral("cli"));
+        const QString cliBook = m_dir.filePath(QStringLiteral("cli.xlsx"));
+        QString out, err;
+        QCOMPARE(CliRun::run(QStringList { QStringLiteral("stats"), QStringLiteral("--settings"), setup,
+                                 QStringLiteral("--out"), cliTables, QStringLiteral("--xlsx"), cliBook }
+                         + targets,
+                     &out, &err),
+            0);
+
+        StatsViewer *viewer = find<StatsViewer>("statsViewer");
+        for (int i = 0; i < 6; ++i) {
+            const QString table = statsTables().at(i).table;
+            QCOMPARE(tsvText(viewer->viewOfTab(i)->getContents()),
+                QString::fromUtf8(readAll(QDir(cliTables).filePath(table + QStringLiteral(".tsv")))));
+        }
+        const QList<TestSupport::Sheet> windowSheets = TestSupport::readWorkbook(windowBook);
+        const QList<TestSupport::Sheet> cliSheets = TestSupport::readWorkbook(cliBook);
+        QVERIFY(windowSheets.size() >= 6 && cliSheets.size() >= 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(windowSheets.at(i), cliSheets.at(i));
+
+        // Row k of the input file sheet (after its header) against column
+        // file_k_freq of the type and headword sheets.
+        const QList<QStringList> &inputs = windowSheets.at(0).second;
+        QCOMPARE(inputs.size(), targets.size() + 2); // header, texts, TOTAL
+        QStringList names;
+        for (qsizetype k = 1; k <= targets.size(); ++k)
+            names << inputs.at(k).first().section(QLatin1Char(':'), 1);
+        QStringList byPath = names;
+        std::sort(
+            byPath.begin(), byPath.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+        QCOMPARE(names, byPath);
+        for (const int sheet : { 4, 5 }) {
+            const QList<QStringList> &rows = windowSheets.at(sheet).second;
+            for (qsizetype k = 1; k <= targets.size(); ++k) {
+                const qsizetype column
+                    = rows.first().indexOf(QStringLiteral("text:") + FrequencyTableBuilder::frequencyColumn(int(k)));
+                QVERIFY(column >= 0);
+                double sum = 0;
+                for (qsizetype r = 1; r < rows.size(); ++r)
+                    sum += rows.at(r).at(column).section(QLatin1Char(':'), 1).toDouble();
+                QCOMPARE(QStringLiteral("number:") + QString::number(sum), inputs.at(k).at(2));
+            }
+        }
     }
 
     // A teacher's course file brings back its lists and text from File > Open

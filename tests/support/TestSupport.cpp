@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 using namespace tallymere;
@@ -38,6 +42,29 @@ QString python()
 {
     const QString system = QStringLiteral("/usr/bin/python3");
     return QFile::exists(system) ? system : QStringLiteral("python3");
+}
+
+QList<Sheet> readWorkbook(const QString &path)
+{
+    QProcess process;
+    process.start(python(), { dataPath(QStringLiteral("scripts/read_workbook.py")), path });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
+    QList<Sheet> sheets;
+    for (const QJsonValue &sheet : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        QList<QStringList> rows;
+        for (const QJsonValue &row : sheet[QLatin1String("rows")].toArray()) {
+            QStringList cells;
+            for (const QJsonValue &cell : row.toArray()) {
+                const QJsonValue value = cell[1];
+                cells << cell[0].toString() + QLatin1Char(':')
+                        + (value.isDouble() ? QString::number(value.toDouble()) : value.toString());
+            }
+            rows << cells;
+        }
+        sheets.append({ sheet[QLatin1String("title")].toString(), rows });
+    }
+    return sheets;
 }
 
 } // namespace TestSupport

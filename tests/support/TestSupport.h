@@ -4,7 +4,10 @@
 
 #include "store/StoreConnection.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,4 +25,10 @@ std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QStri
 // The Python that runs the test scripts: the system's own, which carries the
 // workbook reader's module, when present; otherwise whichever is on the path.
 QString python();
+
+// A workbook's sheets as an independent reader (scripts/read_workbook.py) sees
+// them: per sheet its title and its cells as "kind:value" (number, text or
+// empty). The test fails when the workbook cannot be read.
+using Sheet = QPair<QString, QList<QStringList>>;
+QList<Sheet> readWorkbook(const QString &path);
 } // namespace TestSupport

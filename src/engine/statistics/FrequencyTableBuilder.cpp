@@ -190,8 +190,8 @@ std::shared_ptr<FrequencyTable> FrequencyTableBuilder::countedTable(const Counte
         return items.text(a.item) < items.text(b.item);
     });
 
-    // Column k belongs to the k-th registered text; a null item never matches
-    // one. A text registered twice has two columns.
+    // Column k belongs to the k-th registered text in path order; a null
+    // item never matches one. A text registered twice has two columns.
     const int columns = static_cast<int>(files.size());
     std::vector<std::vector<int>> columnsOfFile(static_cast<std::size_t>(scan.files.size()));
     for (int k = 0; k < columns; ++k) {
@@ -348,7 +348,7 @@ Status FrequencyTableBuilder::createTable()
     const bool inMemory = m_inMemory && route() == Route::OnePass;
     m_rowsInStore = m_inStore || !inMemory;
     FileHashTableManager counter(m_connection);
-    if (const auto files = counter.get_file_file_id_pairs(); files.ok()) {
+    if (const auto files = counter.filesByPath(); files.ok()) {
         const int fixed = m_shape.byType ? 6 : 5;
         if (inMemory && (!m_inStore || fixed + files->size() > columnLimit())) {
             m_rowsInStore = false;
@@ -370,7 +370,7 @@ Status FrequencyTableBuilder::createTable()
     }
     return step([this](SQLite::Database &db) {
         FileHashTableManager registry(m_connection);
-        const auto files = registry.get_file_file_id_pairs();
+        const auto files = registry.filesByPath();
         if (!files.ok())
             throw std::runtime_error(text(files.error()));
         std::string create
@@ -397,7 +397,7 @@ Status FrequencyTableBuilder::populateTable()
         const Status counting = fillScratchInOnePass(counted);
         keep(counting);
         if (counting.ok()) {
-            const auto files = registry.get_file_file_id_pairs();
+            const auto files = registry.filesByPath();
             if (files.ok())
                 m_table = countedTable(counted, *files);
             else
@@ -416,7 +416,7 @@ Status FrequencyTableBuilder::populateTable()
         if (scratch.ok()) {
             // The per-file columns are written with the rows; a registry that
             // cannot be read leaves them 0 and is reported after the rows.
-            auto files = registry.get_file_file_id_pairs();
+            auto files = registry.filesByPath();
             const std::shared_ptr<FrequencyTable> table = countedTable(counted, files.ok() ? *files : Rows());
             const Status filled = step([&](SQLite::Database &db) { fillTableInOnePass(db, *table); });
             keep(filled);
@@ -431,7 +431,7 @@ Status FrequencyTableBuilder::populateTable()
     }
     keep(step([this](SQLite::Database &db) { db.exec(m_shape.fillTable); }));
 
-    const auto files = registry.get_file_file_id_pairs();
+    const auto files = registry.filesByPath();
     if (!files.ok()) {
         keep(step([&files](SQLite::Database &) { throw std::runtime_error(text(files.error())); }));
         return first;

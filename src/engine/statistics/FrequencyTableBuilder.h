@@ -29,7 +29,9 @@ public:
 
     FrequencyTableBuilder(StoreConnection &connection, const Shape &shape, QObject *parent = nullptr);
 
-    // The frequency column of the k-th registered text, counted from 1.
+    // The frequency column of the k-th registered text, counted from 1, the
+    // texts taken in the order of the input file table (filesByPath), so
+    // that column k is the text of the k-th file row there.
     static QString frequencyColumn(int k);
 
     // Where the table goes: into the store (the default; the window reads it

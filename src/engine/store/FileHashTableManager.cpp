@@ -109,6 +109,12 @@ Result<Rows> FileHashTableManager::get_file_file_id_pairs()
     return m_connection.rows(QStringLiteral("SELECT file_path, file_id FROM file_ids"));
 }
 
+Result<Rows> FileHashTableManager::filesByPath()
+{
+    // The store compares text by its bytes, as the input file table's ORDER BY does.
+    return m_connection.rows(QStringLiteral("SELECT file_path, file_id FROM file_ids ORDER BY file_path, rowid"));
+}
+
 Status FileHashTableManager::delete_entries(const QStringList &paths)
 {
     for (const QString &path : paths) {

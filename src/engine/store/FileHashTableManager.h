@@ -33,7 +33,12 @@ public:
     Result<FileId> find_or_add_file_id(const QString &path);
     // The same lookup, framed by progress 0, time taken and finished.
     std::optional<FileId> get_file_id(const QString &path);
+    // Each registered text's file_path and file_id, in registration order.
     Result<Rows> get_file_file_id_pairs();
+    // The same rows in the order of the input file table: byte (code-point)
+    // order of the path, registration order among equal paths. Every table
+    // with a column per text numbers its columns in this order.
+    Result<Rows> filesByPath();
     // Deletes the rows of every registered path in turn; unregistered paths are skipped.
     Status delete_entries(const QStringList &paths);
 

@@ -14,12 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,30 +36,6 @@ using WidgetFixture::child;
 
 namespace
 {
-// The workbook as an independent reader sees it: per sheet, its title and its cells as "kind:value".
-QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)
-{
-    QProcess process;
-    process.start(TestSupport::python(), { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")), path });
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("the workbook reader failed: %s", process.readAllStandardError().constData());
-    QList<QPair<QString, QList<QStringList>>> sheets;
-    for (const QJsonValue &sheet : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
-        QList<QStringList> rows;
-        for (const QJsonValue &row : sheet[QLatin1String("rows")].toArray()) {
-            QStringList cells;
-            for (const QJsonValue &cell : row.toArray()) {
-                const QJsonValue value = cell[1];
-                cells << cell[0].toString() + QLatin1Char(':')
-                        + (value.isDouble() ? QString::number(value.toDouble()) : value.toString());
-            }
-            rows << cells;
-        }
-        sheets.append({ sheet[QLatin1String("title")].toString(), rows });
-    }
-    return sheets;
-}
-
 // The pages the window adds after the six tables, in their order.
 const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLiteral("Coverage curve"),
     QStringLiteral("Off-list words") };
@@ -352,7 +325,7 @@ private Q_SLOTS:
         const QString xlsx = m_dir.filePath(QStringLiteral("all.xlsx"));
         FileDialog::setNextFileName(xlsx);
         m_window->save_stats(QStringLiteral("xlsx"));
-        const auto sheets = readWorkbook(xlsx);
+        const auto sheets = TestSupport::readWorkbook(xlsx);
         // the six tables, the window's pages, this page and the writer's empty last sheet
         QCOMPARE(sheets.size(), 8 + kPages);
         QCOMPARE(sheets.at(6 + kPages).first, QStringLiteral("Extra"));
@@ -396,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().first().title, QStringLiteral("Save statistics tables"));
         QCOMPARE(Dialogs::requests().first().detail, QStringLiteral("Excel Files (*.xlsx *.XLSX);;All Files (*.*)"));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The tables have been saved."));
-        const auto sheets = readWorkbook(path);
+        const auto sheets = TestSupport::readWorkbook(path);
         QCOMPARE(sheets.size(), 7 + kPages);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sheets.at(i).first, statsTables().at(i).tabLabel);
