@@ -33,7 +33,9 @@ QString ValidateCommand::usage() const
         "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
         "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
         "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
-        "order, and the numbers of its lists, both joined by \", \".\n\n"
+        "order, and the numbers of its lists, both joined by \", \". When a list cannot be read\n"
+        "and the others hold no duplicates, it writes instead that none were found in the lists\n"
+        "that could be read, how many could not, and each of these after \"Not read: \".\n\n"
         "Options:\n"
         "  --list FILE        A level list (repeatable); its position gives its number.\n"
         "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
@@ -71,7 +73,13 @@ int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out,
 
     QString text;
     if (result.rows.isEmpty()) {
-        text = QStringLiteral("All level lists are correct.") + lineEnd();
+        text = result.noDuplicatesText() + lineEnd();
+        // The report names the lists it could not check, as standard error does.
+        if (!result.readErrors.isEmpty()) {
+            text += result.unreadText(lists.size()) + lineEnd();
+            for (const ListReadError &error : result.readErrors)
+                text += QStringLiteral("Not read: ") + error.path + lineEnd();
+        }
     } else {
         TextRows rows { { QStringLiteral("ID"), QStringLiteral("Entry"), QStringLiteral("Headword(s)"),
             QStringLiteral("Level Lists") } };

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "NamedPipe.h"
 #include "TestSupport.h"
 
 using namespace tallymere;
@@ -144,17 +146,65 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(outDir));
     }
 
+    // A settings file that is a named pipe or a device is refused before it
+    // is opened: the real program ends at once with the reason instead of
+    // waiting on the pipe for good (or reading an endless device).
+    void specialFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("a named pipe");
+        QTest::newRow("device") << QStringLiteral("a device");
+    }
+
+    void specialFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        const QString file = m_dir.filePath(QStringLiteral("special.tlysettings"));
+        QFile::remove(file);
+        std::unique_ptr<NamedPipe> pipe;
+        if (kind == QLatin1String("a named pipe")) {
+            pipe = std::make_unique<NamedPipe>(file);
+            QVERIFY(pipe->made());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        }
+        QProcess process;
+        process.start(QStringLiteral(TALLYMERE_CLI_PATH),
+            { QStringLiteral("stats"), QStringLiteral("--settings"), file, m_texts.first() });
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+            QStringLiteral("tallymere-cli stats: cannot load the settings file '%1': %1 is not a regular file (%2)\n")
+                .arg(file, kind));
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        if (pipe)
+            QCOMPARE(pipe->readers(), 0);
+        QFile::remove(file);
+    }
+
+    void invalidTokenDefinitionInTheFileIsAUsageError_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("invalid") << QStringLiteral("[a-") << QStringLiteral("at offset 3");
+        QTest::newRow("empty") << QString() << QStringLiteral("the token definition is empty");
+    }
+
     void invalidTokenDefinitionInTheFileIsAUsageError()
     {
+        QFETCH(QString, definition);
+        QFETCH(QString, reason);
         Settings::reset_to_defaults();
-        Settings::TOKEN_DEFINITION = QStringLiteral("[a-");
+        Settings::TOKEN_DEFINITION = definition;
         const QString file = m_dir.filePath(QStringLiteral("badtoken.tlysettings"));
         QVERIFY(SettingsFile::init_save_settings(file).ok());
         Settings::reset_to_defaults();
         QString out, err;
-        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--settings"), file }, &out, &err), 2);
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--settings"), file, m_texts.first() }, &out, &err), 2);
         QVERIFY2(
             err.startsWith(QStringLiteral("tallymere-cli stats: --settings: token definition: ")), qPrintable(err));
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QVERIFY(out.isEmpty());
     }
 };
 

@@ -265,37 +265,65 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitFailure));
         QVERIFY(err.contains(QStringLiteral("The following file could not be read during validation.")));
+        // Lists it could not read are named in the report too, never called correct.
+        out.clear();
+        const QString missing = path(QStringLiteral("v/missing.txt"));
+        const QString report = path(QStringLiteral("v/report.txt"));
+        QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), two, QStringLiteral("--list"), missing,
+                         QStringLiteral("--list"), three, QStringLiteral("--out"), report },
+                     &out, &err),
+            int(ExitFailure));
+        QCOMPARE(read(report),
+            "No duplicates were found in the level lists that could be read.\n"
+            "1 of the 3 level lists could not be read and were not checked.\nNot read: "
+                + missing.toUtf8() + "\n");
         out.clear();
         QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one }, &out, &err), int(ExitOk));
         QCOMPARE(out, QStringLiteral("All level lists are correct.\n"));
         QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--bogus") }, &out, &err), int(ExitUsage));
     }
 
-    // An invalid --token-definition is one usage error before any text is read
-    // or any file written.
+    // An invalid --token-definition, or an empty one (which would find no
+    // token in any text), is one usage error before any text is read or any
+    // file written.
     void invalidTokenDefinition_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("stats") << QStringList { QStringLiteral("stats"), QStringLiteral("--out"),
-            QStringLiteral("@OUT@"), QStringLiteral("@TEXT@"), QStringLiteral("@TEXT@") };
-        QTest::newRow("stats to standard output") << QStringList { QStringLiteral("stats"), QStringLiteral("@TEXT@") };
-        QTest::newRow("export-lists") << QStringList { QStringLiteral("export-lists"), QStringLiteral("--format=rows"),
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("reason");
+        const QStringList stats { QStringLiteral("stats"), QStringLiteral("--out"), QStringLiteral("@OUT@"),
+            QStringLiteral("@TEXT@"), QStringLiteral("@TEXT@") };
+        const QStringList toStandardOutput { QStringLiteral("stats"), QStringLiteral("@TEXT@") };
+        const QStringList exportLists { QStringLiteral("export-lists"), QStringLiteral("--format=rows"),
             QStringLiteral("--out"), QStringLiteral("@OUT@") };
+        const QStringList profile { QStringLiteral("profile"), QStringLiteral("--out"), QStringLiteral("@OUT@"),
+            QStringLiteral("@TEXT@") };
+        const QString invalid = QStringLiteral("[a");
+        const QString offset = QStringLiteral("at offset 2");
+        QTest::newRow("stats") << stats << invalid << offset;
+        QTest::newRow("stats to standard output") << toStandardOutput << invalid << offset;
+        QTest::newRow("export-lists") << exportLists << invalid << offset;
+        const QString empty = QStringLiteral("the token definition is empty");
+        QTest::newRow("stats, empty") << stats << QString() << empty;
+        QTest::newRow("stats to standard output, empty") << toStandardOutput << QString() << empty;
+        QTest::newRow("profile, empty") << profile << QString() << empty;
     }
 
     void invalidTokenDefinition()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, definition);
+        QFETCH(QString, reason);
         const QString text = write(QStringLiteral("t/one.txt"), "the dog\n");
         const QString folder = path(QStringLiteral("t/out"));
         arguments.replaceInStrings(QStringLiteral("@TEXT@"), text);
         arguments.replaceInStrings(QStringLiteral("@OUT@"), folder);
-        arguments << QStringLiteral("--token-definition") << QStringLiteral("[a");
+        arguments << QStringLiteral("--token-definition") << definition;
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), int(ExitUsage));
         QVERIFY(out.isEmpty());
         QCOMPARE(err.count(QStringLiteral("--token-definition: ")), 1);
-        QVERIFY2(err.contains(QStringLiteral("at offset 2")), qPrintable(err));
+        QVERIFY2(err.contains(reason), qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("cannot read")), qPrintable(err));
         QVERIFY(!QFileInfo::exists(folder));
     }

@@ -1,7 +1,11 @@
 #include "settings/RecentSettingsFiles.h"
 
+#include "documents/RegularFile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -29,19 +33,45 @@ RecentSettingsFiles::RecentSettingsFiles(const QString &storagePath)
 {
 }
 
-QStringList RecentSettingsFiles::paths() const
+QString RecentSettingsFiles::storageRefusal() const
 {
+    if (const QString refused = RegularFile::refusal(m_storagePath); !refused.isEmpty())
+        return refused;
+    if (QFileInfo(m_storagePath).size() > kMaxStorageBytes)
+        return QStringLiteral("%1 is larger than %2 MiB").arg(m_storagePath).arg(kMaxStorageBytes / (1024 * 1024));
+    return {};
+}
+
+Result<QStringList> RecentSettingsFiles::read() const
+{
+    if (const QString refused = storageRefusal(); !refused.isEmpty())
+        return Result<QStringList>::failure(
+            QStringLiteral("The list of recent settings files could not be read: %1.").arg(refused));
     const QSettings settings(m_storagePath, QSettings::IniFormat);
+    if (settings.status() == QSettings::FormatError)
+        return Result<QStringList>::failure(
+            QStringLiteral("The list of recent settings files at %1 could not be read.").arg(m_storagePath));
     QStringList listed;
+    QSet<QString> seen;
     for (const QString &path : settings.value(kKey).toStringList()) {
         // A list edited by hand may hold blanks, relative paths or repeats.
         if (path.isEmpty() || QDir::isRelativePath(path))
             continue;
         const QString clean = cleanPath(path);
-        if (!listed.contains(clean))
-            listed << clean;
+        if (seen.contains(clean))
+            continue;
+        seen.insert(clean);
+        listed << clean;
+        if (listed.size() == kLimit)
+            break;
     }
-    return listed.mid(0, kLimit);
+    return listed;
+}
+
+QStringList RecentSettingsFiles::paths() const
+{
+    Result<QStringList> listed = read();
+    return listed.ok() ? std::move(listed).value() : QStringList();
 }
 
 QString RecentSettingsFiles::add(const QString &path)
@@ -66,6 +96,12 @@ QStringList RecentSettingsFiles::othersThatExist(const QString &path) const
 
 QString RecentSettingsFiles::store(const QStringList &paths) const
 {
+    // QSettings reads the file again before writing it: a named pipe would
+    // block it, and a list too large to read is replaced whole.
+    if (const QString refused = RegularFile::refusal(m_storagePath); !refused.isEmpty())
+        return QStringLiteral("The list of recent settings files could not be written: %1.").arg(refused);
+    if (QFileInfo(m_storagePath).size() > kMaxStorageBytes && !QFile::remove(m_storagePath))
+        return QStringLiteral("The list of recent settings files could not be written to %1.").arg(m_storagePath);
     QSettings settings(m_storagePath, QSettings::IniFormat);
     settings.setValue(kKey, paths);
     settings.sync();

@@ -1,10 +1,8 @@
 #include "settings/SettingsFile.h"
 
 #include "core/FileSaving.h"
+#include "documents/RegularFile.h"
 #include "settings/SettingsCodec.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace tallymere
 {
@@ -74,19 +72,15 @@ Status init_save_settings(const QString &path)
 
 Result<SettingsDict> read_settings_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<SettingsDict>::failure(file.errorString());
-    if (file.size() > kMaxFileSize)
-        return Result<SettingsDict>::failure(QStringLiteral("The file is too large for a settings file."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Result<SettingsDict>::failure(file.errorString());
-    if (bytes.size() > kMaxFileSize)
-        return Result<SettingsDict>::failure(QStringLiteral("The file is too large for a settings file."));
+    // Only a regular file is opened: a named pipe or a device of that name
+    // would block the reading or never end it.
+    const Result<QByteArray> bytes
+        = RegularFile::read(path, kMaxFileSize, QStringLiteral("The file is too large for a settings file."));
+    if (!bytes.ok())
+        return Result<SettingsDict>::failure(bytes.error());
     // The program's version, build and about texts are written for the reader
     // and never applied: whatever they hold does not refuse the file.
-    return SettingsCodec::decode(bytes, isApplied);
+    return SettingsCodec::decode(bytes.value(), isApplied);
 }
 
 Status init_load_settings(const QString &path)

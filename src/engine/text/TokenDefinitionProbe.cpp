@@ -2,7 +2,7 @@
 
 #include "text/Tokenizer.h"
 
-#include <QElapsedTimer>
+#include "text/TieredSearch.h"
 
 namespace tallymere
 {
@@ -29,19 +29,27 @@ TokenDefinitionProbe::Outcome TokenDefinitionProbe::probe(const QString &definit
     Outcome outcome;
     const QString text = sample();
     outcome.sampleLength = text.size();
+    outcome.allowedSteps = Tokenizer::DefaultWorkBudget.stepsPerCharacter * text.size();
     const Result<Tokenizer> tokenizer = Tokenizer::create(definition);
     if (!tokenizer.ok()) {
         outcome.gaveUp = true;
         outcome.error = tokenizer.error();
         return outcome;
     }
-    QElapsedTimer clock;
-    clock.start();
-    const auto tokens = tokenizer->tokens(text);
-    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (!tokens.ok()) {
+    const QList<TieredSearch::Tier> tiers = TieredSearch::tiersFor(Tokenizer::expression(definition));
+    // One step past the share is enough to tell; the clock is the tokenizer's own backstop.
+    const Tokenizer::WorkBudget budget = Tokenizer::DefaultWorkBudget;
+    TieredSearch search(tiers, text, outcome.allowedSteps + 1, budget.time + budget.timePerCharacter * text.size());
+    qsizetype start = 0;
+    qsizetype length = 0;
+    while (search.next(start, length)) { }
+    outcome.steps = search.stepsCharged();
+    if (search.stop() == TieredSearch::Stop::GaveUp) {
         outcome.gaveUp = true;
-        outcome.error = tokens.error();
+        outcome.error = QStringLiteral("the token definition is too costly at offset %1").arg(search.gaveUpAt());
+    } else if (search.stop() == TieredSearch::Stop::OverTime) {
+        outcome.gaveUp = true;
+        outcome.error = tokenizer->tooSlow(text.size());
     }
     return outcome;
 }

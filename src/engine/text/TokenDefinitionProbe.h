@@ -11,20 +11,22 @@ namespace tallymere
 class TokenDefinitionProbe
 {
 public:
-    // A sample above this many seconds is slow: at that rate a novel takes minutes.
-    static constexpr double SlowSeconds = 0.25;
-
     struct Outcome {
-        bool gaveUp = false; // the expression engine gave the search up
-        QString error; // its message, when it gave up
-        double seconds = 0; // the time the sample took
+        bool gaveUp = false; // the expression engine gave a search up, or the definition does not compile
+        QString error; // the engine's message, when it gave up
+        qint64 steps = 0; // the engine steps the sample was charged (see TieredSearch)
+        qint64 allowedSteps = 0; // the sample's share of the steps a text may take
         qsizetype sampleLength = 0;
-        bool isSlow() const { return gaveUp || seconds > SlowSeconds; }
+        // Slow: the sample costs more steps than a text of its length may take
+        // beyond the base allowance, so a long text would be refused. The
+        // steps are counted, not timed: the same definition is judged alike
+        // on every run.
+        bool isSlow() const { return gaveUp || steps > allowedSteps; }
     };
 
     // The sample's own text.
     static QString sample();
-    // Tokenises the sample with the definition, which must compile.
+    // Tokenises the sample with the definition.
     static Outcome probe(const QString &definition);
 };
 

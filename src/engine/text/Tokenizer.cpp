@@ -5,6 +5,7 @@ namespace tallymere
 
 Tokenizer::Tokenizer(QRegularExpression expression, std::shared_ptr<const LetterScanner> scanner)
     : m_expression(std::move(expression))
+    , m_tiers(TieredSearch::tiersFor(m_expression))
     , m_scanner(std::move(scanner))
 {
 }
@@ -14,8 +15,16 @@ QRegularExpression Tokenizer::expression(const QString &definition)
     return QRegularExpression(definition, QRegularExpression::UseUnicodePropertiesOption);
 }
 
+QString Tokenizer::emptyDefinition()
+{
+    return QStringLiteral("the token definition is empty: give a regular expression that matches one token");
+}
+
 Result<Tokenizer> Tokenizer::create(const QString &definition)
 {
+    // The empty expression matches only the empty text: every text would have no token.
+    if (definition.isEmpty())
+        return Result<Tokenizer>::failure(emptyDefinition());
     QRegularExpression expression = Tokenizer::expression(definition);
     if (!expression.isValid()) {
         return Result<Tokenizer>::failure(
@@ -28,34 +37,36 @@ Result<Tokenizer> Tokenizer::create(const QString &definition)
 
 QString Tokenizer::tooCostly(qsizetype characters) const
 {
+    return QStringLiteral("the token definition '%1' is too costly for this text: cutting its %2 characters takes "
+                          "more than %3 million steps of the expression engine; simplify the definition (for "
+                          "example, avoid alternatives repeated over the same letters, such as (a|a)*)")
+        .arg(m_expression.pattern(), QString::number(characters),
+            QString::number(double(allowedSteps(characters)) / 1e6, 'f', 1));
+}
+
+QString Tokenizer::tooSlow(qsizetype characters) const
+{
     const double seconds = std::chrono::duration<double>(allowedTime(characters)).count();
     return QStringLiteral("the token definition '%1' is too costly for this text: cutting its %2 characters takes "
-                          "longer than %3 seconds; simplify the definition (for example, avoid alternatives "
-                          "repeated over the same letters, such as (a|a)*)")
+                          "longer than %3 seconds; simplify the definition (for example, avoid lookaheads that "
+                          "run to the end of the text, such as (?=.*z))")
         .arg(m_expression.pattern(), QString::number(characters), QString::number(seconds, 'f', 1));
 }
 
-Status Tokenizer::checkEnd(const QString &text, SearchEnd end) const
+Status Tokenizer::stopStatus(const TieredSearch &search, qsizetype characters) const
 {
-    const auto tooCostly = [](qsizetype offset) {
-        return Status::failure(QStringLiteral("the token definition is too costly at offset %1").arg(offset));
-    };
-    if (!end.afterEmpty) {
-        if (end.position <= text.size() && !m_expression.match(text, end.position).isValid())
-            return tooCostly(end.position);
+    switch (search.stop()) {
+    case TieredSearch::Stop::None:
+    case TieredSearch::Stop::End:
         return {};
+    case TieredSearch::Stop::GaveUp:
+        return Status::failure(
+            QStringLiteral("the token definition is too costly at offset %1").arg(search.gaveUpAt()));
+    case TieredSearch::Stop::OverSteps:
+        return Status::failure(tooCostly(characters));
+    case TieredSearch::Stop::OverTime:
+        return Status::failure(tooSlow(characters));
     }
-    // After an empty match the iterator first looks for a longer match at the
-    // same place, then searches on from the next character.
-    if (!m_expression
-             .match(text, end.position, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-             .isValid())
-        return tooCostly(end.position);
-    qsizetype next = end.position + 1;
-    if (next < text.size() && text.at(end.position).isHighSurrogate() && text.at(next).isLowSurrogate())
-        ++next;
-    if (next <= text.size() && !m_expression.match(text, next).isValid())
-        return tooCostly(next);
     return {};
 }
 
@@ -74,24 +85,15 @@ Result<QList<TokenSpan>> Tokenizer::tokens(const QString &text) const
             return Result<QList<TokenSpan>>::failure(TextLimits::tooManyTokens(m_maxTokens));
         return spans;
     }
-    // The iterator moves on by one character (never inside a surrogate pair)
-    // after an empty match, so the search cannot stall; empty matches are dropped.
-    auto it = m_expression.globalMatch(text);
-    SearchEnd end;
-    SearchBudget budget(allowedTime(text.size()));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (!budget.spend())
-            return Result<QList<TokenSpan>>::failure(tooCostly(text.size()));
-        const qsizetype length = match.capturedLength(0);
-        end = SearchEnd { match.capturedStart(0) + length, length == 0 };
-        if (length == 0)
-            continue;
+    TieredSearch search = searchOf(text);
+    qsizetype start = 0;
+    qsizetype length = 0;
+    while (search.next(start, length)) {
         if (spans.size() == m_maxTokens)
             return Result<QList<TokenSpan>>::failure(TextLimits::tooManyTokens(m_maxTokens));
-        spans.append(TokenSpan { match.capturedStart(0), length });
+        spans.append(TokenSpan { start, length });
     }
-    const Status finished = checkEnd(text, end);
+    const Status finished = stopStatus(search, text.size());
     if (!finished.ok())
         return Result<QList<TokenSpan>>::failure(finished.error());
     return spans;

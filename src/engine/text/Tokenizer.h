@@ -3,7 +3,7 @@
 #include "core/Result.h"
 #include "core/TextLimits.h"
 #include "text/LetterScanner.h"
-#include "text/SearchBudget.h"
+#include "text/TieredSearch.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -38,8 +38,10 @@ class Tokenizer
 {
 public:
     // Compiles the definition; a definition the expression engine rejects gives
-    // its message and the offset of the fault.
+    // its message and the offset of the fault, and the empty definition, which
+    // would find no token in any text, gives emptyDefinition().
     static Result<Tokenizer> create(const QString &definition);
+    static QString emptyDefinition();
 
     // The expression of a definition as every word rule uses it: Unicode
     // property classes on, so \w, \b and [[:alpha:]] cover letters beyond ASCII.
@@ -51,28 +53,41 @@ public:
     // the whole text with "the token definition is too costly at offset N", N
     // being where that search began, in UTF-16 code units.
     // A text with more than maxTokens() tokens fails with TextLimits::tooManyTokens.
-    // A text whose searches take longer than its work budget fails with
-    // tooCostly(), which names the definition.
+    // A text whose searches take more engine steps than its work budget
+    // allows fails with tooCostly(), which names the definition; so does one
+    // whose searches outlast the budget's clock backstop.
     Result<QList<TokenSpan>> tokens(const QString &text) const;
 
-    // The time the searches of one text may take: a base allowance and a
-    // share per character (UTF-16 code unit). Any definition that finds each
-    // token in one pass cuts a text many times faster; one that tries its
-    // alternatives over and over on every word does not.
+    // The work the searches of one text may take: steps of the expression
+    // engine (see TieredSearch), a base allowance and a share per character
+    // (UTF-16 code unit). Any definition that finds each token in one pass
+    // is charged nothing; one that tries its alternatives over and over on
+    // every word is charged for each word. The clock backstop stops work the
+    // engine does not count, far above what the steps let through.
     struct WorkBudget {
-        std::chrono::nanoseconds base;
-        std::chrono::nanoseconds perCharacter;
+        qint64 steps;
+        qint64 stepsPerCharacter;
+        std::chrono::nanoseconds time;
+        std::chrono::nanoseconds timePerCharacter;
     };
-    static constexpr WorkBudget DefaultWorkBudget { std::chrono::seconds(2), std::chrono::microseconds(2) };
+    static constexpr WorkBudget DefaultWorkBudget { 500'000'000, 1'000, std::chrono::seconds(20),
+        std::chrono::microseconds(20) };
     WorkBudget workBudget() const { return m_workBudget; }
     void setWorkBudget(WorkBudget budget) { m_workBudget = budget; }
-    // The time allowed for a text of that many characters.
+    // The steps allowed for a text of that many characters.
+    qint64 allowedSteps(qsizetype characters) const
+    {
+        return m_workBudget.steps + m_workBudget.stepsPerCharacter * characters;
+    }
+    // The clock backstop for a text of that many characters.
     std::chrono::nanoseconds allowedTime(qsizetype characters) const
     {
-        return m_workBudget.base + m_workBudget.perCharacter * characters;
+        return m_workBudget.time + m_workBudget.timePerCharacter * characters;
     }
-    // The reason given when a text of that many characters takes longer than allowed.
+    // The reason given when a text of that many characters takes more steps than allowed.
     QString tooCostly(qsizetype characters) const;
+    // The reason given when it outlasts the clock backstop.
+    QString tooSlow(qsizetype characters) const;
 
     // The most tokens one text may hold (TextLimits::MaxTokens unless set).
     qsizetype maxTokens() const { return m_maxTokens; }
@@ -107,26 +122,18 @@ public:
             handle(TokenPiece { token, view.mid(after) });
             return {};
         }
-        SearchEnd end;
         qsizetype count = 0;
-        SearchBudget budget(allowedTime(text.size()));
-        auto it = m_expression.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (!budget.spend())
-                return Status::failure(tooCostly(text.size()));
-            const qsizetype length = match.capturedLength(0);
-            const qsizetype start = match.capturedStart(0);
-            end = SearchEnd { start + length, length == 0 };
-            if (length == 0)
-                continue;
+        TieredSearch search = searchOf(text);
+        qsizetype start = 0;
+        qsizetype length = 0;
+        while (search.next(start, length)) {
             if (++count > m_maxTokens)
                 return Status::failure(TextLimits::tooManyTokens(m_maxTokens));
             handle(TokenPiece { token, view.mid(after, start - after) });
             token = view.mid(start, length);
             after = start + length;
         }
-        const Status finished = checkEnd(text, end);
+        const Status finished = stopStatus(search, text.size());
         if (!finished.ok())
             return finished;
         handle(TokenPiece { token, view.mid(after) });
@@ -134,19 +141,17 @@ public:
     }
 
 private:
-    // Where the search after the last match began, and whether that match was empty.
-    struct SearchEnd {
-        qsizetype position = 0;
-        bool afterEmpty = false;
-    };
-
     explicit Tokenizer(QRegularExpression expression, std::shared_ptr<const LetterScanner> scanner);
     // Whether the text is cut by the letter scanner rather than the engine.
     bool usesScanner(const QString &text) const { return m_scanner && QStringView(text).isValidUtf16(); }
-    // The iterator ends alike on no further match and on a search the engine gave
-    // up; this repeats the last search to tell them apart.
-    Status checkEnd(const QString &text, SearchEnd end) const;
+    TieredSearch searchOf(const QString &text) const
+    {
+        return TieredSearch(m_tiers, text, allowedSteps(text.size()), allowedTime(text.size()));
+    }
+    // Why a search that stopped stopped short of the end, or success.
+    Status stopStatus(const TieredSearch &search, qsizetype characters) const;
     QRegularExpression m_expression;
+    QList<TieredSearch::Tier> m_tiers;
     qsizetype m_maxTokens = TextLimits::MaxTokens;
     WorkBudget m_workBudget = DefaultWorkBudget;
     // Set for the default definition: the same tokens without the engine.

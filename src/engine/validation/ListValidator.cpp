@@ -81,6 +81,22 @@ HeadwordMap ListValidator::headword_map_from_text(const QString &text, bool igno
     return map;
 }
 
+QString ValidationResult::noDuplicatesText() const
+{
+    // Lists that could not be read were not checked: the others are not called all correct.
+    return readErrors.isEmpty() ? QStringLiteral("All level lists are correct.")
+                                : QStringLiteral("No duplicates were found in the level lists that could be read.");
+}
+
+QString ValidationResult::unreadText(qsizetype listCount) const
+{
+    if (readErrors.isEmpty())
+        return {};
+    return QStringLiteral("%1 of the %2 level lists could not be read and were not checked.")
+        .arg(readErrors.size())
+        .arg(listCount);
+}
+
 HeadwordMap ListValidator::get_headword_to_member_mapping(const QString &path, QString *error)
 {
     if (path.isEmpty())

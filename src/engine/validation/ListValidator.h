@@ -26,6 +26,14 @@ struct DuplicateRow {
 struct ValidationResult {
     QList<DuplicateRow> rows; // in the order the forms were first met; empty: no duplicates
     ListReadErrors readErrors; // files that could not be read; the others were still validated
+
+    // What a result without duplicates says: "All level lists are correct."
+    // only when every list was read, else that no duplicates were found in
+    // the lists that could be read.
+    QString noDuplicatesText() const;
+    // How many of the listCount lists could not be read ("1 of the 3 level
+    // lists could not be read and were not checked."); empty when all were read.
+    QString unreadText(qsizetype listCount) const;
 };
 
 // Finds the word forms that stand in more than one level list, reading the

@@ -135,19 +135,10 @@ void MainWindow::validate_level_lists()
         MessageBoxScroll(this, QStringLiteral("Warning"),
             QStringLiteral("The following file could not be read during validation.\nSee the error report below."),
             error.reportText());
-    if (result.rows.isEmpty() && !result.readErrors.isEmpty()) {
-        // Lists that could not be read were not checked: the others are not called all correct.
-        MessageBox::information(nullptr, QStringLiteral("Validation results"),
-            QStringLiteral("No duplicates were found in the level lists that could be read."),
-            QStringLiteral("%1 of the %2 level lists could not be read and were not checked.")
-                .arg(result.readErrors.size())
-                .arg(paths.size()));
-        return;
-    }
     if (result.rows.isEmpty()) {
-        MessageBox::information(nullptr, QStringLiteral("Validation results"),
-            QStringLiteral("All level lists are correct."),
-            QStringLiteral("No duplicates were found in the reference lists."));
+        MessageBox::information(nullptr, QStringLiteral("Validation results"), result.noDuplicatesText(),
+            result.readErrors.isEmpty() ? QStringLiteral("No duplicates were found in the reference lists.")
+                                        : result.unreadText(paths.size()));
         return;
     }
     ValidateDialog dialog(this);

@@ -35,7 +35,15 @@ RecentSettingsMenu::RecentSettingsMenu(QWidget *parent)
 void RecentSettingsMenu::refresh()
 {
     clear();
-    const QStringList paths = m_files.paths();
+    const Result<QStringList> listed = m_files.read();
+    if (!listed.ok()) {
+        QAction *unread = addAction(QStringLiteral("The list of recent settings files could not be read"));
+        unread->setObjectName(QStringLiteral("actionRecent_Settings_None"));
+        unread->setEnabled(false);
+        unread->setToolTip(listed.error());
+        return;
+    }
+    const QStringList &paths = listed.value();
     if (paths.isEmpty()) {
         QAction *none = addAction(QStringLiteral("No recent settings files"));
         none->setObjectName(QStringLiteral("actionRecent_Settings_None"));

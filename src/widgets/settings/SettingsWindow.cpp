@@ -195,9 +195,10 @@ bool SettingsWindow::confirmCost(const QString &definition)
         ? QStringLiteral("On a sample text the expression engine gave the search up (%1): texts like it would "
                          "not be profiled.")
               .arg(outcome.error)
-        : QStringLiteral("It took %1 s on a sample text of %2 characters: a long text could take minutes.")
-              .arg(outcome.seconds, 0, 'f', 2)
-              .arg(outcome.sampleLength);
+        : QStringLiteral("On a sample text of %1 characters it needs more than %2 million steps of the expression "
+                         "engine: a long text would be refused as too costly.")
+              .arg(outcome.sampleLength)
+              .arg(double(outcome.allowedSteps) / 1e6, 0, 'f', 1);
     return MessageBox::question(this, QStringLiteral("Warning"),
                QStringLiteral("The token definition is costly.\n%1\nUse it anyway?").arg(why),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

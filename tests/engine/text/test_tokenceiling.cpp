@@ -1,5 +1,6 @@
 #include "core/TextLimits.h"
 #include "text/SearchBudget.h"
+#include "text/TieredSearch.h"
 #include "text/Tokenizer.h"
 
 #include <QTest>
@@ -56,64 +57,135 @@ private Q_SLOTS:
         }
     }
 
-    // A definition whose every search is slow is stopped at its work budget,
-    // within a few searches of it, with a message that names it.
-    void workBudget_data()
+    // The steps a text is charged depend on the definition and the text
+    // alone: the same text is charged alike on every run, and a budget of
+    // exactly that charge takes it on every run while one step less refuses
+    // it on every run, whatever else the machine is doing.
+    void stepBudgetIsDeterministic_data()
     {
         QTest::addColumn<QString>("definition");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("budgetMs");
-        QTest::addColumn<qsizetype>("handled");
-        const QString words = QStringLiteral("word ").repeated(100);
-        // No time at all: the first look at the clock, after SearchBudget::CheckEvery searches, stops it.
-        QTest::newRow("no time") << QStringLiteral("\\w+") << words << qint64(0)
-                                 << qsizetype(SearchBudget::CheckEvery - 1);
-        // Each search backtracks through every way of matching a run of a (some seconds in all).
-        QTest::newRow("costly definition")
-            << QStringLiteral("(a|a)*b|\\p{L}+")
-            << QString(QString(16, QLatin1Char('a')) + QLatin1Char(' ')).repeated(400) << qint64(50) << qsizetype(-1);
+        QTest::addColumn<qint64>("words"); // words that each need more than the third tier's steps
+        const QString word = QString(16, QLatin1Char('a'));
+        QTest::newRow("alternatives over the same letters")
+            << QStringLiteral("(a|a)*b|\\p{L}+") << QString(word + QStringLiteral(" ")).repeated(40) << qint64(40);
+        QTest::newRow("nested repeats") << QStringLiteral("(?:a+)+b|\\p{L}+")
+                                        << QString(word + QStringLiteral(", ")).repeated(30) << qint64(30);
+        // Empty matches between the words: each search after one is charged too.
+        QTest::newRow("with empty matches")
+            << QStringLiteral("(a|a)*b|\\p{L}*") << QString(word + QStringLiteral(" .. ")).repeated(20) << qint64(20);
     }
 
-    void workBudget()
+    void stepBudgetIsDeterministic()
     {
         QFETCH(QString, definition);
         QFETCH(QString, text);
-        QFETCH(qint64, budgetMs);
-        QFETCH(qsizetype, handled);
-        Result<Tokenizer> tokenizer = Tokenizer::create(definition);
+        QFETCH(qint64, words);
+        const Result<Tokenizer> tokenizer = Tokenizer::create(definition);
         QVERIFY(tokenizer.ok());
-        QVERIFY(tokenizer->tokens(QStringLiteral("aa a")).ok());
-        Tokenizer limited = *tokenizer;
-        limited.setWorkBudget({ std::chrono::milliseconds(budgetMs), std::chrono::nanoseconds(0) });
+        const QList<TieredSearch::Tier> tiers = TieredSearch::tiersFor(Tokenizer::expression(definition));
+        const auto noClock = std::chrono::hours(1);
+        qint64 charged = -1;
+        for (int run = 0; run < 3; ++run) {
+            TieredSearch search(tiers, text, std::numeric_limits<qint64>::max(), noClock);
+            qsizetype start = 0;
+            qsizetype length = 0;
+            qsizetype found = 0;
+            while (search.next(start, length))
+                ++found;
+            QCOMPARE(search.stop(), TieredSearch::Stop::End);
+            QCOMPARE(found, words);
+            if (run == 0)
+                charged = search.stepsCharged();
+            QCOMPARE(search.stepsCharged(), charged);
+        }
+        QVERIFY2(charged > words * TieredSearch::FirstLimit * TieredSearch::Growth * TieredSearch::Growth,
+            qPrintable(QString::number(charged)));
 
-        const Result<QList<TokenSpan>> spans = limited.tokens(text);
-        qsizetype pieces = 0;
-        const Status cut = limited.forEachPiece(text, [&pieces](const TokenPiece &) { ++pieces; });
-        const QString message = limited.tooCostly(text.size());
-        QVERIFY(message.startsWith(QStringLiteral("the token definition '%1' is too costly for this text: cutting "
-                                                  "its %2 characters takes longer than %3 seconds")
+        Tokenizer atTheEdge = *tokenizer;
+        atTheEdge.setWorkBudget({ charged, 0, noClock, std::chrono::nanoseconds(0) });
+        Tokenizer oneStepShort = *tokenizer;
+        oneStepShort.setWorkBudget({ charged - 1, 0, noClock, std::chrono::nanoseconds(0) });
+        const QString refusal = oneStepShort.tooCostly(text.size());
+        QVERIFY(refusal.startsWith(QStringLiteral("the token definition '%1' is too costly for this text: cutting its "
+                                                  "%2 characters takes more than ")
                                        .arg(definition)
-                                       .arg(text.size())
-                                       .arg(double(budgetMs) / 1000, 0, 'f', 1)));
-        QCOMPARE(spans.error(), message);
-        QCOMPARE(cut.error(), message);
-        if (handled >= 0)
-            QCOMPARE(pieces, handled);
-        else
-            QVERIFY(pieces < text.size() / 17);
+                                       .arg(text.size())));
+        for (int run = 0; run < 3; ++run) {
+            const Result<QList<TokenSpan>> taken = atTheEdge.tokens(text);
+            QVERIFY2(taken.ok(), qPrintable(taken.error()));
+            QCOMPARE(taken->size(), words);
+            QCOMPARE(oneStepShort.tokens(text).error(), refusal);
+            qsizetype pieces = 0;
+            QVERIFY(atTheEdge.forEachPiece(text, [&pieces](const TokenPiece &) { ++pieces; }).ok());
+            QCOMPARE(pieces, words + 1);
+            QCOMPARE(oneStepShort.forEachPiece(text, [](const TokenPiece &) {}).error(), refusal);
+        }
     }
 
-    // The default budget is far above what a definition that finds each token in one pass needs.
+    // A definition that finds each token in one pass is charged nothing, with
+    // empty matches, lookbehinds and a long text alike.
+    void singlePassDefinitionsCostNothing_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<qsizetype>("tokens");
+        QTest::newRow("letters and apostrophes") << QStringLiteral("[\\p{L}']+") << qsizetype(40'000);
+        QTest::newRow("word boundaries") << QStringLiteral("\\b\\w+\\b") << qsizetype(60'000);
+        QTest::newRow("empty matches") << QStringLiteral("\\w*") << qsizetype(60'000);
+        QTest::newRow("lookbehind") << QStringLiteral("(?<=\\s|^)\\p{L}+") << qsizetype(40'000);
+    }
+
+    void singlePassDefinitionsCostNothing()
+    {
+        QFETCH(QString, definition);
+        QFETCH(qsizetype, tokens);
+        Result<Tokenizer> tokenizer = Tokenizer::create(definition);
+        QVERIFY(tokenizer.ok());
+        Tokenizer noSteps = *tokenizer;
+        noSteps.setWorkBudget({ 0, 0, std::chrono::hours(1), std::chrono::nanoseconds(0) });
+        const QString text = QStringLiteral("don't stop, it's fine ").repeated(10'000);
+        const Result<QList<TokenSpan>> spans = noSteps.tokens(text);
+        QVERIFY2(spans.ok(), qPrintable(spans.error()));
+        QCOMPARE(spans->size(), tokens);
+    }
+
+    // Work the engine does not count is still stopped by the clock backstop:
+    // with no time at all, at the first look at the clock, after
+    // SearchBudget::CheckEvery searches.
+    void clockBackstop()
+    {
+        Result<Tokenizer> tokenizer = Tokenizer::create(QStringLiteral("\\w+"));
+        QVERIFY(tokenizer.ok());
+        Tokenizer limited = *tokenizer;
+        limited.setWorkBudget(
+            { std::numeric_limits<qint64>::max() / 2, 0, std::chrono::nanoseconds(0), std::chrono::nanoseconds(0) });
+        const QString text = QStringLiteral("word ").repeated(100);
+        const QString message = limited.tooSlow(text.size());
+        QVERIFY(message.startsWith(QStringLiteral("the token definition '\\w+' is too costly for this text: cutting "
+                                                  "its 500 characters takes longer than 0.0 seconds")));
+        QCOMPARE(limited.tokens(text).error(), message);
+        qsizetype pieces = 0;
+        QCOMPARE(limited.forEachPiece(text, [&pieces](const TokenPiece &) { ++pieces; }).error(), message);
+        QCOMPARE(pieces, qsizetype(SearchBudget::CheckEvery - 1));
+    }
+
+    // The default budget scales with the text.
     void defaultBudgetScalesWithTheText()
     {
         Result<Tokenizer> tokenizer = Tokenizer::create(QStringLiteral("[\\p{L}']+"));
         QVERIFY(tokenizer.ok());
-        QCOMPARE(tokenizer->allowedTime(0), std::chrono::nanoseconds(Tokenizer::DefaultWorkBudget.base));
-        QCOMPARE(tokenizer->allowedTime(1'000'000), std::chrono::nanoseconds(std::chrono::seconds(4)));
-        const QString text = QStringLiteral("don't stop, it's fine ").repeated(50'000);
-        const Result<QList<TokenSpan>> spans = tokenizer->tokens(text);
-        QVERIFY2(spans.ok(), qPrintable(spans.error()));
-        QCOMPARE(spans->size(), 200'000);
+        QCOMPARE(tokenizer->allowedSteps(0), Tokenizer::DefaultWorkBudget.steps);
+        QCOMPARE(tokenizer->allowedSteps(1'000'000), qint64(1'500'000'000));
+        QCOMPARE(tokenizer->allowedTime(1'000'000), std::chrono::nanoseconds(std::chrono::seconds(40)));
+    }
+
+    // The empty definition would find no token in any text: it is refused
+    // where a definition is compiled, for every caller alike.
+    void emptyDefinitionIsRefused()
+    {
+        const Result<Tokenizer> tokenizer = Tokenizer::create(QString());
+        QVERIFY(!tokenizer.ok());
+        QCOMPARE(tokenizer.error(), Tokenizer::emptyDefinition());
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "NamedPipe.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -360,6 +361,72 @@ private Q_SLOTS:
         QCOMPARE(listed,
             (QStringList { courses.at(4), courses.at(8), courses.at(7), courses.at(6), courses.at(3), courses.at(2),
                 courses.at(1) }));
+    }
+
+    // An entry of Open Recent Settings whose file became a named pipe is
+    // refused with the reason, without the pipe being opened (the window
+    // would wait on it for good), and the set-up stays as it was.
+    void recentEntryNamingAPipeIsRefused()
+    {
+        const QString list = write(QStringLiteral("list.txt"), "sat\n");
+        const QString text = write(QStringLiteral("a.txt"), "cat");
+        const QString course = writeCourse(QStringLiteral("pipe.tlysettings"), list, text);
+        m_window->open_settings_file(course, QStringLiteral("user settings"));
+        QVERIFY(QFile::remove(course));
+        NamedPipe pipe(course);
+        QVERIFY(pipe.made());
+
+        Dialogs::clearRequests();
+        const QList<QAction *> entries = recentEntries();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(entries.first()->isEnabled());
+        entries.first()->trigger();
+        QTRY_COMPARE(shown(QStringLiteral("warning")),
+            QStringList { QStringLiteral("The user settings file could not be loaded. The current settings are kept. "
+                                         "See the error below.\n%1 is not a regular file (a named pipe)")
+                              .arg(course) });
+        QCOMPARE(pipe.readers(), 0);
+        QCOMPARE(targets(), QStringList { text });
+        QCOMPARE(levelLists(), QStringList { list });
+    }
+
+    // The list's own file: one of 300,000 entries opens the menu with its
+    // first eight files at once; one that is a named pipe is reported in the
+    // menu and leaves imports working, without being opened.
+    void hostileRecentListFile()
+    {
+        const QString path = RecentSettingsFiles::defaultLocation();
+        QStringList courses;
+        for (int i = 1; i <= 9; ++i)
+            courses << write(QStringLiteral("many/c%1.tlysettings").arg(i), "{}");
+        QByteArray entries = courses.join(QStringLiteral(", ")).toUtf8();
+        for (int i = 0; i < 300'000; ++i)
+            entries += ", /r/" + QByteArray::number(i);
+        TestSupport::writeFile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(),
+            "[General]\nrecentSettingsFiles=" + entries + "\n");
+        QList<QAction *> shownEntries = recentEntries();
+        QCOMPARE(shownEntries.size(), RecentSettingsFiles::kLimit);
+        for (int i = 0; i < RecentSettingsFiles::kLimit; ++i)
+            QCOMPARE(shownEntries.at(i)->data().toString(), courses.at(i));
+
+        QVERIFY(QFile::remove(path));
+        NamedPipe pipe(path);
+        QVERIFY(pipe.made());
+        shownEntries = recentEntries();
+        QCOMPARE(shownEntries.size(), 1);
+        QVERIFY(!shownEntries.first()->isEnabled());
+        QCOMPARE(shownEntries.first()->text(), QStringLiteral("The list of recent settings files could not be read"));
+        QVERIFY(shownEntries.first()->toolTip().contains(QStringLiteral("is not a regular file (a named pipe)")));
+
+        const QString list = write(QStringLiteral("list.txt"), "sat\n");
+        const QString text = write(QStringLiteral("a.txt"), "cat");
+        Dialogs::clearRequests();
+        m_window->open_settings_file(
+            writeCourse(QStringLiteral("after.tlysettings"), list, text), QStringLiteral("user settings"));
+        QCOMPARE(shown(QStringLiteral("information")),
+            QStringList { QStringLiteral("The user settings file has been loaded.") });
+        QCOMPARE(targets(), QStringList { text });
+        QCOMPARE(pipe.readers(), 0);
     }
 };
 

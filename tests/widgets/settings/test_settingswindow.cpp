@@ -172,7 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, definition);
         QFETCH(bool, costly);
         QFETCH(QMessageBox::StandardButton, answer);
-        QCOMPARE(TokenDefinitionProbe::probe(definition).gaveUp, costly);
+        QCOMPARE(TokenDefinitionProbe::probe(definition).isSlow(), costly);
         SettingsWindow w;
         w.show();
         child<QLineEdit>(&w, QStringLiteral("lineEditTokenDefinition"))->setText(definition);
