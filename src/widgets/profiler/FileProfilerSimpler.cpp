@@ -72,6 +72,10 @@ void FileProfiler::update_simpler_words(const QString &word, std::optional<int> 
         showMessage(easier.error());
         return;
     }
+    if (easier->candidates.isEmpty()) {
+        showMessage(QStringLiteral("No simpler words in the known levels"));
+        return;
+    }
     for (const EasierCandidate &candidate : easier->candidates) {
         QString text = candidate_label(candidate);
         if (candidate.moreGeneral)
