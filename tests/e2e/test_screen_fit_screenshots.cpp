@@ -1,6 +1,8 @@
 #include "config/Settings.h"
 #include "config/Version.h"
+#include "coverage/CoverageViewer.h"
 #include "coverage/CoverageViewers.h"
+#include "coverage/ElideLabel.h"
 #include "files/ListWidgetDragDrop.h"
 #include "help/MarkdownViewerDialog.h"
 #include "mainwindow/ApplicationFont.h"
@@ -15,13 +17,16 @@
 #include "validation/ListValidator.h"
 #include "validation/ValidateDialog.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include "TestSupport.h"
 #include "WidgetFit.h"
@@ -83,6 +88,8 @@ class TestScreenFitScreenshots : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_window;
+    // The window's size as it opened.
+    QSize m_windowSize;
 
 private Q_SLOTS:
     void initTestCase()
@@ -119,6 +126,68 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(WidgetFit::coverageRowsCutOff(panel), QString());
         QVERIFY(!savePicture(&window, QStringLiteral("main_window")).isEmpty());
+    }
+
+    // The built-in set of four lists, loaded through its menu entry: every
+    // row still whole, "ignored" and "not in lists" included, in a window of
+    // the same size.
+    void fourListSetWhole()
+    {
+        MainWindow &window = *m_window;
+        m_windowSize = window.size();
+        Dialogs::clearRequests();
+        InputDialog::setNextItem(QStringLiteral("ngsl_1.01"));
+        child<QAction>(&window, QStringLiteral("actionLoad_InBuilt_RefLists"))->trigger();
+        const auto *panel = child<CoverageViewers>(&window, QStringLiteral("widgetCoverageViewers"));
+        QTRY_COMPARE(panel->get_number_of_ref_lists(), 4);
+        QCOMPARE(Dialogs::requests().size(), 2);
+        QCOMPARE(Dialogs::requests().last().text,
+            QStringLiteral("The built-in reference lists from 'ngsl_1.01' have been loaded."));
+        // The text again, profiled over the new lists.
+        auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        auto *profiler = child<FileProfiler>(&window, QStringLiteral("fileProfiler"));
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        targets->setCurrentRow(0);
+        Q_EMIT targets->itemDoubleClicked(targets->item(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QCOMPARE(Dialogs::requests().size(), 2);
+        QVERIFY(panel->findChild<CoverageViewer *>(QStringLiteral("outlist_viewer"))->getValue() > 0);
+        QTest::qWait(200);
+        QVERIFY(!savePicture(&window, QStringLiteral("main_window_four_lists")).isEmpty());
+        QCOMPARE(WidgetFit::coverageRowsCutOff(panel), QString());
+        QCOMPARE(window.size(), m_windowSize);
+        QVERIFY(window.screen()->availableGeometry().contains(window.geometry()));
+    }
+
+    void longWordsShownWhole_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("9 letters") << QStringLiteral("physician");
+        QTest::newRow("12 letters") << QStringLiteral("impertinence");
+        QTest::newRow("15 letters") << QStringLiteral("conscientiously");
+    }
+
+    // A selected word shows whole in the word pane, and no selection widens
+    // the window or cuts the coverage rows.
+    void longWordsShownWhole()
+    {
+        QFETCH(QString, word);
+        MainWindow &window = *m_window;
+        auto *edit = child<QTextEdit>(&window, QStringLiteral("textEdit"));
+        const QTextCursor found = edit->document()->find(word, 0, QTextDocument::FindWholeWords);
+        QVERIFY(!found.isNull());
+        edit->setTextCursor(found);
+        auto *label = child<ElideLabel>(&window, QStringLiteral("labelTextSelection"));
+        QTRY_COMPARE(label->fullText(), word);
+        QTest::qWait(200);
+        QVERIFY(!savePicture(&window, QStringLiteral("word_pane_") + word).isEmpty());
+        label->repaint();
+        QCOMPARE(label->shownText(), word);
+        QVERIFY(!child<QLabel>(&window, QStringLiteral("labelTextSelectionCount"))->text().isEmpty());
+        QCOMPARE(window.size(), m_windowSize);
+        QCOMPARE(
+            WidgetFit::coverageRowsCutOff(child<CoverageViewers>(&window, QStringLiteral("widgetCoverageViewers"))),
+            QString());
     }
 
     void statisticsPageWhole()

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "config/Settings.h"
+#include "coverage/ElideLabel.h"
 #include "files/ListWidgetDragDrop.h"
 #include "formats/TableFormats.h"
 #include "mainwindow/MainWindow.h"
@@ -772,7 +773,11 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(splitter->sizes(), sizes);
         QCOMPARE(find<QLabel>("labelTextSelection")->text(), longWord);
-        QVERIFY(find<QLabel>("labelTextSelection")->width() < splitter->sizes().at(1));
+        auto *label = qobject_cast<ElideLabel *>(find<QLabel>("labelTextSelection"));
+        QVERIFY(label);
+        QVERIFY(label->width() <= splitter->sizes().at(1));
+        label->repaint();
+        QVERIFY(label->shownText().endsWith(QChar(0x2026)));
 
         selectWord(QStringLiteral("tom"));
         QVERIFY(find<QPushButton>("pushButtonIgnore")->isEnabled());

@@ -126,6 +126,9 @@ void CoverageViewers::create_reflist_viewers(const QStringList &paths)
         row->setColor();
         row->setValue(0);
         row->setChecked(true);
+        // Shown now, not at the next turn of the event loop: a row still
+        // hidden would count for nothing in the room the rows ask for.
+        row->show();
         reflist_viewers << row;
     }
     for (CoverageViewer *row : colouredRows()) {

@@ -37,14 +37,21 @@ void ElideLabel::setFullText(const QString &text)
     update();
 }
 
+void ElideLabel::setRoomFor(int characters)
+{
+    m_roomFor = qMax(0, characters);
+    updateGeometry();
+}
+
 QSize ElideLabel::minimumSizeHint() const
 {
     // Whole pixels rounded up: a name given its rounded-down width would be elided.
     const QFontMetricsF metrics(font());
-    const qreal longest = metrics.horizontalAdvance(QString(12, QLatin1Char('x')) + QChar(0x2026));
+    const qreal longest
+        = metrics.horizontalAdvance(QString(m_roomFor > 0 ? m_roomFor : 12, QLatin1Char('x')) + QChar(0x2026));
+    const qreal wanted = m_roomFor > 0 ? longest : qMin(metrics.horizontalAdvance(m_full), longest);
     const QMargins margins = contentsMargins();
-    const int width
-        = int(std::ceil(qMin(metrics.horizontalAdvance(m_full), longest))) + margins.left() + margins.right();
+    const int width = int(std::ceil(wanted)) + margins.left() + margins.right();
     return QSize(width, QLabel::minimumSizeHint().height());
 }
 

@@ -20,6 +20,10 @@ public:
     // Room for a short name or the start of a long one: a long name is
     // elided rather than widening the row.
     QSize minimumSizeHint() const override;
+    // Asks for room for so many characters whatever the text, so that a new
+    // text never changes the room the label asks for; 0 (the default) asks
+    // for the text's own width, up to twelve characters.
+    void setRoomFor(int characters);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,6 +31,7 @@ protected:
 private:
     QString m_full;
     QString m_shown;
+    int m_roomFor = 0;
 };
 
 // The colour swatch of a coverage row; a click may pick a new colour.

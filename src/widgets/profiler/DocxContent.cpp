@@ -16,6 +16,10 @@ DocxDocument fromDocument(const QTextDocument &document, const QColor &textColou
     docx.fontFamily = font.family();
     docx.pointSize = font.pointSizeF();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A text that ends with a line break ends its last paragraph there:
+        // the empty block after the break is no paragraph of its own.
+        if (block == document.lastBlock() && block != document.firstBlock() && block.length() <= 1)
+            break;
         DocxParagraph paragraph;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();

@@ -13,10 +13,11 @@ namespace tallymere
 namespace DocxContent
 {
 // One paragraph per block, one run per fragment of text in the fragment's
-// colour; text without a colour of its own or in the text colour is left in
-// the document's default colour, so that the text between the words (and,
-// under a dark theme, text that shows white) prints in the word processor's
-// own text colour. The font is the document's default font.
+// colour; a text that ends with a line break gives no empty paragraph after
+// it. Text without a colour of its own or in the text colour is left in the
+// document's default colour, so that the text between the words (and, under a
+// dark theme, text that shows white) prints in the word processor's own text
+// colour. The font is the document's default font.
 DocxDocument fromDocument(const QTextDocument &document, const QColor &textColour);
 } // namespace DocxContent
 

@@ -32,6 +32,9 @@ namespace tallymere
 
 namespace
 {
+// The characters of a word the word pane keeps room for.
+constexpr int kWordRoom = 12;
+
 QString readErrorMessage()
 {
     return QStringLiteral("The following file could not be read.\nSee the error report below.");
@@ -68,35 +71,40 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     auto *right = new QWidget(splitter);
     auto *grid = new QGridLayout(right);
     grid->setContentsMargins(0, 0, 0, 0);
+    // The selected word has a line of its own, with room for a long word from
+    // the start, and the figures take what room their line has: no selection
+    // widens the pane, or the window with it.
     labelTextSelection = new ElideLabel(QString(), right);
     labelTextSelection->setObjectName(QStringLiteral("labelTextSelection"));
-    labelTextSelection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labelTextSelection->setRoomFor(kWordRoom);
     labelTextSelectionCount = plainLabel(QString(), right, QStringLiteral("labelTextSelectionCount"));
     labelTextSelectionLevel = plainLabel(QString(), right, QStringLiteral("labelTextSelectionLevel"));
-    grid->addWidget(plainLabel(QStringLiteral("Text selection: "), right), 0, 0);
-    grid->addWidget(labelTextSelection, 0, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Count: "), right), 1, 0);
-    grid->addWidget(labelTextSelectionCount, 1, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Level: "), right), 2, 0);
-    grid->addWidget(labelTextSelectionLevel, 2, 1);
+    for (QLabel *figure : { labelTextSelectionCount, labelTextSelectionLevel })
+        figure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(plainLabel(QStringLiteral("Text selection: "), right), 0, 0, 1, 2);
+    grid->addWidget(labelTextSelection, 1, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Count: "), right), 2, 0);
+    grid->addWidget(labelTextSelectionCount, 2, 1);
+    grid->addWidget(plainLabel(QStringLiteral("Level: "), right), 3, 0);
+    grid->addWidget(labelTextSelectionLevel, 3, 1);
     pushButtonIgnore = new QPushButton(QStringLiteral("Add to list"), right);
     pushButtonIgnore->setObjectName(QStringLiteral("pushButtonIgnore"));
     pushButtonIgnore->setEnabled(false);
-    grid->addWidget(pushButtonIgnore, 3, 0, 1, 2);
-    grid->addWidget(plainLabel(QStringLiteral("Simpler words"), right), 4, 0, 1, 2);
+    grid->addWidget(pushButtonIgnore, 4, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Simpler words"), right), 5, 0, 1, 2);
     listWidgetSimplerWords = new QListWidget(right);
     listWidgetSimplerWords->setObjectName(QStringLiteral("listWidgetSimplerWords"));
     listWidgetSimplerWords->setAccessibleName(QStringLiteral("Simpler words"));
     listWidgetSimplerWords->setWordWrap(true);
-    grid->addWidget(listWidgetSimplerWords, 5, 0, 1, 2);
-    grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 6, 0, 1, 2);
+    grid->addWidget(listWidgetSimplerWords, 6, 0, 1, 2);
+    grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 7, 0, 1, 2);
     listWidgetIgnoreWords = new WidgetListWidgetCopyAll(right);
     listWidgetIgnoreWords->setObjectName(QStringLiteral("listWidgetIgnoreWords"));
     listWidgetIgnoreWords->setAccessibleName(QStringLiteral("Extra Ignore Words"));
-    grid->addWidget(listWidgetIgnoreWords, 7, 0, 1, 2);
+    grid->addWidget(listWidgetIgnoreWords, 8, 0, 1, 2);
     pushButtonIgnoreClear = new QPushButton(QStringLiteral("Clear Selected"), right);
     pushButtonIgnoreClear->setObjectName(QStringLiteral("pushButtonIgnoreClear"));
-    grid->addWidget(pushButtonIgnoreClear, 8, 0, 1, 2);
+    grid->addWidget(pushButtonIgnoreClear, 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 1);

@@ -89,6 +89,10 @@ void FileProfiler::show_simpler_words(const QString &word, const Result<EasierWo
         show_simpler_words_message(easier.error());
         return;
     }
+    if (easier->candidates.isEmpty()) {
+        showMessage(QStringLiteral("No simpler words in the known levels"));
+        return;
+    }
     for (const EasierCandidate &candidate : easier->candidates) {
         QString text = candidate_label(candidate);
         if (candidate.moreGeneral)

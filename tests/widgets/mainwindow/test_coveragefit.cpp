@@ -168,7 +168,8 @@ private Q_SLOTS:
 
         QTRY_COMPARE(coverageRowsCutOff(panel()), QString());
         QCOMPARE(int(liveRows(panel()).size()), lists + 3);
-        QCOMPARE(elidedNames(panel()).size(), elided ? lists : 0);
+        // New rows show at once and are laid out at the next turn of the event loop.
+        QTRY_COMPARE(elidedNames(panel()).size(), elided ? lists : 0);
         // Long names are elided in their rows rather than widening the window.
         QCOMPARE(window.geometry().width(), before.width());
         QVERIFY(availableArea(screen, scale).contains(window.geometry()));

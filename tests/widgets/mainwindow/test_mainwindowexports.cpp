@@ -190,9 +190,11 @@ private Q_SLOTS:
 
         const auto read = DocxReadBack::read(path);
         QVERIFY2(read.ok(), qPrintable(read.error()));
-        QCOMPARE(read->paragraphs.size(), document()->blockCount());
+        // One paragraph per line of the text; its final line break starts none.
+        QVERIFY(document()->toPlainText().endsWith(QStringLiteral("\n\n")));
+        QCOMPARE(read->paragraphs.size(), document()->blockCount() - 1);
         int index = 0;
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++index)
+        for (QTextBlock block = document()->begin(); index < read->paragraphs.size(); block = block.next(), ++index)
             QCOMPARE(DocxReadBack::text(read->paragraphs.at(index)), block.text());
 
         // Words of the lists and ignored words carry the colour the editor shows them in.
@@ -220,6 +222,47 @@ private Q_SLOTS:
         // A word in no list shows in the text colour, which is the document's default.
         QVERIFY(colourOfWord.contains(QStringLiteral("John")));
         QVERIFY(colourOfWord.value(QStringLiteral("John")).isEmpty());
+    }
+
+    void docxParagraphsOfLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::newRow("final line break") << QByteArray(
+            "The cat sat.\nIt slept.\n") << QStringList { QStringLiteral("The cat sat."), QStringLiteral("It slept.") };
+        QTest::newRow("no final line break") << QByteArray(
+            "The cat sat.\nIt slept.") << QStringList { QStringLiteral("The cat sat."), QStringLiteral("It slept.") };
+        QTest::newRow("blank last line") << QByteArray("The cat sat.\n\n")
+                                         << QStringList { QStringLiteral("The cat sat."), QString() };
+        QTest::newRow("blank lines between") << QByteArray(
+            "One.\n\n\nTwo.\n") << QStringList { QStringLiteral("One."), QString(), QString(), QStringLiteral("Two.") };
+        QTest::newRow("a line break alone") << QByteArray("\n") << QStringList { QString() };
+    }
+
+    // The DOCX export of a loaded text, read back: its paragraphs are the lines of the text.
+    void docxParagraphsOfLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, paragraphs);
+        MainWindow &w = openWindow();
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        targets()->add_files({ TestSupport::writeFile(m_dir.path(), name + QStringLiteral(".txt"), text) });
+        targets()->setCurrentRow(0);
+        Q_EMIT targets()->itemDoubleClicked(targets()->item(0));
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QCOMPARE(child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->text(), QString::fromUtf8(text));
+
+        Dialogs::clearRequests();
+        const QString path = m_dir.filePath(name + QStringLiteral(".docx"));
+        FileDialog::setNextFileName(path);
+        w.save_file(QStringLiteral("docx"));
+        QCOMPARE(kinds(), (QStringList { QStringLiteral("save"), QStringLiteral("information") }));
+        const auto read = DocxReadBack::read(path);
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QStringList shown;
+        for (const DocxReadBack::Paragraph &paragraph : read->paragraphs)
+            shown << DocxReadBack::text(paragraph);
+        QCOMPARE(shown, paragraphs);
     }
 
     void exportLevelLists_data()

@@ -102,8 +102,15 @@ private Q_SLOTS:
         QCOMPARE(m_list->count(), 0);
         selectWord(m_edit, QStringLiteral("the"));
         QCOMPARE(m_list->count(), 0);
-        // Off the lists, with nothing known to offer.
+        // Off the lists, with nothing known to offer: the list says so, and
+        // the message is no word to put in the text.
         selectWord(m_edit, QStringLiteral("mice"));
+        QCOMPARE(texts(m_list), QStringList { QStringLiteral("No simpler words in the known levels") });
+        QVERIFY(!(m_list->item(0)->flags() & Qt::ItemIsSelectable));
+        QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualItemRect(m_list->item(0)).center());
+        QCOMPARE(m_edit->toPlainText(), QStringLiteral("Dogs scrutinized the mice and the animals."));
+        // A known word after it empties the list again.
+        selectWord(m_edit, QStringLiteral("animals"));
         QCOMPARE(m_list->count(), 0);
     }
 
