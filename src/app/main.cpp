@@ -7,6 +7,7 @@
 #include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
+#include "mainwindow/StoreLockPrompt.h"
 #include "shared/Dialogs.h"
 #include "store/StoreLock.h"
 
@@ -67,17 +68,16 @@ int main(int argc, char *argv[])
     QDir().mkpath(QFileInfo(storePath).absolutePath());
     StoreLock storeLock;
     Status locked = storeLock.tryLock(storePath);
-    for (int attempt = 0; !locked.ok() && attempt < 20; ++attempt) {
+    for (int attempt = 0; !locked.ok() && StoreLockPrompt::mayFreeSoon(storeLock) && attempt < 20; ++attempt) {
         // A window that is starting takes the store before it listens.
         if (SingleInstance::handOver(instanceName, QDir::currentPath(), commandLine.paths(), 250))
             return 0;
         QThread::msleep(100);
         locked = storeLock.tryLock(storePath);
     }
+    locked = StoreLockPrompt::offerTakeOver(nullptr, storeLock, storePath, locked);
     if (!locked.ok()) {
-        const QString message = QStringLiteral("Tallymere cannot start: another process keeps its store and does "
-                                               "not answer.\n")
-            + locked.error();
+        const QString message = StoreLockPrompt::startFailure(storeLock, locked);
         std::fprintf(stderr, "tallymere: %s\n", qPrintable(message));
         MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
         return 1;
