@@ -8,6 +8,7 @@
 #include "mainwindow/InstanceSocketPlace.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
+#include "mainwindow/StoreLockPrompt.h"
 #include "shared/Dialogs.h"
 #include "store/StoreLock.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char *argv[])
     Status locked = Status::failure(QString());
     if (handed == SingleInstance::HandOver::NoWindow) {
         locked = storeLock.tryLock(storePath);
-        for (int attempt = 0; !locked.ok() && attempt < 20; ++attempt) {
+        for (int attempt = 0; !locked.ok() && StoreLockPrompt::mayFreeSoon(storeLock) && attempt < 20; ++attempt) {
             // A window that is starting takes the store before it listens.
             handed = handOver(250);
             if (handed != SingleInstance::HandOver::NoWindow)
@@ -96,10 +97,9 @@ int main(int argc, char *argv[])
         MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
         return 1;
     }
+    locked = StoreLockPrompt::offerTakeOver(nullptr, storeLock, storePath, locked);
     if (!locked.ok()) {
-        const QString message = QStringLiteral("Tallymere cannot start: another process keeps its store and does "
-                                               "not answer.\n")
-            + locked.error();
+        const QString message = StoreLockPrompt::startFailure(storeLock, locked);
         std::fprintf(stderr, "tallymere: %s\n", qPrintable(message));
         MessageBox::critical(nullptr, QStringLiteral("Warning"), message);
         return 1;

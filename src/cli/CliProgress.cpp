@@ -25,6 +25,13 @@ void CliProgress::unreadable(const QString &path, const QString &error)
     m_err << m_prefix << QStringLiteral("cannot read '%1': ").arg(path) << error << '\n';
 }
 
+void CliProgress::storeFull(const QString &message)
+{
+    if (m_progress)
+        m_err << '\n';
+    m_err << m_prefix << message << '\n';
+}
+
 void CliProgress::profiled(qsizetype)
 {
     if (m_progress)

@@ -22,6 +22,7 @@ public:
     void profiled(qsizetype count) override;
     void building(qsizetype index, const QString &tabLabel) override;
     void warning(const QString &text) override;
+    void storeFull(const QString &message) override;
 
 private:
     QTextStream &m_err;

@@ -9,6 +9,7 @@
 #include "lists/CreateLevelListTable.h"
 #include "profiling/BaseTables.h"
 #include "profiling/LevelColorScheme.h"
+#include "store/StoreCompletion.h"
 
 #include <QFileInfo>
 
@@ -57,6 +58,16 @@ CliSession::CliSession(QString command, QTextStream &err)
     : m_command(std::move(command))
     , m_err(err)
 {
+}
+
+CliSession::~CliSession()
+{
+    // The run has ended: a kept store now holds its tables alone.
+    if (m_connection && !m_storeDir) {
+        if (const Status marked = StoreCompletion::markComplete(*m_connection); !marked.ok())
+            m_err << prefix() << QStringLiteral("cannot mark the store '%1' complete: ").arg(m_options.store)
+                  << marked.error() << '\n';
+    }
 }
 
 QString CliSession::prefix() const
@@ -129,10 +140,16 @@ StoreConnection *CliSession::openStore()
 {
     QString path = m_options.store;
     if (!path.isEmpty()) {
-        if (const Status locked = m_storeLock.tryLock(path); !locked.ok()) {
-            m_err << prefix() << locked.error() << '\n';
+        const Status locked = m_options.breakLock ? m_storeLock.takeOver(path) : m_storeLock.tryLock(path);
+        if (!locked.ok()) {
+            m_err << prefix() << locked.error();
+            if (m_storeLock.refusal() == StoreLock::Refusal::HeldOnAnotherHost)
+                m_err << QStringLiteral(" To take it over, run again with --break-lock.");
+            m_err << '\n';
             return nullptr;
         }
+        // The file the links end at: the one the lock holds.
+        path = StoreLock::storeLocation(path);
     } else {
         m_storeDir = std::make_unique<QTemporaryDir>();
         if (!m_storeDir->isValid()) {
@@ -141,6 +158,9 @@ StoreConnection *CliSession::openStore()
             return nullptr;
         }
         path = m_storeDir->filePath(QStringLiteral("database.db"));
+        // A run that is stopped takes its temporary store with it.
+        m_stopCleanup = std::make_unique<StopCleanup>(
+            QStringList { path, path + QStringLiteral("-journal") }, m_storeDir->path());
     }
     auto opened = StoreConnection::open(path);
     if (!opened.ok()) {
@@ -153,6 +173,8 @@ StoreConnection *CliSession::openStore()
             m_err << prefix() << QStringLiteral("cannot open the store '%1': ").arg(path) << relaxed.error() << '\n';
             return nullptr;
         }
+    } else if (!markKeptStore(*opened.value())) {
+        return nullptr;
     }
     m_connection = std::move(opened).value();
 
@@ -166,6 +188,24 @@ StoreConnection *CliSession::openStore()
         m_connection.reset();
     }
     return m_connection.get();
+}
+
+bool CliSession::markKeptStore(StoreConnection &connection)
+{
+    const Result<StoreCompletion::State> state = StoreCompletion::state(connection);
+    Status marked = state.ok() ? StoreCompletion::markIncomplete(connection) : Status::failure(state.error());
+    if (!marked.ok()) {
+        m_err << prefix() << QStringLiteral("cannot open the store '%1': ").arg(m_options.store) << marked.error()
+              << '\n';
+        return false;
+    }
+    if (state.value() == StoreCompletion::State::Incomplete) {
+        m_err << prefix()
+              << QStringLiteral("the store '%1' was left incomplete by a run that did not end (it was stopped or "
+                                "crashed); its tables are built anew\n")
+                     .arg(m_options.store);
+    }
+    return true;
 }
 
 bool CliSession::writeText(const QString &path, const QString &text) const

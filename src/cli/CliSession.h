@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListOptions.h"
+#include "StopCleanup.h"
 
 #include "store/StoreConnection.h"
 #include "store/StoreLock.h"
@@ -25,6 +26,10 @@ class CliSession
 {
 public:
     CliSession(QString command, QTextStream &err);
+    // Marks a kept store complete: the run has ended.
+    ~CliSession();
+    CliSession(const CliSession &) = delete;
+    CliSession &operator=(const CliSession &) = delete;
 
     // "tallymere-cli COMMAND: "
     QString prefix() const;
@@ -53,6 +58,10 @@ public:
     // Opens the --store (or a temporary one), checks the ignore list path and
     // builds the base tables; null on failure (reported). The command goes on
     // when a level list or the ignore list is unreadable: see listUnreadable.
+    // A kept store is locked for the session (taken over with --break-lock
+    // when its lock names another computer) and marked as being written until
+    // the session ends; one that an earlier run left so is reported. A
+    // temporary store is removed when the run is stopped by a signal.
     StoreConnection *openStore();
     bool listUnreadable() const { return m_listUnreadable; }
 
@@ -61,12 +70,17 @@ public:
     bool writeText(const QString &path, const QString &text) const;
 
 private:
+    // Reports a kept store left incomplete, then marks it as being written;
+    // false (reported) when the store cannot be marked.
+    bool markKeptStore(StoreConnection &connection);
     // "skipped 'PATH': REASON" for each path.
     void reportSkipped(const QStringList &paths, const QString &reason) const;
 
     QString m_command;
     QTextStream &m_err;
     ListOptions m_options;
+    // Declared first so that it goes last: the folder is removed while a stop still cleans it.
+    std::unique_ptr<StopCleanup> m_stopCleanup; // only for a temporary store
     std::unique_ptr<QTemporaryDir> m_storeDir; // made only for a temporary store
     StoreLock m_storeLock;
     std::unique_ptr<StoreConnection> m_connection;

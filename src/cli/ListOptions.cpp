@@ -23,6 +23,7 @@ const QString kMasterList = QStringLiteral("master-list");
 const QString kCaseSensitive = QStringLiteral("case-sensitive");
 const QString kTokenDefinition = QStringLiteral("token-definition");
 const QString kStore = QStringLiteral("store");
+const QString kBreakLock = QStringLiteral("break-lock");
 const QString kSettings = QStringLiteral("settings");
 } // namespace
 
@@ -40,8 +41,10 @@ void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
         parser.addOption(QCommandLineOption(kCaseSensitive));
     if (sets & TokenDefinition)
         parser.addOption(valued(kTokenDefinition, QStringLiteral("REGEX")));
-    if (sets & Store)
+    if (sets & Store) {
         parser.addOption(valued(kStore, QStringLiteral("FILE")));
+        parser.addOption(QCommandLineOption(kBreakLock));
+    }
     if (sets & SettingsFile)
         parser.addOption(valued(kSettings, QStringLiteral("FILE")));
 }
@@ -61,8 +64,10 @@ ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
         options.caseSensitive = parser.isSet(kCaseSensitive);
     if ((sets & TokenDefinition) && parser.isSet(kTokenDefinition))
         options.tokenDefinition = parser.value(kTokenDefinition);
-    if (sets & Store)
+    if (sets & Store) {
         options.store = parser.value(kStore);
+        options.breakLock = parser.isSet(kBreakLock);
+    }
     if (sets & SettingsFile)
         options.settingsFile = parser.value(kSettings);
     if ((sets & Lists) && parser.isSet(kList))
@@ -163,9 +168,14 @@ QString ListOptions::helpText()
                           "  --token-definition REGEX The regular expression of a token. Default: [\\p{L}]+\n"
                           "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
                           "                           default a temporary store is used and removed. The\n"
-                          "                           store is locked for the run (FILE.lock): a second run\n"
-                          "                           on it is refused. A file that is not a store of this\n"
-                          "                           program is refused and left as it is.\n"
+                          "                           store is locked for the run (FILE.lock, and the file\n"
+                          "                           itself, whatever its name): a second run on it is\n"
+                          "                           refused. A file that is not a store of this program is\n"
+                          "                           refused and left as it is. A store left by a run that\n"
+                          "                           did not end is reported when it is opened again.\n"
+                          "  --break-lock             Take the store over when its lock names a process of\n"
+                          "                           another computer (left by a crash there, say). A store\n"
+                          "                           in use on this computer is still refused.\n"
                           "  --settings FILE          A settings file exported by the window (.tlysettings):\n"
                           "                           its level lists, ignore list and extra ignore words,\n"
                           "                           master list, case setting and token definition are\n"

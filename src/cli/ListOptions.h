@@ -12,8 +12,8 @@ namespace tallymere
 
 // The option sets shared by the subcommands that load level lists:
 // --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
-// --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE,
-// --settings FILE.
+// --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE
+// with --break-lock, --settings FILE.
 struct ListOptions {
     enum Set {
         Lists = 0x01, // --list
@@ -21,7 +21,7 @@ struct ListOptions {
         Master = 0x04, // --master-list
         Case = 0x08, // --case-sensitive
         TokenDefinition = 0x10, // --token-definition
-        Store = 0x20, // --store
+        Store = 0x20, // --store, --break-lock
         SettingsFile = 0x40, // --settings
         All = 0x7f,
     };
@@ -34,6 +34,8 @@ struct ListOptions {
     bool caseSensitive = false;
     std::optional<QString> tokenDefinition;
     QString store; // empty: a temporary store
+    // Take the store's lock over when it names a process of another computer.
+    bool breakLock = false;
     QString settingsFile; // empty: none
     // Whether lists came from a settings file, where an empty list means no level list.
     bool listsFromSettings = false;

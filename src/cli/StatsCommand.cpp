@@ -109,6 +109,9 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     options.keepInMemory = true;
     options.inStore = !lists.store.isEmpty();
     const StatsUpdateReport report = update_statistics(*connection, targets, options, &progress);
+    // A store that filled up built no table (reported): there is nothing to write.
+    if (!report.storeFull.isEmpty())
+        return ExitFailure;
 
     bool written = true;
     if (!outDir.isEmpty()) {

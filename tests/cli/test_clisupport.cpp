@@ -233,59 +233,264 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(db.execAndGet("PRAGMA journal_mode").getString()), QStringLiteral("wal"));
     }
 
-    // Run A holds its store from start to end: run B on the same store, started
-    // while A works, is refused at once, and A's outputs hold A's text only.
+    // Run A holds its store from start to end: run B on the same store, under
+    // the same name or another, started while A works, is refused at once,
+    // and A's outputs hold A's text only.
+    void secondRunOnOneStoreIsRefused_data()
+    {
+        QTest::addColumn<QString>("other"); // B's name of A's store
+        QTest::addColumn<QString>("refusal"); // how B's message goes on after the store's name
+        QTest::newRow("same name") << QStringLiteral("store.db")
+                                   << QStringLiteral(" is in use by process %1 (tallymere-cli)");
+        QTest::newRow("hard link") << QStringLiteral("hard.db")
+                                   << QStringLiteral(" is in use by another process, which opened the same file under "
+                                                     "another name");
+        QTest::newRow("symbolic link") << QStringLiteral("link.db")
+                                       << QStringLiteral(" is in use by process %1 (tallymere-cli)");
+    }
+
     void secondRunOnOneStoreIsRefused()
     {
+        QFETCH(QString, other);
+        QFETCH(QString, refusal);
+        const QString folder = QStringLiteral("lock-")
+            + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         QString words;
         for (int i = 0; i < 60000; ++i)
             words += QStringLiteral("alpha beta%1 ").arg(i % 500);
-        const QString textA = write(QStringLiteral("lock/a.txt"), words.toUtf8());
-        const QString textB = write(QStringLiteral("lock/b.txt"), "bravo\n");
-        const QString store = path(QStringLiteral("lock/store.db"));
+        const QString textA = write(folder + QStringLiteral("/a.txt"), words.toUtf8());
+        const QString textB = write(folder + QStringLiteral("/b.txt"), "bravo\n");
+        const QString store = write(folder + QStringLiteral("/store.db"), "");
+        const QString otherName = path(folder + QLatin1Char('/') + other);
+        QCOMPARE(::link(QFile::encodeName(store).constData(),
+                     QFile::encodeName(path(folder + QStringLiteral("/hard.db"))).constData()),
+            0);
+        QVERIFY(QFile::link(QStringLiteral("store.db"), path(folder + QStringLiteral("/link.db"))));
         const QString lockFile = store + QStringLiteral(".lock");
 
         QProcess a;
         a.start(QStringLiteral(TALLYMERE_CLI_PATH),
             { QStringLiteral("stats"), QStringLiteral("--store"), store, QStringLiteral("--out"),
-                path(QStringLiteral("lock/outA")), textA });
+                path(folder + QStringLiteral("/outA")), textA });
         QVERIFY(a.waitForStarted());
         QElapsedTimer waited;
         waited.start();
-        // The lock file is made, then its holder written into it.
+        // The lock file is made, then its holder written into it, then the store file locked.
         while (QFileInfo(lockFile).size() == 0 && a.state() == QProcess::Running && waited.elapsed() < 60000)
             QThread::usleep(200);
+        QThread::msleep(200);
         // A is stopped while it holds the lock, so that B surely meets it.
         QCOMPARE(::kill(pid_t(a.processId()), SIGSTOP), 0);
         QVERIFY2(QFileInfo(lockFile).size() > 0, "run A ended before it was seen holding the store");
 
         QProcess b;
         b.start(QStringLiteral(TALLYMERE_CLI_PATH),
-            { QStringLiteral("stats"), QStringLiteral("--store"), store, QStringLiteral("--out"),
-                path(QStringLiteral("lock/outB")), textB });
+            { QStringLiteral("stats"), QStringLiteral("--store"), otherName, QStringLiteral("--out"),
+                path(folder + QStringLiteral("/outB")), textB });
         const bool bEnded = b.waitForFinished(60000);
         ::kill(pid_t(a.processId()), SIGCONT);
         QVERIFY(bEnded);
         const QString bErr = QString::fromUtf8(b.readAllStandardError());
         QCOMPARE(b.exitCode(), int(ExitFailure));
-        QVERIFY2(bErr.startsWith(QStringLiteral("tallymere-cli stats: The store %1 is in use by process %2 "
-                                                "(tallymere-cli)")
-                                     .arg(store)
-                                     .arg(a.processId())),
+        QVERIFY2(bErr.startsWith(QStringLiteral("tallymere-cli stats: The store ") + otherName
+                     + QString(refusal).replace(QStringLiteral("%1"), QString::number(a.processId()))),
             qPrintable(bErr));
-        QVERIFY(QDir(path(QStringLiteral("lock/outB"))).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(path(folder + QStringLiteral("/outB"))).entryList(QDir::Files).isEmpty());
 
         QVERIFY(a.waitForFinished(300000));
         QCOMPARE(a.exitCode(), int(ExitOk));
-        const QByteArray files = read(path(QStringLiteral("lock/outA/stats_input_files.tsv")));
+        const QByteArray files = read(path(folder + QStringLiteral("/outA/stats_input_files.tsv")));
         QVERIFY2(files.contains("\ta\t") && !files.contains("\tb\t"), files.constData());
         QVERIFY(!QFile::exists(lockFile));
 
         // Free again: B now runs.
-        b.start(
-            QStringLiteral(TALLYMERE_CLI_PATH), { QStringLiteral("stats"), QStringLiteral("--store"), store, textB });
+        b.start(QStringLiteral(TALLYMERE_CLI_PATH),
+            { QStringLiteral("stats"), QStringLiteral("--store"), otherName, textB });
         QVERIFY(b.waitForFinished(60000));
         QCOMPARE(b.exitCode(), int(ExitOk));
+    }
+
+    // A lock left on a shared folder by a crash on another computer names
+    // its holder and since when, and is taken over with --break-lock only.
+    void lockOfAnotherComputerIsBrokenOnRequest()
+    {
+        const QString text = write(QStringLiteral("break/t.txt"), "the cat\n");
+        const QString store = path(QStringLiteral("break/store.db"));
+        write(QStringLiteral("break/store.db.lock"), "4242\ntallymere\nfar-away\n");
+        QString out, err;
+        QCOMPARE(
+            run({ QStringLiteral("stats"), QStringLiteral("--store"), store, text }, &out, &err), int(ExitFailure));
+        QVERIFY2(
+            err.startsWith(QStringLiteral("tallymere-cli stats: The store %1 is locked by process 4242 (tallymere) "
+                                          "on the computer far-away since ")
+                               .arg(store)),
+            qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral(" To take it over, run again with --break-lock.\n")), qPrintable(err));
+        QVERIFY(out.isEmpty());
+
+        err.clear();
+        QCOMPARE(
+            run({ QStringLiteral("stats"), QStringLiteral("--store"), store, QStringLiteral("--break-lock"), text },
+                &out, &err),
+            int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY(!out.isEmpty());
+        QVERIFY(!QFile::exists(store + QStringLiteral(".lock")));
+    }
+
+    // A run stopped by a signal removes its temporary store, and ends as the signal ends it.
+    void stoppedRunRemovesItsTemporaryStore_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void stoppedRunRemovesItsTemporaryStore()
+    {
+        QFETCH(int, signal);
+        const QString folder = QStringLiteral("stop-") + QString::fromLatin1(QTest::currentDataTag());
+        QString words;
+        for (int i = 0; i < 40000; ++i)
+            words += QStringLiteral("gamma delta%1 ").arg(i % 700);
+        QStringList arguments { QStringLiteral("stats") };
+        for (int i = 0; i < 40; ++i)
+            arguments << write(folder + QStringLiteral("/texts/t%1.txt").arg(i), words.toUtf8());
+        const QString temporary = path(folder + QStringLiteral("/tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+
+        QProcess stopped;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        stopped.setProcessEnvironment(environment);
+        stopped.start(QStringLiteral(TALLYMERE_CLI_PATH), arguments);
+        QVERIFY(stopped.waitForStarted());
+        // Stopped once its store holds texts.
+        QElapsedTimer waited;
+        waited.start();
+        const auto storeSize = [&] {
+            const QStringList made = QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return made.isEmpty()
+                ? 0
+                : QFileInfo(temporary + QLatin1Char('/') + made.first() + QStringLiteral("/database.db")).size();
+        };
+        while (storeSize() < 2000000 && stopped.state() == QProcess::Running && waited.elapsed() < 120000)
+            QThread::msleep(20);
+        QVERIFY2(stopped.state() == QProcess::Running, "the run ended before it was seen working");
+        QCOMPARE(::kill(pid_t(stopped.processId()), signal), 0);
+        QVERIFY(stopped.waitForFinished(60000));
+        QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // A kept store whose run was killed on the way says so when it is opened
+    // again; a run that ends marks it complete.
+    void killedRunLeavesItsStoreMarkedIncomplete()
+    {
+        QString words;
+        for (int i = 0; i < 60000; ++i)
+            words += QStringLiteral("omega sigma%1 ").arg(i % 900);
+        const QString big = write(QStringLiteral("kill/big.txt"), words.toUtf8());
+        const QString small = write(QStringLiteral("kill/small.txt"), "the cat\n");
+        const QString store = path(QStringLiteral("kill/store.db"));
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--store"), store, small }, &out, &err), int(ExitOk));
+
+        QProcess killed;
+        killed.start(
+            QStringLiteral(TALLYMERE_CLI_PATH), { QStringLiteral("stats"), QStringLiteral("--store"), store, big });
+        QVERIFY(killed.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        // Killed once the text's rows are being stored.
+        const qint64 before = QFileInfo(store).size();
+        while (QFileInfo(store).size() < before + 1000000 && killed.state() == QProcess::Running
+            && waited.elapsed() < 120000)
+            QThread::msleep(20);
+        QVERIFY2(killed.state() == QProcess::Running, "the run ended before it was seen working");
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60000));
+
+        const QString incomplete = QStringLiteral("tallymere-cli stats: the store '%1' was left incomplete by a run "
+                                                  "that did not end (it was stopped or crashed); its tables are built "
+                                                  "anew\n")
+                                       .arg(store);
+        err.clear();
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--store"), store, small }, &out, &err), int(ExitOk));
+        QCOMPARE(err, incomplete);
+        err.clear();
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--store"), store, small }, &out, &err), int(ExitOk));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    }
+
+    // A store in a folder the user cannot write is refused with the cause
+    // first. Run as another user: the tests run as root, whom no folder refuses.
+    void storeInAReadOnlyFolderSaysPermissionDenied()
+    {
+        QTemporaryDir shared;
+        QVERIFY(QFile::setPermissions(shared.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        const QString text = TestSupport::writeFile(shared.path(), QStringLiteral("t.txt"), "the cat\n");
+        QVERIFY(QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        const QString store = shared.filePath(QStringLiteral("s.db"));
+        QProcess other;
+        other.start(QStringLiteral("setpriv"),
+            { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                QStringLiteral("--"), QStringLiteral(TALLYMERE_CLI_PATH), QStringLiteral("stats"),
+                QStringLiteral("--store"), store, text });
+        if (!other.waitForStarted())
+            QSKIP("setpriv is not available: no second user to run as");
+        QVERIFY(other.waitForFinished(60000));
+        const QString err = QString::fromUtf8(other.readAllStandardError());
+        if (other.exitCode() != int(ExitFailure) && err.contains(QStringLiteral("setpriv")))
+            QSKIP(qPrintable(QStringLiteral("cannot run as another user here: ") + err));
+        QCOMPARE(other.exitCode(), int(ExitFailure));
+        QVERIFY2(
+            err.startsWith(
+                QStringLiteral("tallymere-cli stats: Permission denied: the store %1 cannot be locked").arg(store)),
+            qPrintable(err));
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY(!QFile::exists(store));
+    }
+
+    // A temporary folder that fills up is named once, with the cause, and no
+    // text is blamed for it. The folder is a small memory file system mounted
+    // in a mount namespace of the run's own.
+    void fullTemporaryFolderIsNamedOnce()
+    {
+        QString words;
+        for (int i = 0; i < 3000; ++i)
+            words += QStringLiteral("kappa lambda%1 ").arg(i);
+        QStringList texts;
+        for (int i = 0; i < 30; ++i)
+            texts << write(QStringLiteral("full/texts/t%1.txt").arg(i, 2, 10, QLatin1Char('0')), words.toUtf8());
+        const QString list = write(QStringLiteral("full/list.txt"), "kappa\n");
+        const QString temporary = path(QStringLiteral("full/tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        QProcess full;
+        full.start(QStringLiteral("unshare"),
+            QStringList { QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$0\" || exit 99; TMPDIR=\"$0\" exec \"$@\""),
+                temporary, QStringLiteral(TALLYMERE_CLI_PATH), QStringLiteral("stats"), QStringLiteral("--list"), list }
+                + texts);
+        if (!full.waitForStarted())
+            QSKIP("unshare is not available: no small file system to fill");
+        QVERIFY(full.waitForFinished(120000));
+        const QString err = QString::fromUtf8(full.readAllStandardError());
+        if (full.exitCode() == 99)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here: ") + err));
+        QCOMPARE(full.exitCode(), int(ExitFailure));
+        QVERIFY(full.readAllStandardOutput().isEmpty());
+        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("tallymere-cli stats: The folder %1/").arg(temporary)),
+            qPrintable(err));
+        QVERIFY2(
+            lines.first().contains(QStringLiteral(", which holds the store, is full (database or disk is full): ")),
+            qPrintable(err));
+        QVERIFY2(lines.first().contains(QStringLiteral(" of the 30 texts, from '")), qPrintable(err));
+        QVERIFY(!err.contains(QStringLiteral("cannot read")));
     }
 };
 

@@ -15,6 +15,8 @@
 #include "statistics/TargetTextProfiler.h"
 #include "store/FileHashTableManager.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <functional>
@@ -28,6 +30,7 @@ void StatsUpdateObserver::unreadable(const QString &, const QString &) { }
 void StatsUpdateObserver::profiled(qsizetype) { }
 void StatsUpdateObserver::building(qsizetype, const QString &) { }
 void StatsUpdateObserver::warning(const QString &) { }
+void StatsUpdateObserver::storeFull(const QString &) { }
 
 bool StatsUpdateReport::allTablesBuilt() const
 {
@@ -37,6 +40,12 @@ bool StatsUpdateReport::allTablesBuilt() const
     }
     return true;
 }
+
+namespace
+{
+ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targetPaths, const QString &tokenDefinition,
+    StatsUpdateObserver *observer, QString *storeFull);
+} // namespace
 
 StatsUpdateReport update_statistics(
     StoreConnection &connection, const QStringList &targetPaths, StatsUpdateObserver *observer)
@@ -48,8 +57,11 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
     const StatsBuildOptions &options, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
-    report.unreadableTexts = profile_target_texts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
-    report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
+    report.unreadableTexts
+        = profileTexts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer, &report.storeFull);
+    // A store that cannot grow builds no table: each would fail alike.
+    if (report.storeFull.isEmpty())
+        report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
     return report;
 }
 
@@ -57,8 +69,9 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
     const QString &tokenDefinition, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
-    report.unreadableTexts = profile_target_texts(connection, targetPaths, tokenDefinition, observer);
-    report.builders = build_statistics(connection, observer);
+    report.unreadableTexts = profileTexts(connection, targetPaths, tokenDefinition, observer, &report.storeFull);
+    if (report.storeFull.isEmpty())
+        report.builders = build_statistics(connection, observer);
     return report;
 }
 
@@ -80,10 +93,9 @@ QStringList texts_other_than(StoreConnection &connection, const QStringList &tar
     }
     return others;
 }
-} // namespace
 
-ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
-    const QString &tokenDefinition, StatsUpdateObserver *observer)
+ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targetPaths, const QString &tokenDefinition,
+    StatsUpdateObserver *observer, QString *storeFull)
 {
     StatsUpdateObserver silent;
     StatsUpdateObserver &notify = observer ? *observer : silent;
@@ -99,6 +111,21 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
         QString error = content.error;
         if (error.isEmpty())
             error = profiler.profile(path, content.text);
+        if (!error.isEmpty() && content.error.isEmpty() && isStoreFullError(error)) {
+            // No text is at fault, and every later one would fail alike: the
+            // folder and the cause are told once.
+            const QString folder = QDir::toNativeSeparators(QFileInfo(connection.path()).absolutePath());
+            const qsizetype left = targetPaths.size() - i;
+            const QString message
+                = QStringLiteral("The folder %1, which holds the store, is full (%2): %3 of the %4 texts, from '%5' "
+                                 "on, were not profiled.")
+                      .arg(folder, error, QString::number(left), QString::number(targetPaths.size()), path);
+            unreadable.append({ folder, message });
+            notify.storeFull(message);
+            if (storeFull)
+                *storeFull = message;
+            return unreadable;
+        }
         if (!error.isEmpty()) {
             // What an earlier run kept of a text that is now unreadable is no
             // longer that text: it counts as an empty text.
@@ -110,6 +137,13 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
     if (!targetPaths.isEmpty())
         notify.profiled(targetPaths.size());
     return unreadable;
+}
+} // namespace
+
+ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
+    const QString &tokenDefinition, StatsUpdateObserver *observer)
+{
+    return profileTexts(connection, targetPaths, tokenDefinition, observer, nullptr);
 }
 
 namespace

@@ -30,6 +30,10 @@ public:
     virtual void building(qsizetype index, const QString &tabLabel);
     // A builder's warning ("Warning (db error): " and the store's message).
     virtual void warning(const QString &text);
+    // The store cannot grow (its folder is full): the profiling stops at the
+    // text it was storing, and the message names the folder, the cause and
+    // the texts left out. No text is reported as unreadable for it.
+    virtual void storeFull(const QString &message);
 };
 
 // How an update keeps the type and headword tables.
@@ -50,9 +54,11 @@ struct FrequencyTables {
 };
 
 // The outcome of an update: the texts that could not be read or profiled, and
-// the result of each of the six builders, in their order.
+// the result of each of the six builders, in their order. When the store's
+// folder filled up, storeFull says so and no builder ran.
 struct StatsUpdateReport {
     ListReadErrors unreadableTexts;
+    QString storeFull;
     QList<Status> builders;
     FrequencyTables frequencyTables;
 
@@ -75,7 +81,9 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
     const StatsBuildOptions &options, StatsUpdateObserver *observer = nullptr);
 
 // Only the reading and profiling of update_statistics: gives the texts that
-// could not be read or profiled.
+// could not be read or profiled. When the store's folder fills up, the
+// profiling stops and one entry, the folder with the observer's storeFull
+// message, stands for the texts left out.
 ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
 

@@ -15,6 +15,11 @@ QString storeErrorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+bool isStoreFullError(const QString &error)
+{
+    return error.contains(QLatin1String(sqlite3_errstr(SQLITE_FULL)));
+}
+
 StoreConnection::StoreConnection(std::unique_ptr<SQLite::Database> db, QString path)
     : m_db(std::move(db))
     , m_path(std::move(path))

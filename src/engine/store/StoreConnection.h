@@ -65,5 +65,8 @@ private:
 
 // The message of a store error, as the store gives it.
 QString storeErrorText(const std::exception &error);
+// Whether a store error's message says that the store cannot grow (its
+// disk or folder is full).
+bool isStoreFullError(const QString &error);
 
 } // namespace tallymere

@@ -4,12 +4,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "TestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tallymere;
 
@@ -19,15 +23,15 @@ class TestStoreLock : public QObject
 
     QTemporaryDir m_dir;
 
-    // A lock file as the lock leaves it, for a process id and its program.
-    QString writeLockFile(const QString &store, qint64 pid, const QString &program)
+    // A lock file as the lock leaves it, for a process id and its program on a host.
+    QString writeLockFile(
+        const QString &store, qint64 pid, const QString &program, const QString &host = QSysInfo::machineHostName())
     {
         const QString lockPath = StoreLock::lockPathFor(store);
         QFile file(lockPath);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write the lock file");
-        file.write(
-            QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+        file.write(QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n');
         return lockPath;
     }
 
@@ -68,6 +72,101 @@ private Q_SLOTS:
             StoreLock other;
             QVERIFY2(!other.tryLock(spelling).ok(), qPrintable(spelling));
         }
+    }
+
+    // The lock holds the file, not a name of it: a hard link, or a symbolic
+    // link to a store not made yet, meets the lock taken under another name.
+    void otherNamesOfOneFile_data()
+    {
+        QTest::addColumn<QString>("held"); // the name locked first
+        QTest::addColumn<QString>("other"); // the name tried next
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("hard link") << QStringLiteral("names/s.db") << QStringLiteral("names/hard.db")
+                                   << int(StoreLock::Refusal::HeldUnderAnotherName);
+        QTest::newRow("the store through a dangling link")
+            << QStringLiteral("names/dangling.db") << QStringLiteral("names/later.db") << int(StoreLock::Refusal::Held);
+        QTest::newRow("the dangling link after its store")
+            << QStringLiteral("names/later.db") << QStringLiteral("names/dangling.db") << int(StoreLock::Refusal::Held);
+    }
+
+    void otherNamesOfOneFile()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, other);
+        QFETCH(int, refusal);
+        QTemporaryDir dir;
+        const QString store = TestSupport::writeFile(dir.path(), QStringLiteral("names/s.db"), "");
+        QCOMPARE(::link(QFile::encodeName(store).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("names/hard.db"))).constData()),
+            0);
+        // A relative link to a store that does not exist yet.
+        QVERIFY(QFile::link(QStringLiteral("later.db"), dir.filePath(QStringLiteral("names/dangling.db"))));
+        QCOMPARE(StoreLock::storeLocation(dir.filePath(QStringLiteral("names/dangling.db"))),
+            QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/names/later.db"));
+
+        StoreLock first;
+        const Status taken = first.tryLock(dir.filePath(held));
+        QVERIFY2(taken.ok(), qPrintable(taken.error()));
+        StoreLock second;
+        const Status refused = second.tryLock(dir.filePath(other));
+        QVERIFY(!refused.ok());
+        QCOMPARE(int(second.refusal()), refusal);
+        QVERIFY2(refused.error().contains(QStringLiteral("is in use by")), qPrintable(refused.error()));
+        QVERIFY(!second.isLocked());
+        // The first holder keeps the store, and it is free once released.
+        first.unlock();
+        QVERIFY(second.tryLock(dir.filePath(other)).ok());
+    }
+
+    // A lock naming a process of another computer is never judged stale from
+    // here: it is shown with its holder and the time it was taken, and taken
+    // over only when asked, which a holder of this computer still refuses.
+    void lockOfAnotherComputer()
+    {
+        const QString store = m_dir.filePath(QStringLiteral("shared.db"));
+        const QString lockPath = writeLockFile(store, 4242, QStringLiteral("tallymere"), QStringLiteral("far-away"));
+        const QDateTime since(QDate(2026, 3, 4), QTime(5, 6, 7));
+        {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(since, QFileDevice::FileModificationTime));
+        }
+        StoreLock lock;
+        const Status refused = lock.tryLock(store);
+        QVERIFY(!refused.ok());
+        QCOMPARE(lock.refusal(), StoreLock::Refusal::HeldOnAnotherHost);
+        QCOMPARE(lock.holder().host, QStringLiteral("far-away"));
+        QCOMPARE(lock.holder().since, since);
+        QVERIFY2(refused.error().contains(QStringLiteral("locked by process 4242 (tallymere) on the computer far-away "
+                                                         "since 2026-03-04 05:06:07")),
+            qPrintable(refused.error()));
+        // Asking again changes nothing; taking it over does.
+        QVERIFY(!lock.tryLock(store).ok());
+        const Status taken = lock.takeOver(store);
+        QVERIFY2(taken.ok(), qPrintable(taken.error()));
+        qint64 pid = 0;
+        QString host, program;
+        QVERIFY(QLockFile(lockPath).getLockInfo(&pid, &host, &program));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+
+        // Held here, the store is not taken over.
+        StoreLock other;
+        QVERIFY(!other.takeOver(store).ok());
+        QCOMPARE(other.refusal(), StoreLock::Refusal::Held);
+        QVERIFY(lock.isLocked());
+    }
+
+    // A store path naming something other than a file is refused before anything opens it.
+    void storeThatIsNoFile()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.db"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        StoreLock lock;
+        const Status refused = lock.tryLock(fifo);
+        QVERIFY(!refused.ok());
+        QCOMPARE(lock.refusal(), StoreLock::Refusal::CannotLock);
+        QVERIFY2(refused.error().contains(QStringLiteral("it is not a regular file")), qPrintable(refused.error()));
+        QVERIFY(!QFile::exists(StoreLock::lockPathFor(fifo)));
     }
 
     // A lock left by a process that has ended is taken over; an old lock of
