@@ -90,7 +90,7 @@ void FileProfiler::show_simpler_words(const QString &word, const Result<EasierWo
         return;
     }
     if (easier->candidates.isEmpty()) {
-        showMessage(QStringLiteral("No simpler words in the known levels"));
+        show_simpler_words_message(QStringLiteral("No simpler words in the known levels"));
         return;
     }
     for (const EasierCandidate &candidate : easier->candidates) {
