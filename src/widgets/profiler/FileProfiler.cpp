@@ -161,7 +161,11 @@ void FileProfiler::show_warning(const QString &message)
 void FileProfiler::set_file(const QString &path)
 {
     file_path = path;
-    textEditor->set_file_label(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    // The editor's own text, profiled under the store's pseudo path, keeps the
+    // name of the file it was read from; the label never shows that path.
+    if (path != FileIdAllocator::inlinePath())
+        shown_file = path;
+    textEditor->set_file_label(shown_file ? shown_file->mid(shown_file->lastIndexOf(QLatin1Char('/')) + 1) : QString());
     textEditor->focus_text();
 }
 
@@ -362,6 +366,7 @@ void FileProfiler::clear_format()
 void FileProfiler::clear_all()
 {
     file_path.reset();
+    shown_file.reset();
     shownWords = TextWordCounts();
     clear_selection_stats();
     textEditor->clear_all();
