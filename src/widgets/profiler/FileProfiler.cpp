@@ -123,7 +123,10 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     connect(pushButtonStart, &QPushButton::clicked, this, [this] { create_file_profile(); });
     // Double-click or Enter.
     connect(listWidgetSimplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
-    connect(textEditor, &TextEditor::signalWordReplacementUndone, this, [this] { create_file_profile(); });
+    // A replacement taken back or put back is profiled as the replacement was;
+    // keys pressed during a run wait for its end.
+    connect(textEditor, &TextEditor::signalWordReplacementUndoneOrRedone, this,
+        [this] { whenStoreFree([this] { create_file_profile(); }, QStringLiteral("replacementUndone")); });
 
     const int appSize = QApplication::font().pointSize();
     textEditor->set_text_edit_font_size(appSize < 1 ? 10 : appSize);
@@ -338,6 +341,10 @@ void FileProfiler::show_profile(const TextProfile &profile)
     shownWords = TextWordCounts(profile.coverage);
     textEditor->show_tagged_text_later(
         rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), recolouring);
+    // Coloured in place, the text keeps its selection: the selected word's
+    // figures are those of the new profile.
+    if (recolouring)
+        update_file_stats();
 }
 
 void FileProfiler::withdraw_profile()
