@@ -8,7 +8,8 @@
 //       written, signalProgress(100)) is timed after it;
 // under each highlight mode, and prints b/a with the time of each step. The
 // editor lays out what it shows first; the rest of the layout, done in steps
-// while the window stays responsive, is timed after (b) on its own. Last, the
+// while the window stays responsive, is timed after (b) on its own. Then the
+// shown text is coloured anew, as after a change of highlight. Last, the
 // cost of one selection change (Shift+Right) with the selected word's figures
 // shown, against the same keys in a plain editor.
 //
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -204,6 +206,39 @@ int main(int argc, char *argv[])
         step("the rows written, the run ended (from paint)", b.painted, b.ended);
         step("then the rest of the layout (background)",
             std::max(b.ended, b.whole, [](const Moment &x, const Moment &y) { return x.wall < y.wall; }), b.laidOut);
+    }
+
+    // The shown text coloured anew (Start after a change of highlight): from
+    // the request to the colours all on and the run ended, the longest the
+    // event loop was held meanwhile, then the rest of the layout.
+    for (const bool listWords : { false, true }) {
+        window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(listWords);
+        auto *edit = window.findChild<QTextEdit *>(QStringLiteral("textEdit"));
+        QElapsedTimer clock;
+        QElapsedTimer tick;
+        qint64 longestHold = 0;
+        QTimer ticks;
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestHold = std::max(longestHold, tick.nsecsElapsed());
+            tick.restart();
+        });
+        const double cpuStart = processCpuSeconds();
+        clock.start();
+        tick.start();
+        ticks.start();
+        profiler(window)->create_file_profile();
+        while (profiler(window)->isProfilePending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ticks.stop();
+        const double coloured = double(clock.nsecsElapsed()) / 1e9;
+        const double cpu = processCpuSeconds() - cpuStart;
+        edit->viewport()->repaint();
+        edit->document()->documentLayout()->documentSize();
+        const double laidOut = double(clock.nsecsElapsed()) / 1e9;
+        std::printf("  re-colouring (%s): run and colours %.3f s (CPU %.3f s), event loop held at most %.3f s,\n"
+                    "    then the rest of the layout %.3f s\n",
+            listWords ? "List Words" : "Non-List Words", coloured, cpu, double(longestHold) / 1e9, laidOut - coloured);
     }
 
     // Where the time of (b) goes, each step alone on this thread.

@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -354,10 +356,23 @@ private Q_SLOTS:
         QVERIFY(window().grab().save(shot));
         qInfo("screenshot: %s", qPrintable(shot));
 
+        QCOMPARE(find<QLabel>("labelTargetFile")->text(), QStringLiteral("week1.txt"));
+
+        // Ctrl+Z takes the replacement back and the redo key puts it back, each
+        // profiled again.
+        const QColor replacedColour = WidgetFixture::colourOf(edit()->document(), QStringLiteral("inspected"));
         edit()->setFocus();
         QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit()->toPlainText(), QString::fromUtf8(original));
         waitForProfile();
+        QTest::keySequence(edit(), QKeySequence::Redo);
+        QCOMPARE(edit()->toPlainText(), QStringLiteral("Dogs inspected the mice.\n"));
+        waitForProfile();
+        QCOMPARE(WidgetFixture::colourOf(edit()->document(), QStringLiteral("inspected")), replacedColour);
+        QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit()->toPlainText(), QString::fromUtf8(original));
+        waitForProfile();
+        QCOMPARE(find<QLabel>("labelTargetFile")->text(), QStringLiteral("week1.txt"));
         QCOMPARE(readAll(text), original);
     }
 
@@ -738,6 +753,113 @@ private Q_SLOTS:
         waitForProfile();
         QCOMPARE(bar->value(), place);
         QCOMPARE(edit()->textCursor().position(), cursor);
+    }
+
+    void colouringAnewKeepsTheNameAndTheHistory_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QColor>("typed");
+        QTest::newRow("highlight") << QStringLiteral("highlight") << QColor(Qt::black);
+        QTest::newRow("tick") << QStringLiteral("tick") << QColor(QStringLiteral("orange"));
+        QTest::newRow("start") << QStringLiteral("start") << QColor(QStringLiteral("orange"));
+    }
+
+    // A text coloured anew keeps its name, its folder for a save and its undo
+    // history: the typed word takes its colour, and Ctrl+Z and the redo key take it
+    // back and put it back.
+    void colouringAnewKeepsTheNameAndTheHistory()
+    {
+        QFETCH(QString, how);
+        QFETCH(QColor, typed);
+        const QString text = write(QStringLiteral("texts/one.txt"), "The cat sat on the mat.\n");
+        openTexts({ text });
+        showText(text);
+        const QPointer<QTextDocument> document = edit()->document();
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit(), QStringLiteral("zebra"));
+        const QString typedText = QStringLiteral("The cat sat on the mat.\nzebra");
+        QCOMPARE(edit()->toPlainText(), typedText);
+
+        if (how == QLatin1String("highlight"))
+            QTest::mouseClick(find<QRadioButton>("radioButtonInLists"), Qt::LeftButton);
+        else if (how == QLatin1String("tick"))
+            QTest::mouseClick(
+                child<QCheckBox>(find<QWidget>("reflist_viewer_0"), QStringLiteral("checkBox")), Qt::LeftButton);
+        else
+            QTest::mouseClick(find<QPushButton>("pushButtonStart"), Qt::LeftButton);
+        waitForProfile();
+        QCOMPARE(document.data(), edit()->document());
+        QCOMPARE(WidgetFixture::colourOf(edit()->document(), QStringLiteral("zebra")), typed);
+        QCOMPARE(find<QLabel>("labelTargetFile")->text(), QStringLiteral("one.txt"));
+        Dialogs::clearRequests();
+        trigger("actionSave_File_TXT");
+        QCOMPARE(
+            shown(QStringLiteral("save")), QStringList { m_dir.filePath(QStringLiteral("texts/one_profile.txt")) });
+
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit()->toPlainText(), QStringLiteral("The cat sat on the mat.\n"));
+        QTest::keySequence(edit(), QKeySequence::Redo);
+        QCOMPARE(edit()->toPlainText(), typedText);
+        QCOMPARE(find<QLabel>("labelTargetFile")->text(), QStringLiteral("one.txt"));
+    }
+
+    // An edited text closed from the targets is still never written over: its
+    // export proposes another name, and its source, like a loaded text, is
+    // refused before any question about replacing a file.
+    void savingAClosedTextNeverReplacesIt()
+    {
+        const QByteArray original = "The cat sat.\n";
+        const QString one = write(QStringLiteral("texts/one.txt"), original);
+        const QString two = write(QStringLiteral("texts/two.txt"), "A dog sat.\n");
+        const QString other = write(QStringLiteral("texts/other.txt"), "old\n");
+        const QByteArray checksum = QCryptographicHash::hash(original, QCryptographicHash::Sha256);
+        openTexts({ one, two });
+        showText(one);
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit(), QStringLiteral("Edited."));
+        targetList()->setCurrentRow(targetList()->get_id_for_file_name(one));
+        trigger("actionClose_TarFiles");
+        QTRY_COMPARE(targetList()->get_file_names(), QStringList { two });
+
+        const QString proposed = m_dir.filePath(QStringLiteral("texts/one_profile.txt"));
+        const auto saveAs = [this](const QString &path) {
+            Dialogs::clearRequests();
+            if (!path.isEmpty())
+                FileDialog::setNextFileName(path);
+            trigger("actionSave_File_TXT");
+        };
+        saveAs(QString());
+        QCOMPARE(shown(QStringLiteral("save")), QStringList { proposed });
+        for (const auto &[path, reason] : { std::pair { one, QStringLiteral("was a target text in this session") },
+                 std::pair { two, QStringLiteral("is a loaded target text") } }) {
+            saveAs(path);
+            QCOMPARE(WidgetFixture::shown(QStringLiteral("question")), QStringList());
+            QCOMPARE(shown(QStringLiteral("warning")).size(), 1);
+            QVERIFY2(shown(QStringLiteral("warning")).first().contains(reason),
+                qPrintable(shown(QStringLiteral("warning")).first()));
+        }
+        // Another file that exists is replaced only when the user agrees.
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        saveAs(other);
+        QCOMPARE(shown(QStringLiteral("question")).size(), 1);
+        QCOMPARE(readAll(other), QByteArray("The cat sat.\nEdited.\n"));
+
+        // With no text loaded at all, the closed one's export still goes beside it under another name.
+        targetList()->setCurrentRow(0);
+        trigger("actionClose_TarFiles");
+        QTRY_VERIFY(targetList()->get_file_names().isEmpty());
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        saveAs(QString());
+        QCOMPARE(shown(QStringLiteral("save")), QStringList { proposed });
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        saveAs(one);
+        QVERIFY(
+            shown(QStringLiteral("warning")).value(0).contains(QStringLiteral("was a target text in this session")));
+        QCOMPARE(QCryptographicHash::hash(readAll(one), QCryptographicHash::Sha256), checksum);
+        QCOMPARE(readAll(two), QByteArray("A dog sat.\n"));
     }
 
     // The selected word's figures come from the shown text's profile in

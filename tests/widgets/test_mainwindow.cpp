@@ -273,7 +273,8 @@ private Q_SLOTS:
 
         child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->click();
         QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
-        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("viewer_inline_data"));
+        // Coloured anew, the text keeps its name.
+        QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("modes.txt"));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(QStringLiteral("#ff6666")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(QStringLiteral("#66ffff")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("the")), QColor(QStringLiteral("green")));

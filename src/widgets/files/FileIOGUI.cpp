@@ -115,10 +115,12 @@ QString FileIOGUI::get_directory_name(QWidget *parent, const QString &caption)
     return folder;
 }
 
-QString FileIOGUI::save_file(QWidget *parent, const QString &caption, const QString &fileName)
+QString FileIOGUI::save_file(QWidget *parent, const QString &caption, const QString &fileName,
+    const std::function<QString(const QString &)> &refusal)
 {
     const QString proposed = save_directory + QLatin1Char('/') + fileName;
-    const QString chosen = FileDialog::getSaveFileName(parent, caption, proposed, filterText(), dialogOptions());
+    const QString chosen
+        = FileDialog::getSaveFileName(parent, caption, proposed, filterText(), dialogOptions(), refusal);
     if (!chosen.isEmpty()) {
         const QString folder = existingFolderOf(chosen);
         if (!folder.isEmpty())

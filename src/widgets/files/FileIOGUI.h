@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace tallymere
@@ -26,7 +28,10 @@ public:
     QString open_file(QWidget *parent, const QString &caption);
     QStringList open_dir(QWidget *parent, const QString &caption);
     QString get_directory_name(QWidget *parent, const QString &caption);
-    QString save_file(QWidget *parent, const QString &caption, const QString &fileName);
+    // The path chosen to save to, from the save folder and the name proposed;
+    // refusal as for FileDialog::getSaveFileName.
+    QString save_file(QWidget *parent, const QString &caption, const QString &fileName,
+        const std::function<QString(const QString &)> &refusal = {});
 
     // The filter text of an extension, or empty for an unknown one.
     static QString filterFor(const QString &extension);

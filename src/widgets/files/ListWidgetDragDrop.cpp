@@ -46,6 +46,12 @@ void ListWidgetDragDrop::add_files(const QStringList &paths)
     for (QString &path : added)
         path = QDir::cleanPath(path);
     m_fileNames = orderPaths(mergeSamePaths(m_fileNames + added));
+    for (const QString &path : std::as_const(m_fileNames)) {
+        if (!m_sessionFileSet.contains(path)) {
+            m_sessionFileSet.insert(path);
+            m_sessionFileNames << path;
+        }
+    }
     rebuildRows();
     Q_EMIT signalFileListChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QSet>
 #include <QStringList>
 
 class QMenu;
@@ -26,6 +27,9 @@ public:
     void remove_all_files();
 
     QStringList get_file_names() const { return m_fileNames; }
+    // Every path the list has held since it was made, the removed ones too, in
+    // the order they came.
+    QStringList sessionFileNames() const { return m_sessionFileNames; }
     int get_id_for_file_name(const QString &path) const { return int(m_fileNames.indexOf(path)); }
     QStringList getSelectedItems() const;
     // The selected paths, one a line, to the clipboard; nothing when none is selected.
@@ -52,6 +56,8 @@ private:
     void showContextMenu(const QPoint &pos);
 
     QStringList m_fileNames;
+    QStringList m_sessionFileNames;
+    QSet<QString> m_sessionFileSet;
     QStringList m_validExtensions;
 };
 

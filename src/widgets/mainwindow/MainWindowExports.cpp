@@ -11,7 +11,6 @@
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 #include "shared/MessageBoxScroll.h"
-#include "store/FileIdAllocator.h"
 #include "validation/ListValidator.h"
 #include "validation/ValidateDialog.h"
 
@@ -46,42 +45,49 @@ void MainWindow::save_file(const QString &file_type)
     }
 
     // The name and folder proposed are those of the text shown, whatever row
-    // of the target list is highlighted.
+    // of the target list is highlighted, through every colouring anew of it.
     QString basePath;
     const QStringList targets = listWidgetTarCorpus->get_file_names();
-    const std::optional<QString> shown = fileProfiler->currentFile();
+    const std::optional<QString> shown = fileProfiler->shownFile();
     if (targets.isEmpty()) {
         const auto answer = MessageBox::question(this, QStringLiteral("Save Information"),
             QStringLiteral("No files are loaded. Do you want to save the current view?"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        basePath = getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
-    } else if (!shown) {
+    } else if (!fileProfiler->currentFile()) {
         show_warning(QStringLiteral("There is no file to save."));
         return;
-    } else if (*shown == FileIdAllocator::inlinePath()) {
-        basePath = getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
-    } else {
-        basePath = *shown;
     }
+    // A text typed into the editor has no file of its own.
+    basePath = shown ? *shown : getBaseNames.get_writable_path(QStringLiteral("temp.txt"));
+
+    // The texts of this session, closed ones too, and the source of the text
+    // shown are the user's own: an export never proposes or replaces them.
+    QStringList sources = listWidgetTarCorpus->sessionFileNames();
+    if (shown)
+        sources << *shown;
+    const auto refusal = [targets, sources](const QString &path) {
+        if (TargetPaths::indexOfSameFile(targets, path) >= 0)
+            return QStringLiteral("The file was not saved: %1 is a loaded target text, which an export never "
+                                  "replaces. Choose another name.")
+                .arg(QDir::toNativeSeparators(path));
+        if (TargetPaths::indexOfSameFile(sources, path) >= 0)
+            return QStringLiteral("The file was not saved: %1 was a target text in this session, which an export "
+                                  "never replaces. Choose another name.")
+                .arg(QDir::toNativeSeparators(path));
+        return QString();
+    };
 
     const QString extension = QLatin1Char('.') + file_type;
-    const QString proposed = TargetPaths::savePathBeside(basePath, extension, targets);
+    const QString proposed = TargetPaths::savePathBeside(basePath, extension, sources);
     saveFileIOGUI.save_directory = QFileInfo(proposed).absolutePath();
     saveFileIOGUI.validExtensions = { extension };
     saveFileIOGUI.set_file_type();
     const QString path
-        = saveFileIOGUI.save_file(this, QStringLiteral("Save Target file"), QFileInfo(proposed).fileName());
+        = saveFileIOGUI.save_file(this, QStringLiteral("Save Target file"), QFileInfo(proposed).fileName(), refusal);
     if (path.isEmpty())
         return;
-    // A loaded text is the user's own source: an export never replaces it.
-    if (TargetPaths::indexOfSameFile(targets, path) >= 0) {
-        show_warning(QStringLiteral("The file was not saved: %1 is a loaded target text, which an export never "
-                                    "replaces. Choose another name.")
-                         .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
 
     const Status saved
         = docx ? DocxWriter::save(path, fileProfiler->docx_content()) : savePlainText(path, fileProfiler->text());

@@ -133,7 +133,10 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     connect(listWidgetSimplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
     simplerLookup = new SimplerWordsLookup(this);
     connect(simplerLookup, &SimplerWordsLookup::signalFound, this, &FileProfiler::show_simpler_words);
-    connect(textEditor, &TextEditor::signalWordReplacementUndone, this, [this] { create_file_profile(); });
+    // A replacement taken back or put back is profiled as the replacement was;
+    // keys pressed during a run wait for its end.
+    connect(textEditor, &TextEditor::signalWordReplacementUndoneOrRedone, this,
+        [this] { whenStoreFree([this] { create_file_profile(); }, QStringLiteral("replacementUndone")); });
 
     const int appSize = QApplication::font().pointSize();
     textEditor->set_text_edit_font_size(appSize < 1 ? 10 : appSize);
@@ -171,7 +174,11 @@ void FileProfiler::show_warning(const QString &message)
 void FileProfiler::set_file(const QString &path)
 {
     file_path = path;
-    textEditor->set_file_label(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    // The editor's own text, profiled under the store's pseudo path, keeps the
+    // name of the file it was read from; the label never shows that path.
+    if (path != FileIdAllocator::inlinePath())
+        shown_file = path;
+    textEditor->set_file_label(shown_file ? shown_file->mid(shown_file->lastIndexOf(QLatin1Char('/')) + 1) : QString());
     textEditor->focus_text();
 }
 
@@ -344,6 +351,10 @@ void FileProfiler::show_profile(const TextProfile &profile)
     shownWords = TextWordCounts(profile.coverage);
     textEditor->show_tagged_text_later(
         rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), recolouring);
+    // Coloured in place, the text keeps its selection: the selected word's
+    // figures are those of the new profile.
+    if (recolouring)
+        update_file_stats();
 }
 
 void FileProfiler::withdraw_profile()
@@ -372,6 +383,7 @@ void FileProfiler::clear_format()
 void FileProfiler::clear_all()
 {
     file_path.reset();
+    shown_file.reset();
     shownWords = TextWordCounts();
     clear_selection_stats();
     textEditor->clear_all();

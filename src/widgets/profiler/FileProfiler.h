@@ -43,8 +43,12 @@ public:
     explicit FileProfiler(StoreConnection &con, QWidget *parent = nullptr);
     ~FileProfiler() override;
 
-    // The active text's path; none before a text is profiled.
+    // The active text's path in the store; none before a text is profiled.
     std::optional<QString> currentFile() const { return file_path; }
+    // The file the text shown was read from; it stays through every colouring
+    // anew of the editor's text. None for a text typed or pasted into an
+    // empty editor, and after clear_all.
+    std::optional<QString> shownFile() const { return shown_file; }
     // True from the reading of a document, or the scheduling of a profile
     // run, until the run's worker has finished.
     bool isProfilePending() const { return profile_load_pending || readJob; }
@@ -106,6 +110,7 @@ Q_SIGNALS:
 private:
     StoreConnection &con;
     std::optional<QString> file_path;
+    std::optional<QString> shown_file;
     bool profile_load_pending = false;
     TextEditor *textEditor = nullptr;
     WebGripSplitter *splitter = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "profiler/DocxContent.h"
+#include "profiler/LevelColouring.h"
 #include "profiler/Toolbar.h"
 #include "text/Tokenizer.h"
 
@@ -51,6 +52,13 @@ TextEditor::TextEditor(QWidget *parent)
     textEdit = new QTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->installEventFilter(this);
+    colouring = new LevelColouring(this);
+    colouring->setDocument(textEdit->document());
+    connect(colouring, &LevelColouring::coloured, this, [this] {
+        end_preview();
+        Q_EMIT signalTaggedTextShown();
+    });
+    follow_undo_steps();
     documentBuilder = new TaggedTextDocumentBuilder(this);
     connect(documentBuilder, &TaggedTextDocumentBuilder::built, this, [this](QTextDocument *document) {
         set_tagged_document(document, true);
@@ -76,7 +84,7 @@ TextEditor::TextEditor(QWidget *parent)
     connect(toolbar, &Toolbar::copyRequested, textEdit, &QTextEdit::copy);
     connect(toolbar, &Toolbar::pasteRequested, textEdit, &QTextEdit::paste);
     connect(toolbar, &Toolbar::undoRequested, this, &TextEditor::undo);
-    connect(toolbar, &Toolbar::redoRequested, textEdit, &QTextEdit::redo);
+    connect(toolbar, &Toolbar::redoRequested, this, &TextEditor::redo);
     connect(toolbar, &Toolbar::fontSizeStepRequested, this, &TextEditor::change_text_edit_font_size);
     connect(toolbar, &Toolbar::searchRequested, this, &TextEditor::search_text_edit);
     connect(toolbar, &Toolbar::searchDismissed, this, &TextEditor::focus_text);
@@ -158,11 +166,35 @@ QFont TextEditor::tagged_text_font() const
     return font;
 }
 
+bool TextEditor::shows(const TaggedText &tagged) const
+{
+    return textEdit->document()->characterCount() == tagged.text.size() + 1 && plain_text() == tagged.text;
+}
+
+void TextEditor::colour_in_place(
+    const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool inSteps)
+{
+    documentBuilder->cancel();
+    const QColor textColour = textEdit->palette().color(QPalette::Text);
+    if (!inSteps) {
+        end_preview();
+        colouring->colour(tagged, colours, textColour);
+        return;
+    }
+    begin_preview();
+    colouring->colourInSteps(tagged, colours, textColour, textEdit->cursorForPosition(QPoint(0, 0)).position());
+}
+
 void TextEditor::show_tagged_text(
     const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
-    if (!keepPlace)
-        word_replacements.clear();
+    if (keepPlace) {
+        // A text edited while it was being profiled is kept as it is, with
+        // the colours it has, until it is profiled again.
+        if (shows(tagged))
+            colour_in_place(tagged, colours, false);
+        return;
+    }
     documentBuilder->cancel();
     end_preview();
     const QFont font = tagged_text_font();
@@ -172,18 +204,26 @@ void TextEditor::show_tagged_text(
     auto *document = new QTextDocument;
     document->setDefaultFont(font);
     TaggedTextDocument::build(document, tagged, colours, font, textEdit->palette().color(QPalette::Text));
-    set_tagged_document(document, keepPlace);
+    set_tagged_document(document, false);
 }
 
 void TextEditor::show_tagged_text_later(
     const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace)
 {
-    if (!keepPlace)
-        word_replacements.clear();
-    // A short text is built at once.
+    // A short text is coloured at once.
     constexpr qsizetype previewRows = 20000;
-    if (tagged.rows.size() <= previewRows) {
-        show_tagged_text(tagged, colours, keepPlace);
+    const bool inSteps = tagged.rows.size() > previewRows;
+    if (keepPlace) {
+        // As show_tagged_text, a long text in steps.
+        const bool same = shows(tagged);
+        if (same)
+            colour_in_place(tagged, colours, inSteps);
+        if (!same || !inSteps)
+            Q_EMIT signalTaggedTextShown();
+        return;
+    }
+    if (!inSteps) {
+        show_tagged_text(tagged, colours);
         Q_EMIT signalTaggedTextShown();
         return;
     }
@@ -194,7 +234,13 @@ void TextEditor::show_tagged_text_later(
     auto *preview = new QTextDocument;
     preview->setDefaultFont(font);
     TaggedTextDocument::build(preview, tagged, colours, font, textColour, previewRows);
-    set_tagged_document(preview, keepPlace);
+    set_tagged_document(preview, false);
+    begin_preview();
+    documentBuilder->build(tagged, colours, font, textColour);
+}
+
+void TextEditor::begin_preview()
+{
     if (!showing_preview) {
         read_only_before_preview = textEdit->isReadOnly();
         interaction_before_preview = textEdit->textInteractionFlags();
@@ -203,12 +249,11 @@ void TextEditor::show_tagged_text_later(
     // The reader can still move through the text and select in it.
     textEdit->setReadOnly(true);
     textEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    documentBuilder->build(tagged, colours, font, textColour);
 }
 
 bool TextEditor::isBuildingText() const
 {
-    return documentBuilder->isBuilding();
+    return documentBuilder->isBuilding() || colouring->isColouring();
 }
 
 void TextEditor::end_preview()
@@ -234,6 +279,8 @@ void TextEditor::set_tagged_document(QTextDocument *document, bool keepPlace)
     QTextDocument *previous = textEdit->document()->parent() == textEdit ? textEdit->document() : nullptr;
     document->setParent(textEdit);
     textEdit->setDocument(document);
+    colouring->setDocument(document);
+    follow_undo_steps();
     delete previous;
     set_text_edit_font_size(point_size);
     QTextCursor cursor = textEdit->textCursor();
@@ -267,19 +314,22 @@ void TextEditor::restore_scroll(int vertical, int horizontal)
 void TextEditor::clear_format()
 {
     documentBuilder->cancel();
+    colouring->clear();
     end_preview();
     const QString text = plain_text();
     textEdit->setTextColor(textEdit->palette().color(QPalette::Text));
     textEdit->setPlainText(text);
+    replacement_steps.clear();
     set_text_edit_font_size(point_size);
 }
 
 void TextEditor::clear_all()
 {
-    word_replacements.clear();
     documentBuilder->cancel();
+    colouring->clear();
     end_preview();
     textEdit->clear();
+    replacement_steps.clear();
     labelTargetFile->clear();
     labelTargetFileTokens->clear();
 }
@@ -319,6 +369,15 @@ QString TextEditor::plain_text() const
     return text;
 }
 
+QColor TextEditor::shownColourAt(int position) const
+{
+    if (const std::optional<QColor> colour = colouring->colourAt(position))
+        return *colour;
+    QTextCursor cursor(textEdit->document());
+    cursor.setPosition(std::clamp(position + 1, 0, textEdit->document()->characterCount() - 1));
+    return cursor.charFormat().foreground().color();
+}
+
 DocxDocument TextEditor::docx_content() const
 {
     return DocxContent::fromDocument(*textEdit->document(), textEdit->palette().color(QPalette::Text));
@@ -347,7 +406,7 @@ void TextEditor::select_all()
 void TextEditor::add_edit_actions(QMenu *menu)
 {
     menu->addAction(QStringLiteral("Undo"), this, &TextEditor::undo);
-    menu->addAction(QStringLiteral("Redo"), textEdit, &QTextEdit::redo);
+    menu->addAction(QStringLiteral("Redo"), this, &TextEditor::redo);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Cut"), textEdit, &QTextEdit::cut);
     menu->addAction(QStringLiteral("Copy"), textEdit, &QTextEdit::copy);

@@ -4,6 +4,8 @@
 #include "profiler/TaggedTextDocument.h"
 #include "profiler/TaggedTextDocumentBuilder.h"
 
+#include <QSet>
+
 #include <QFont>
 #include <QWidget>
 
@@ -17,6 +19,7 @@ class QTextEdit;
 namespace tallymere
 {
 
+class LevelColouring;
 class Toolbar;
 
 // The editor pane of the file profiler: the toolbar, a header line with the
@@ -39,14 +42,18 @@ public:
 
     // The text shown, coloured by level; the cursor keeps its position (or goes
     // to the end of a shorter text).
-    // With keepPlace (the same text coloured anew) the view keeps its scroll position.
+    // With keepPlace the text is the one shown, coloured anew: the editor's
+    // text takes its colours in place, keeping its undo history, scroll
+    // position and selection; a text edited since it was profiled keeps its
+    // colours until the next profiling.
     void show_tagged_text(
         const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace = false);
     // The same, with a long text's document built on a thread of its own while
     // the editor stays usable: the text shows at once, read-only, with only its
     // first rows coloured, until the whole coloured text replaces it;
-    // signalTaggedTextShown follows once that is shown. Showing or clearing
-    // another text before then drops it.
+    // signalTaggedTextShown follows once that is shown. The same text coloured
+    // anew takes its colours in steps, the part in view first, read-only until
+    // the last. Showing or clearing another text before then drops it.
     void show_tagged_text_later(
         const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace = false);
     // Whether a text of show_tagged_text_later is still to be shown.
@@ -74,10 +81,12 @@ public:
     bool replace_selected_word(const QString &text);
     // Up to most characters of the text before the first word of the selection.
     QString text_before_selected_word(int most) const;
-    // Undoes the last edit of the text. Once the text has been coloured anew
-    // (which gives the editor a new document), the word replacements made
-    // before are still undone, the last first, each in one step.
+    // Undoes or redoes one editing step of the text; nothing while the text is
+    // being coloured.
     void undo();
+    void redo();
+    // The colour the character at the position shows in.
+    QColor shownColourAt(int position) const;
 
 Q_SIGNALS:
     void signalOpenFile();
@@ -85,8 +94,8 @@ Q_SIGNALS:
     void signalCreateContextMenu(const QPoint &pos);
     void signalUpdateFileStats();
     void signalTaggedTextShown();
-    // undo took back a word replacement of an earlier document.
-    void signalWordReplacementUndone();
+    // An undo or a redo took back or put back a word replacement.
+    void signalWordReplacementUndoneOrRedone();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,8 +107,16 @@ private:
     void set_tagged_document(QTextDocument *document, bool keepPlace);
     // Scrolls back to where the view was, once the document is laid out that far.
     void restore_scroll(int vertical, int horizontal);
+    // Makes the editor read-only, its text selectable, until end_preview.
+    void begin_preview();
     // Gives the editor back its read-only state of before a preview.
     void end_preview();
+    // Whether the text shown is the tagged text, so that it can take its colours in place.
+    bool shows(const TaggedText &tagged) const;
+    // Colours the text shown in place (see show_tagged_text).
+    void colour_in_place(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool inSteps);
+    // Forgets the replacement steps and follows the undo steps of the editor's document.
+    void follow_undo_steps();
 
     Toolbar *toolbar = nullptr;
     QLabel *labelTargetFile = nullptr;
@@ -111,14 +128,9 @@ private:
     bool read_only_before_preview = false;
     Qt::TextInteractionFlags interaction_before_preview;
 
-    // The word replacements of the text shown, for undo once the text's
-    // document has been replaced by its colouring.
-    struct WordReplacement {
-        int position = 0;
-        QString replaced;
-        QString inserted;
-    };
-    QList<WordReplacement> word_replacements;
+    LevelColouring *colouring = nullptr;
+    // The undo steps, counted from the start of the history, that replace a word.
+    QSet<int> replacement_steps;
 };
 
 } // namespace tallymere

@@ -1,4 +1,4 @@
-// The text editor's word replacement and its undo.
+// The text editor's word replacement, and its undo and redo.
 #include "profiler/TextEditor.h"
 
 #include "text/FirstWord.h"
@@ -21,7 +21,6 @@ bool TextEditor::replace_selected_word(const QString &text)
     if (word.length == 0 || text.isEmpty())
         return false;
     const int position = cursor.selectionStart() + static_cast<int>(word.start);
-    const QString replaced = word.in(selection);
     cursor.setPosition(position);
     cursor.setPosition(position + static_cast<int>(word.length), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
@@ -30,7 +29,7 @@ bool TextEditor::replace_selected_word(const QString &text)
     cursor.setPosition(position);
     cursor.setPosition(position + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
     textEdit->setTextCursor(cursor);
-    word_replacements.append({ position, replaced, text });
+    replacement_steps.insert(textEdit->document()->availableUndoSteps());
     return true;
 }
 
@@ -44,59 +43,55 @@ QString TextEditor::text_before_selected_word(int most) const
     return cursor.selectedText();
 }
 
+void TextEditor::follow_undo_steps()
+{
+    replacement_steps.clear();
+    // A new step forgets the steps that could have been redone.
+    connect(textEdit->document(), &QTextDocument::undoCommandAdded, this, [this] {
+        const int steps = textEdit->document()->availableUndoSteps();
+        replacement_steps.removeIf([steps](int step) { return step >= steps; });
+    });
+}
+
 void TextEditor::undo()
 {
+    // Until the colours are all on, the text stays as it is.
+    if (isBuildingText())
+        return;
     QTextDocument *document = textEdit->document();
-    if (document->isUndoAvailable() || word_replacements.isEmpty()) {
-        // The replacement the document undoes itself is no longer to be undone later.
-        if (document->isUndoAvailable() && !word_replacements.isEmpty()) {
-            const WordReplacement &last = word_replacements.last();
-            textEdit->undo();
-            QTextCursor probe(document);
-            probe.setPosition(
-                std::min(last.position + static_cast<int>(last.replaced.size()), document->characterCount() - 1));
-            probe.setPosition(std::min(last.position, document->characterCount() - 1), QTextCursor::KeepAnchor);
-            if (probe.selectedText() == last.replaced)
-                word_replacements.removeLast();
-            return;
-        }
-        textEdit->undo();
+    const int step = document->availableUndoSteps();
+    textEdit->undo();
+    if (document->availableUndoSteps() < step && replacement_steps.contains(step))
+        Q_EMIT signalWordReplacementUndoneOrRedone();
+}
+
+void TextEditor::redo()
+{
+    if (isBuildingText())
         return;
-    }
-    const WordReplacement last = word_replacements.takeLast();
-    const int size = static_cast<int>(last.inserted.size());
-    if (last.position + size >= document->characterCount()) {
-        word_replacements.clear();
-        return;
-    }
-    QTextCursor cursor(document);
-    cursor.setPosition(last.position);
-    cursor.setPosition(last.position + size, QTextCursor::KeepAnchor);
-    // The text was edited since: the place no longer holds the replacement.
-    if (cursor.selectedText() != last.inserted) {
-        word_replacements.clear();
-        return;
-    }
-    cursor.beginEditBlock();
-    cursor.insertText(last.replaced);
-    cursor.endEditBlock();
-    cursor.setPosition(last.position);
-    cursor.setPosition(last.position + static_cast<int>(last.replaced.size()), QTextCursor::KeepAnchor);
-    textEdit->setTextCursor(cursor);
-    Q_EMIT signalWordReplacementUndone();
+    QTextDocument *document = textEdit->document();
+    const int before = document->availableUndoSteps();
+    textEdit->redo();
+    const int step = document->availableUndoSteps();
+    if (step > before && replacement_steps.contains(step))
+        Q_EMIT signalWordReplacementUndoneOrRedone();
 }
 
 bool TextEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    // The text edit's own undo key does nothing once its document is new: the
-    // replacements of the document before are undone here.
+    // The undo and redo keys of the text edit go through undo and redo, which
+    // tell when a word replacement is taken back or put back.
     if (watched == textEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Undo) && !word_replacements.isEmpty()
-            && !textEdit->document()->isUndoAvailable()) {
+        const bool isUndo = key->matches(QKeySequence::Undo);
+        if (isUndo || key->matches(QKeySequence::Redo)) {
             event->accept();
-            if (event->type() == QEvent::KeyPress)
-                undo();
+            if (event->type() == QEvent::KeyPress) {
+                if (isUndo)
+                    undo();
+                else
+                    redo();
+            }
             return true;
         }
     }

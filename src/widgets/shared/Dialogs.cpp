@@ -160,9 +160,13 @@ QString FileDialog::getExistingDirectory(
     return QFileDialog::getExistingDirectory(parent, caption, dir, options);
 }
 
-QString FileDialog::getSaveFileName(
-    QWidget *parent, const QString &caption, const QString &dir, const QString &filter, QFileDialog::Options options)
+QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+    QFileDialog::Options options, const std::function<QString(const QString &)> &refusal)
 {
+    // With paths to refuse, the question about replacing a file comes after
+    // the refusal, so the dialog itself asks none.
+    const bool confirm = !options.testFlag(QFileDialog::DontConfirmOverwrite);
+    const bool askHere = confirm && refusal;
     const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     QString chosen;
     QString chosenFilter = filters.value(0);
@@ -177,7 +181,7 @@ QString FileDialog::getSaveFileName(
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOptions(options);
+        dialog.setOptions(askHere ? options | QFileDialog::DontConfirmOverwrite : options);
         // The dialog adds the chosen type's extension itself, so that its own
         // question before replacing a file asks about the file to be written.
         const auto suffixOf
@@ -193,7 +197,13 @@ QString FileDialog::getSaveFileName(
     if (chosen.isEmpty())
         return chosen;
     const QString completed = SaveFileName::completed(chosen, chosenFilter, filters);
-    if (completed != chosen && QFileInfo::exists(completed) && !options.testFlag(QFileDialog::DontConfirmOverwrite)) {
+    if (refusal) {
+        if (const QString reason = refusal(completed); !reason.isEmpty()) {
+            MessageBox::warning(parent, QStringLiteral("Warning"), reason);
+            return QString();
+        }
+    }
+    if ((completed != chosen || askHere) && QFileInfo::exists(completed) && confirm) {
         const auto answer = MessageBox::question(parent, caption,
             QStringLiteral("%1 already exists.\nDo you want to replace it?")
                 .arg(QDir::toNativeSeparators(QFileInfo(completed).fileName())),

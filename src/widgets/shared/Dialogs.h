@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tallymere
@@ -81,8 +82,11 @@ public:
     // The chosen path, completed with the chosen type's extension when the
     // name has none (SaveFileName); a file the completion names
     // that exists already is replaced only when the user agrees.
+    // refusal, when given, says why a chosen path must never be written (an
+    // empty text when it may be): such a path is refused with a warning and
+    // none returned, before any question about replacing it.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
-        QFileDialog::Options options = {});
+        QFileDialog::Options options = {}, const std::function<QString(const QString &)> &refusal = {});
 
     // The answer of the next file dialog in answer mode (once); none means cancelled.
     static void setNextFileNames(const QStringList &paths);

@@ -221,8 +221,10 @@ private Q_SLOTS:
     {
         child<QPushButton>(m_view.get(), QStringLiteral("pushButtonStart"))->click();
         QTRY_VERIFY(!m_view->isProfilePending());
-        QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text(),
-            QStringLiteral("viewer_inline_data"));
+        // A typed text has no file: the label never shows the store's name for it.
+        QVERIFY(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text().isEmpty());
+        QCOMPARE(m_view->currentFile(), std::optional<QString>(QStringLiteral("viewer_inline_data")));
+        QVERIFY(!m_view->shownFile());
         m_view->show_text_file_stats(0, 0);
         QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFileTokens"))->text(),
             QStringLiteral(" (0 types, 0 tokens)"));

@@ -1,4 +1,5 @@
 #include "config/Settings.h"
+#include "documents/DocxWriter.h"
 #include "profiler/TextEditor.h"
 
 #include "WidgetFixture.h"
@@ -134,6 +135,94 @@ private Q_SLOTS:
         editor.show_tagged_text_later(tagged(QStringLiteral("ox"), { 1 }), colours);
         QCOMPARE(shown.count(), 2);
         QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("ox")), QColor(QStringLiteral("orange")));
+    }
+
+    void colouringAnewKeepsTheDocument_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::newRow("short, at once") << 7;
+        QTest::newRow("long, in steps") << 30001;
+    }
+
+    // The same text coloured anew takes its colours in place: the document,
+    // its undo history and the selection stay, the colours laid over the
+    // text follow an edit, and the export shows them.
+    void colouringAnewKeepsTheDocument()
+    {
+        QFETCH(int, words);
+        TextEditor editor;
+        auto *edit = child<QTextEdit>(&editor, QStringLiteral("textEdit"));
+        const TaggedTextDocument::LevelColours colours { { 0, QColor(QStringLiteral("green")) },
+            { 1, QColor(QStringLiteral("orange")) } };
+        QSignalSpy shown(&editor, &TextEditor::signalTaggedTextShown);
+        const TaggedText first = longText(words);
+        editor.show_tagged_text_later(first, colours);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 30000);
+        const QPointer<QTextDocument> document = edit->document();
+
+        // An edit: "dog" becomes "doge", one undo step.
+        QTextCursor cursor = edit->document()->find(QStringLiteral("dog"));
+        cursor.clearSelection();
+        edit->setTextCursor(cursor);
+        QTest::keyClick(edit, Qt::Key_E);
+        QCOMPARE(edit->document()->availableUndoSteps(), 1);
+        const QString edited = edit->toPlainText();
+        cursor.setPosition(0);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+
+        // The edited text, its levels turned round: cat 0, doge 1, the last word 0.
+        TaggedText anew = longText(words);
+        anew.text = edited;
+        for (qsizetype i = 0; i < anew.rows.size(); ++i) {
+            anew.rows[i].level = anew.rows.at(i).level == 0 ? 1 : 0;
+            if (i == 1)
+                anew.rows[i].token_length = 4;
+            else if (i > 1)
+                anew.rows[i].begin += 1;
+        }
+        editor.show_tagged_text_later(anew, colours, true);
+        if (words > 20000) {
+            QVERIFY(editor.isBuildingText());
+            QVERIFY(edit->isReadOnly());
+            // No edit until the colours are all on.
+            editor.undo();
+            QCOMPARE(edit->toPlainText(), edited);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 30000);
+        QVERIFY(!editor.isBuildingText());
+        QVERIFY(!edit->isReadOnly());
+        QCOMPARE(edit->document(), document.data());
+        QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("cat"));
+        QCOMPARE(edit->document()->availableUndoSteps(), 1);
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("cat")), QColor(QStringLiteral("green")));
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("doge")), QColor(QStringLiteral("orange")));
+        const int last = int(edited.size()) - 1;
+        QCOMPARE(editor.shownColourAt(last), QColor(QStringLiteral("green")));
+        const DocxDocument docx = editor.docx_content();
+        QCOMPARE(docx.paragraphs.first().runs.first().text, QStringLiteral("cat"));
+        QCOMPARE(docx.paragraphs.first().runs.first().color, QStringLiteral("008000"));
+        QCOMPARE(docx.paragraphs.last().runs.last().color, QStringLiteral("008000"));
+
+        // Typed letters take the colour of the word they join; undo and redo keep the colours.
+        cursor.setPosition(3);
+        edit->setTextCursor(cursor);
+        QTest::keyClick(edit, Qt::Key_S);
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("cats")), QColor(QStringLiteral("green")));
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("doge")), QColor(QStringLiteral("orange")));
+        editor.undo();
+        editor.undo();
+        QCOMPARE(edit->toPlainText(), first.text);
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("dog")), QColor(QStringLiteral("orange")));
+        editor.redo();
+        QCOMPARE(edit->toPlainText(), edited);
+        QCOMPARE(WidgetFixture::colourOf(edit->document(), QStringLiteral("cat")), QColor(QStringLiteral("green")));
+
+        // Clear Format drops the colours laid over the text.
+        editor.clear_format();
+        QCOMPARE(
+            WidgetFixture::colourOf(edit->document(), QStringLiteral("cat")), edit->palette().color(QPalette::Text));
+        QCOMPARE(editor.shownColourAt(0), edit->palette().color(QPalette::Text));
     }
 
     // Only the latest text is shown: a build overtaken by another text, or by

@@ -5,8 +5,10 @@
 #include "shared/Dialogs.h"
 
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "TestSupport.h"
 
@@ -51,6 +53,14 @@ QColor colourOf(QTextDocument *document, const QString &word)
         = document->find(word, 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
     if (found.isNull())
         return QColor();
+    // A colour laid over the document's formats (colouring in place) shows first.
+    const QTextBlock block = found.block();
+    const int at = found.selectionStart() - block.position();
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (range.start <= at && at < range.start + range.length
+            && range.format.hasProperty(QTextFormat::ForegroundBrush))
+            return range.format.foreground().color();
+    }
     return found.charFormat().foreground().color();
 }
 
