@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "profiler/DocxContent.h"
 #include "profiler/LevelColouring.h"
+#include "profiler/PlainCopyTextEdit.h"
 #include "profiler/Toolbar.h"
 #include "text/Tokenizer.h"
 
@@ -49,7 +50,7 @@ TextEditor::TextEditor(QWidget *parent)
     header->addStretch();
     layout->addLayout(header);
 
-    textEdit = new QTextEdit(this);
+    textEdit = new PlainCopyTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->installEventFilter(this);
     colouring = new LevelColouring(this);

@@ -3,6 +3,9 @@
 #include "profiler/TextEditor.h"
 
 #include "WidgetFixture.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -203,6 +206,13 @@ private Q_SLOTS:
         QCOMPARE(docx.paragraphs.first().runs.first().text, QStringLiteral("cat"));
         QCOMPARE(docx.paragraphs.first().runs.first().color, QStringLiteral("008000"));
         QCOMPARE(docx.paragraphs.last().runs.last().color, QStringLiteral("008000"));
+        // A copy carries the text alone: rich text would carry the colours of
+        // the first colouring, which the text no longer shows.
+        edit->copy();
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->formats(), QStringList { QStringLiteral("text/plain") });
+        QCOMPARE(copied->text(), QStringLiteral("cat"));
 
         // Typed letters take the colour of the word they join; undo and redo keep the colours.
         cursor.setPosition(3);
