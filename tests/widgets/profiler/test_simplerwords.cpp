@@ -105,7 +105,7 @@ private Q_SLOTS:
         // Off the lists, with nothing known to offer: the list says so, and
         // the message is no word to put in the text.
         selectWord(m_edit, QStringLiteral("mice"));
-        QCOMPARE(texts(m_list), QStringList { QStringLiteral("No simpler words in the known levels") });
+        QTRY_COMPARE(texts(m_list), QStringList { QStringLiteral("No simpler words in the known levels") });
         QVERIFY(!(m_list->item(0)->flags() & Qt::ItemIsSelectable));
         QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualItemRect(m_list->item(0)).center());
         QCOMPARE(m_edit->toPlainText(), QStringLiteral("Dogs scrutinized the mice and the animals."));
