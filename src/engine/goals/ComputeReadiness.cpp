@@ -33,19 +33,15 @@ std::optional<int> firstLevel(const GoalOutcome &outcome, qint64 tokens, int lis
     return std::max(outcome.levelReached, std::min(1, listCount));
 }
 
-// The tokens of each target in text order, as type numbers shared by all texts.
-std::vector<std::vector<int>> tokenSequences(SQLite::Database &db,
-    const std::unordered_map<std::string, int> &targetOfFileKey, std::size_t targets, bool ignoreCase)
+// Reads the tokens of each target as type numbers shared by all texts, in
+// the order the query gives the rows; false when a text's rows do not come
+// in offset order (checked only when checkOrder is true).
+bool readSequences(SQLite::Database &db, const std::string &sql, bool checkOrder,
+    const std::unordered_map<std::string, int> &targetOfFileKey, std::vector<std::vector<int>> &sequences)
 {
-    struct Token {
-        std::int64_t offset;
-        int type;
-    };
-    std::vector<std::vector<Token>> tokens(targets);
+    std::vector<std::int64_t> lastOffset(sequences.size(), 0);
     ProfileScan::Pool types;
-    SQLite::Statement rows(db,
-        ignoreCase ? "SELECT file_id, file_offset, token_lc FROM profile WHERE file_offset > 0"
-                   : "SELECT file_id, file_offset, token FROM profile WHERE file_offset > 0");
+    SQLite::Statement rows(db, sql);
     std::string lastKey;
     int target = -1;
     while (rows.executeStep()) {
@@ -57,24 +53,31 @@ std::vector<std::vector<int>> tokenSequences(SQLite::Database &db,
         }
         if (target < 0)
             continue;
+        const auto index = static_cast<std::size_t>(target);
+        const std::int64_t offset = rows.getColumn(1).getInt64();
+        if (checkOrder && offset <= lastOffset[index])
+            return false;
+        lastOffset[index] = offset;
         const SQLite::Column token = rows.getColumn(2);
-        tokens[static_cast<std::size_t>(target)].push_back({ rows.getColumn(1).getInt64(),
-            types.intern(std::string_view(
-                static_cast<const char *>(token.getBlob()), static_cast<std::size_t>(token.getBytes()))) });
+        sequences[index].push_back(types.intern(
+            std::string_view(static_cast<const char *>(token.getBlob()), static_cast<std::size_t>(token.getBytes()))));
     }
+    return true;
+}
+
+// The tokens of each target in text order, as type numbers.
+std::vector<std::vector<int>> tokenSequences(SQLite::Database &db,
+    const std::unordered_map<std::string, int> &targetOfFileKey, std::size_t targets, bool ignoreCase)
+{
+    const std::string select = std::string("SELECT file_id, file_offset, ") + (ignoreCase ? "token_lc" : "token")
+        + " FROM profile WHERE file_offset > 0";
     std::vector<std::vector<int>> sequences(targets);
-    for (std::size_t t = 0; t < targets; ++t) {
-        std::vector<Token> &text = tokens[t];
-        // Rows are written in offset order; sorting is the fallback.
-        if (!std::is_sorted(
-                text.begin(), text.end(), [](const Token &a, const Token &b) { return a.offset < b.offset; }))
-            std::stable_sort(
-                text.begin(), text.end(), [](const Token &a, const Token &b) { return a.offset < b.offset; });
-        sequences[t].reserve(text.size());
-        for (const Token &token : text)
-            sequences[t].push_back(token.type);
-        std::vector<Token>().swap(text);
-    }
+    // The rows are written text by text in offset order, so the table's own
+    // order nearly always serves; sorting is the fallback.
+    if (readSequences(db, select, true, targetOfFileKey, sequences))
+        return sequences;
+    sequences.assign(targets, {});
+    readSequences(db, select + " ORDER BY file_id, file_offset, rowid", false, targetOfFileKey, sequences);
     return sequences;
 }
 
