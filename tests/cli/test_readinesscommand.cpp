@@ -62,6 +62,22 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(file.readAll()), expected);
     }
 
+    // A text that cannot be read keeps its row, with no tokens and no levels
+    // (not "beyond the lists"), and the command fails after writing the table.
+    void unreadableTextKeepsAnEmptyRow()
+    {
+        const QString good = write(QStringLiteral("texts/a.txt"), "The cat sat.\n");
+        const QString bad = write(QStringLiteral("texts/b.txt"), "caf\xe9 latin-1\n");
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("readiness"), good, bad }, &out, &err), int(ExitFailure));
+        QVERIFY2(err.contains(bad), qPrintable(err));
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5); // header, two rows, the empty line and the end
+        QVERIFY2(lines.at(2).startsWith(bad + QStringLiteral("\t0\t")), qPrintable(lines.at(2)));
+        QVERIFY2(!lines.at(2).contains(QStringLiteral("beyond")), qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(1).startsWith(good + QStringLiteral("\t3\t")), qPrintable(lines.at(1)));
+    }
+
     // An --out that cannot be written fails with a message and writes nothing
     // to standard output.
     void unwritableOut()
