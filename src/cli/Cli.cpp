@@ -4,6 +4,7 @@
 #include "ExportListsCommand.h"
 #include "GoalsCommand.h"
 #include "ProfileCommand.h"
+#include "ReadinessCommand.h"
 #include "StatsCommand.h"
 #include "ValidateCommand.h"
 
@@ -22,7 +23,8 @@ QList<const CliCommand *> Cli::commands()
     static const ExportListsCommand exportLists;
     static const GoalsCommand goals;
     static const EasierCommand easier;
-    return { &profile, &stats, &validate, &exportLists, &goals, &easier };
+    static const ReadinessCommand readiness;
+    return { &profile, &stats, &validate, &exportLists, &goals, &easier, &readiness };
 }
 
 QString Cli::usage()

@@ -147,6 +147,7 @@ void MainWindow::set_connections()
     add_goals_page();
     connect_coverage_curve();
     connect_off_list_commands();
+    add_readiness_page();
 }
 
 void MainWindow::whenStoreFree(std::function<void()> command, const QString &key)

@@ -24,6 +24,8 @@ namespace tallymere
 
 class GoalsPage;
 class OffListRun;
+class ReadinessPage;
+class ReadinessRun;
 class RecentSettingsMenu;
 class StatsUpdateRun;
 class WidgetViewCopyContents;
@@ -229,6 +231,11 @@ private:
 
     GoalsPage *goalsPage = nullptr;
     void add_goals_page();
+    // The "Readability by level" page, refilled after each update (MainWindowReadiness.cpp).
+    ReadinessPage *readinessPage = nullptr;
+    ReadinessRun *readinessRun = nullptr;
+    void add_readiness_page();
+    void refresh_readiness();
 };
 
 } // namespace tallymere

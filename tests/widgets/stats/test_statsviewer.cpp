@@ -38,7 +38,7 @@ namespace
 {
 // The pages the window adds after the six tables, in their order.
 const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLiteral("Coverage curve"),
-    QStringLiteral("Off-list words") };
+    QStringLiteral("Off-list words"), QStringLiteral("Readability by level") };
 const int kPages = int(kWindowPages.size());
 
 QStringList fileLines(const QString &path)
