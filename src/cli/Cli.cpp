@@ -2,6 +2,7 @@
 
 #include "EasierCommand.h"
 #include "ExportListsCommand.h"
+#include "FamiliesCommand.h"
 #include "GoalsCommand.h"
 #include "ProfileCommand.h"
 #include "StatsCommand.h"
@@ -22,7 +23,8 @@ QList<const CliCommand *> Cli::commands()
     static const ExportListsCommand exportLists;
     static const GoalsCommand goals;
     static const EasierCommand easier;
-    return { &profile, &stats, &validate, &exportLists, &goals, &easier };
+    static const FamiliesCommand families;
+    return { &profile, &stats, &validate, &exportLists, &goals, &easier, &families };
 }
 
 QString Cli::usage()
