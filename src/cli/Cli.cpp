@@ -2,6 +2,7 @@
 
 #include "EasierCommand.h"
 #include "ExportListsCommand.h"
+#include "FamiliesCommand.h"
 #include "GoalsCommand.h"
 #include "ProfileCommand.h"
 #include "ReadinessCommand.h"
@@ -24,7 +25,8 @@ QList<const CliCommand *> Cli::commands()
     static const GoalsCommand goals;
     static const EasierCommand easier;
     static const ReadinessCommand readiness;
-    return { &profile, &stats, &validate, &exportLists, &goals, &easier, &readiness };
+    static const FamiliesCommand families;
+    return { &profile, &stats, &validate, &exportLists, &goals, &easier, &readiness, &families };
 }
 
 QString Cli::usage()

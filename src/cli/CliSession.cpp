@@ -78,6 +78,10 @@ QString CliSession::prefix() const
 bool CliSession::readOptions(const QCommandLineParser &parser, ListOptions::Sets sets)
 {
     m_options = ListOptions::read(parser, sets);
+    if (!m_options.inBuiltError.isEmpty()) {
+        m_err << prefix() << m_options.inBuiltError << '\n';
+        return false;
+    }
     if (const QString fault = m_options.loadSettingsFile(); !fault.isEmpty()) {
         m_err << prefix() << QStringLiteral("cannot load the settings file '%1': ").arg(m_options.settingsFile) << fault
               << '\n';

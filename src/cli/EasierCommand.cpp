@@ -30,9 +30,11 @@ void EasierCommand::addOptions(QCommandLineParser &parser) const
 QString EasierCommand::usage() const
 {
     return QStringLiteral(
-               "Usage: tallymere-cli easier [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
-               "                            [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                            [--store FILE] [--settings FILE] [--known N] [--max K]\n"
+               "Usage: tallymere-cli easier [--list FILE]... [--in-built NAME] [--ignore-list FILE]\n"
+               "                            [--ignore-word WORD]... [--master-list FILE] [--case-sensitive]\n"
+               "                            [--token-definition REGEX]\n"
+               "                            [--store FILE] [--settings FILE] [--known N] "
+               "[--max K]\n"
                "                            [--wordnet FOLDER] [--keep-names] TEXT...\n\n"
                "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
                "merged, in natural order) and writes a tab-separated table to standard output: a\n"

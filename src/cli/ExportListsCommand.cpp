@@ -26,8 +26,8 @@ void ExportListsCommand::addOptions(QCommandLineParser &parser) const
 QString ExportListsCommand::usage() const
 {
     return QStringLiteral(
-               "Usage: tallymere-cli export-lists [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
-               "                                  [--master-list FILE] [--case-sensitive]\n"
+               "Usage: tallymere-cli export-lists [--list FILE]... [--in-built NAME] [--ignore-list FILE]\n"
+               "                                  [--ignore-word WORD]... [--master-list FILE] [--case-sensitive]\n"
                "                                  [--token-definition REGEX] [--store FILE] [--settings FILE]\n"
                "                                  --format rows|trees --out DIR\n\n"
                "Loads the lists as the application does and writes each one, the ignore words\n"

@@ -33,18 +33,19 @@ void GoalsCommand::addOptions(QCommandLineParser &parser) const
 
 QString GoalsCommand::usage() const
 {
-    return QStringLiteral(
-               "Usage: tallymere-cli goals [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
-               "                           [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                           [--store FILE] [--settings FILE] --known N [--goal PERCENT]...\n"
-               "                           [--unit types|headwords] [--out FILE] [--curve FILE] TEXT...\n\n"
-               "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
-               "merged, in natural order) and, with lists 1 to N known and ignored words counted as\n"
-               "known, tells for each text and for all of them together (TOTAL) the coverage, the\n"
-               "number of units to pre-teach for each goal, and the number of lists at which adding\n"
-               "whole lists reaches it. The units to pre-teach are the unknown ones by descending\n"
-               "frequency, then range across the texts, then code point order.\n\n"
-               "Options:\n")
+    return QStringLiteral("Usage: tallymere-cli goals [--list FILE]... [--in-built NAME] [--ignore-list FILE]\n"
+                          "                           [--ignore-word WORD]... [--master-list FILE] [--case-sensitive]\n"
+                          "                           [--token-definition REGEX]\n"
+                          "                           [--store FILE] [--settings FILE] "
+                          "--known N [--goal PERCENT]...\n"
+                          "                           [--unit types|headwords] [--out FILE] [--curve FILE] TEXT...\n\n"
+                          "Profiles the target texts (the TEXT paths ending in .txt, .docx or .pdf, duplicates\n"
+                          "merged, in natural order) and, with lists 1 to N known and ignored words counted as\n"
+                          "known, tells for each text and for all of them together (TOTAL) the coverage, the\n"
+                          "number of units to pre-teach for each goal, and the number of lists at which adding\n"
+                          "whole lists reaches it. The units to pre-teach are the unknown ones by descending\n"
+                          "frequency, then range across the texts, then code point order.\n\n"
+                          "Options:\n")
         + ListOptions::helpText()
         + QStringLiteral("  --known N                Lists 1 to N are known (0: none).\n"
                          "  --goal PERCENT           A coverage goal above 0 and at most 100; may be given\n"

@@ -1,5 +1,6 @@
 #include "ListOptions.h"
 
+#include "config/InBuiltLists.h"
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "core/PathOrder.h"
@@ -17,6 +18,7 @@ QCommandLineOption valued(const QString &name, const QString &valueName)
 }
 
 const QString kList = QStringLiteral("list");
+const QString kInBuilt = QStringLiteral("in-built");
 const QString kIgnoreList = QStringLiteral("ignore-list");
 const QString kIgnoreWord = QStringLiteral("ignore-word");
 const QString kMasterList = QStringLiteral("master-list");
@@ -29,8 +31,10 @@ const QString kSettings = QStringLiteral("settings");
 
 void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
 {
-    if (sets & Lists)
+    if (sets & Lists) {
         parser.addOption(valued(kList, QStringLiteral("FILE")));
+        parser.addOption(valued(kInBuilt, QStringLiteral("NAME")));
+    }
     if (sets & Ignore) {
         parser.addOption(valued(kIgnoreList, QStringLiteral("FILE")));
         parser.addOption(valued(kIgnoreWord, QStringLiteral("WORD")));
@@ -52,8 +56,15 @@ void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
 ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
 {
     ListOptions options;
-    if (sets & Lists)
+    if (sets & Lists) {
         options.lists = parser.values(kList);
+        // A built-in set's lists come after the --list files.
+        if (parser.isSet(kInBuilt)) {
+            const Result<QStringList> set = InBuiltLists::levelLists(parser.value(kInBuilt));
+            options.lists += set.ok() ? set.value() : QStringList();
+            options.inBuiltError = set.ok() ? QString() : QStringLiteral("--in-built: ") + set.error();
+        }
+    }
     if (sets & Ignore) {
         options.ignoreList = parser.value(kIgnoreList);
         options.ignoreWords = parser.values(kIgnoreWord);
@@ -70,7 +81,7 @@ ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
     }
     if (sets & SettingsFile)
         options.settingsFile = parser.value(kSettings);
-    if ((sets & Lists) && parser.isSet(kList))
+    if ((sets & Lists) && (parser.isSet(kList) || parser.isSet(kInBuilt)))
         options.m_given |= Lists;
     if ((sets & Ignore) && (parser.isSet(kIgnoreList) || parser.isSet(kIgnoreWord)))
         options.m_given |= Ignore;
@@ -158,6 +169,9 @@ QString ListOptions::helpText()
                           "                           taken; duplicates are dropped and the lists are put in\n"
                           "                           natural order, which gives their levels 0, 1, 2 ...\n"
                           "                           Without --list the built-in default lists are used.\n"
+                          "  --in-built NAME          The lists of a built-in set, by its folder name or as\n"
+                          "                           cefr, gsl or ngsl (see --resource-folder), after any\n"
+                          "                           --list.\n"
                           "  --ignore-list FILE       The ignore list file (.txt, .pdf or .docx), one entry\n"
                           "                           per line. Default: none. One that cannot be read is\n"
                           "                           reported and ends the run with status 1.\n"

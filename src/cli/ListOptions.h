@@ -11,12 +11,12 @@ namespace tallymere
 {
 
 // The option sets shared by the subcommands that load level lists:
-// --list FILE (repeatable), --ignore-list FILE, --ignore-word WORD (repeatable),
+// --list FILE (repeatable), --in-built NAME, --ignore-list FILE, --ignore-word WORD (repeatable),
 // --master-list FILE, --case-sensitive, --token-definition REGEX, --store FILE
 // with --break-lock, --settings FILE.
 struct ListOptions {
     enum Set {
-        Lists = 0x01, // --list
+        Lists = 0x01, // --list, --in-built
         Ignore = 0x02, // --ignore-list, --ignore-word
         Master = 0x04, // --master-list
         Case = 0x08, // --case-sensitive
@@ -27,7 +27,8 @@ struct ListOptions {
     };
     Q_DECLARE_FLAGS(Sets, Set)
 
-    QStringList lists; // as given, before ordering
+    QStringList lists; // as given, before ordering; a --in-built set's after them
+    QString inBuiltError; // the usage error of a --in-built set that cannot be found
     QString ignoreList; // empty: none
     QStringList ignoreWords;
     QString masterList; // empty: none

@@ -66,9 +66,11 @@ void ProfileCommand::addOptions(QCommandLineParser &parser) const
 QString ProfileCommand::usage() const
 {
     return QStringLiteral(
-               "Usage: tallymere-cli profile [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
-               "                             [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                             [--highlight list|non-list] [--store FILE] [--settings FILE] --out DIR "
+               "Usage: tallymere-cli profile [--list FILE]... [--in-built NAME] [--ignore-list FILE]\n"
+               "                             [--ignore-word WORD]... [--master-list FILE] [--case-sensitive]\n"
+               "                             [--token-definition REGEX]\n"
+               "                             [--highlight list|non-list] [--store FILE] "
+               "[--settings FILE] --out DIR "
                "TEXT\n\n"
                "Profiles TEXT (.txt, .docx or .pdf) against the level lists as the file profiler does, and\n"
                "writes into DIR:\n"

@@ -32,16 +32,17 @@ void StatsCommand::addOptions(QCommandLineParser &parser) const
 
 QString StatsCommand::usage() const
 {
-    return QStringLiteral(
-               "Usage: tallymere-cli stats [--list FILE]... [--ignore-list FILE] [--ignore-word WORD]...\n"
-               "                           [--master-list FILE] [--case-sensitive] [--token-definition REGEX]\n"
-               "                           [--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT...\n\n"
-               "Does what \"Update Statistics\" does. The target list is the TEXT paths ending in .txt,\n"
-               ".docx or .pdf (or .TXT, .DOCX, .PDF), duplicates merged, in natural order. Every\n"
-               "target text is read and profiled in that order (a text that cannot be read is\n"
-               "reported on standard error and skipped), then the six statistics tables are built:\n"
-               "input files, level lists, coverage, range, types, headwords.\n\n"
-               "Options:\n")
+    return QStringLiteral("Usage: tallymere-cli stats [--list FILE]... [--in-built NAME] [--ignore-list FILE]\n"
+                          "                           [--ignore-word WORD]... [--master-list FILE] [--case-sensitive]\n"
+                          "                           [--token-definition REGEX]\n"
+                          "                           [--store FILE] [--settings FILE] "
+                          "[--out DIR] [--xlsx FILE] TEXT...\n\n"
+                          "Does what \"Update Statistics\" does. The target list is the TEXT paths ending in .txt,\n"
+                          ".docx or .pdf (or .TXT, .DOCX, .PDF), duplicates merged, in natural order. Every\n"
+                          "target text is read and profiled in that order (a text that cannot be read is\n"
+                          "reported on standard error and skipped), then the six statistics tables are built:\n"
+                          "input files, level lists, coverage, range, types, headwords.\n\n"
+                          "Options:\n")
         + ListOptions::helpText()
         + QStringLiteral("  --out DIR                Write stats_input_files.tsv, stats_level_lists.tsv,\n"
                          "                           stats_coverage.tsv, stats_range.tsv, stats_types.tsv and\n"

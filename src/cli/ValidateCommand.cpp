@@ -24,27 +24,29 @@ void ValidateCommand::addOptions(QCommandLineParser &parser) const
 
 QString ValidateCommand::usage() const
 {
-    return QStringLiteral(
-        "Usage: tallymere-cli validate [--list FILE]... [--case-sensitive] [--settings FILE] [--out FILE]\n\n"
-        "Reads the level lists again, in the order given (the built-in default lists when no\n"
-        "--list is given), and finds every word form that stands in more than one of them.\n"
-        "A list in the indented layout (a headword on its own line, its forms on the lines\n"
-        "after it, each after a tab) is read as well.\n\n"
-        "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
-        "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
-        "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
-        "order, and the numbers of its lists, both joined by \", \". When a list cannot be read\n"
-        "and the others hold no duplicates, it writes instead that none were found in the lists\n"
-        "that could be read, how many could not, and each of these after \"Not read: \".\n\n"
-        "Options:\n"
-        "  --list FILE        A level list (repeatable); its position gives its number.\n"
-        "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
-        "  --settings FILE    Take the level lists and the case setting of a settings file\n"
-        "                     exported by the window; --list and --case-sensitive override it.\n"
-        "  --out FILE         Write the result to FILE instead of standard output.\n"
-        "  -h, --help         Show this help and exit.\n\n"
-        "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
-        "are still checked) or the output could not be written, 2 on a usage error.\n");
+    return QStringLiteral("Usage: tallymere-cli validate [--list FILE]... [--in-built NAME] [--case-sensitive]\n"
+                          "                              [--settings FILE] [--out FILE]\n\n"
+                          "Reads the level lists again, in the order given (the built-in default lists when no\n"
+                          "--list is given), and finds every word form that stands in more than one of them.\n"
+                          "A list in the indented layout (a headword on its own line, its forms on the lines\n"
+                          "after it, each after a tab) is read as well.\n\n"
+                          "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
+                          "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
+                          "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
+                          "order, and the numbers of its lists, both joined by \", \". When a list cannot be read\n"
+                          "and the others hold no duplicates, it writes instead that none were found in the lists\n"
+                          "that could be read, how many could not, and each of these after \"Not read: \".\n\n"
+                          "Options:\n"
+                          "  --list FILE        A level list (repeatable); its position gives its number.\n"
+                          "  --in-built NAME    The lists of a built-in set (its folder name, or cefr, gsl\n"
+                          "                     or ngsl), after any --list.\n"
+                          "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
+                          "  --settings FILE    Take the level lists and the case setting of a settings file\n"
+                          "                     exported by the window; --list and --case-sensitive override it.\n"
+                          "  --out FILE         Write the result to FILE instead of standard output.\n"
+                          "  -h, --help         Show this help and exit.\n\n"
+                          "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
+                          "are still checked) or the output could not be written, 2 on a usage error.\n");
 }
 
 int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const

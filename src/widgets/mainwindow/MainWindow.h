@@ -98,6 +98,15 @@ public:
     void open_file(FileKind kind);
     void close_file(FileKind kind);
     void load_inbuilt_reference_lists();
+    // File › Make Word Families...: the families of a chosen plain list, saved to a new file.
+    void make_word_families();
+    // Asks, for each list that holds headwords only, whether to add its word
+    // forms; gives the lists to load as they are. The others are made into
+    // family lists, each loaded when saved.
+    QStringList offer_word_families(const QStringList &paths);
+    // Asks where to save the families of the list and makes them off the
+    // interface thread; false when no file was chosen.
+    bool make_families_of(const QString &list, bool loadResult);
     // Adds the texts and the texts under the folders given on the command line
     // (relative to the working folder) to the target files and makes the first
     // one active; paths that do not exist are reported. A settings file

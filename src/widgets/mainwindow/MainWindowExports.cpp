@@ -30,6 +30,7 @@ void MainWindow::set_export_connections()
     connect(actionExport_Level_List_Trees, &QAction::triggered, this,
         [this] { save_level_lists(QStringLiteral("trees")); });
     connect(actionValidate_Level_Lists, &QAction::triggered, this, &MainWindow::validate_level_lists);
+    connect(actionMake_Word_Families, &QAction::triggered, this, &MainWindow::make_word_families);
 }
 
 void MainWindow::save_file(const QString &file_type)

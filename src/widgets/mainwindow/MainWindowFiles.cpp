@@ -38,7 +38,10 @@ void MainWindow::add_opened_paths(FileKind kind, const QStringList &paths)
     if (kind == FileKind::Target) {
         listWidgetTarCorpus->add_files(paths);
     } else if (kind == FileKind::Reference) {
-        whenStoreFree([this, paths] {
+        const QStringList lists = offer_word_families(paths);
+        if (lists.isEmpty())
+            return;
+        whenStoreFree([this, paths = lists] {
             widgetCoverageViewers->append_files(paths);
             clear_results_views();
         });

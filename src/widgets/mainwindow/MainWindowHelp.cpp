@@ -59,6 +59,11 @@ QString MainWindow::about_text(Platform platform, const QString &architecture) c
                           "<p>Released on %4</p>"
                           "<p>Copyright &copy; %5 %6. %1 is free software: you may share and change it "
                           "under the GNU General Public License, version 3 or later (Help &rsaquo; View License).</p>"
+                          "<p>Built-in CEFR lists: A1 to B2 from The CEFR-J Wordlist Version 1.5, compiled by "
+                          "Yukio Tono, Tokyo University of Foreign Studies; C1 and C2 from the Octanove Vocabulary "
+                          "Profile C1/C2 1.0 by Octanove Labs, under the Creative Commons Attribution-ShareAlike 4.0 "
+                          "International licence, which the lists made from it share. Word forms from WordNet 3.0, "
+                          "Princeton University.</p>"
                           "<p>%7</p>")
         .arg(name.toHtmlEscaped(), version.toHtmlEscaped(), QString::number(build), releaseDate.toHtmlEscaped(),
             releaseYear.toHtmlEscaped(), About::ORG_NAME.toHtmlEscaped(), description.toHtmlEscaped());

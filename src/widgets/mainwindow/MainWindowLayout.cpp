@@ -201,6 +201,8 @@ void MainWindowLayout::buildMenus()
     file->addSeparator();
     actionValidate_Level_Lists
         = add(file, QStringLiteral("&Validate Level List(s)..."), QStringLiteral("actionValidate_Level_Lists"));
+    actionMake_Word_Families
+        = add(file, QStringLiteral("Ma&ke Word Families..."), QStringLiteral("actionMake_Word_Families"));
     file->addSeparator();
     actionOpen_IgnoreList = add(file, QStringLiteral("Open I&gnore List..."), QStringLiteral("actionOpen_IgnoreList"));
     actionClose_IgnoreList = add(file, QStringLiteral("Close Ignore &List"), QStringLiteral("actionClose_IgnoreList"));

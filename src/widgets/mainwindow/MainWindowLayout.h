@@ -70,6 +70,7 @@ protected:
     QAction *actionClose_RefFiles = nullptr;
     QAction *actionClose_All_RefFiles = nullptr;
     QAction *actionValidate_Level_Lists = nullptr;
+    QAction *actionMake_Word_Families = nullptr;
     QAction *actionOpen_IgnoreList = nullptr;
     QAction *actionClose_IgnoreList = nullptr;
     QAction *actionOpen_Master_List = nullptr;

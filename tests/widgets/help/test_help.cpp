@@ -356,6 +356,10 @@ private Q_SLOTS:
         const QString linux = window->about_text(Platform::Linux, QStringLiteral("x86_64"));
         QVERIFY2(linux.startsWith(QStringLiteral("<h4>") + QApplication::applicationName()), qPrintable(linux));
         QVERIFY(linux.contains(QStringLiteral(", build 1)</h4><p>Released on April 20, 2026</p>")));
+        // The credits of the built-in CEFR lists, with the licence of the C1/C2 source.
+        QVERIFY(linux.contains(QStringLiteral("The CEFR-J Wordlist Version 1.5, compiled by Yukio Tono")));
+        QVERIFY(linux.contains(QStringLiteral("Octanove Vocabulary Profile C1/C2 1.0 by Octanove Labs, under the "
+                                              "Creative Commons Attribution-ShareAlike 4.0")));
         QVERIFY(linux.contains(QStringLiteral("2026 Brackenfold")));
         QVERIFY(linux.endsWith(QStringLiteral("<p>This application generates a lexical profile of target texts.</p>")));
         QVERIFY(window->about_text(Platform::Windows, QStringLiteral("x86_64")).contains(QStringLiteral(", build 2)")));
