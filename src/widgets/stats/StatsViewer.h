@@ -23,7 +23,7 @@ namespace tallymere
 class StoreConnection;
 class WidgetViewCopyContents;
 
-// The "Statistics" page: the six statistics tables of the store, one tab each,
+// The "Statistics" page: the statistics tables of the store, one tab each,
 // read through a Qt SQL connection of its own, each with a fixed-string filter
 // over one column, and the button "Update Statistics".
 class StatsViewer : public QWidget
@@ -38,11 +38,11 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     void initialize_viewer();
-    // Recreates the six tables empty and rebuilds the tabs; opens the viewer
+    // Recreates the tables empty and rebuilds the tabs; opens the viewer
     // first if needed, without reading the tables it is about to empty.
     void reset_stats_view();
     // Rebuilds the tabs over the tables; selects the given index, clamped, or
-    // keeps the current one. Tables already read (six, in tab order) are shown
+    // keeps the current one. Tables already read (all, in tab order) are shown
     // as they are; otherwise the viewer's connection reads them.
     void create_tabs(std::optional<int> index = std::nullopt, const StatsTableSet &tables = {});
     void refresh_qt_connection();
