@@ -216,7 +216,6 @@ void StatsViewer::create_tab(int index, std::shared_ptr<const StatsTableData> ta
     // The tables come first; added pages stay after them.
     m_tabs->insertTab(index, page, info.tabLabel);
     m_models << model;
-    m_proxies << proxy;
     m_tableViews << view;
 }
 
@@ -227,7 +226,6 @@ void StatsViewer::forgetTabs()
         view->setModel(nullptr);
     qDeleteAll(m_models); // the proxies are their children
     m_models.clear();
-    m_proxies.clear();
     m_tableViews.clear();
     for (qsizetype i = 0; m_tabs && i < tables && m_tabs->count() > 0; ++i) {
         QWidget *page = m_tabs->widget(0);

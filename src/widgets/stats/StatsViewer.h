@@ -13,7 +13,6 @@
 #include <optional>
 
 class QAbstractItemModel;
-class QSortFilterProxyModel;
 class QTabWidget;
 class QPushButton;
 
@@ -35,7 +34,6 @@ public:
 
     // The name of this viewer's Qt SQL connection ("stats_viewer_" and an id).
     QString connectionName() const { return m_connectionName; }
-    bool isInitialized() const { return m_initialized; }
 
     void initialize_viewer();
     // Recreates the tables empty and rebuilds the tabs; opens the viewer
@@ -88,7 +86,6 @@ private:
     QString m_error; // the driver's text of the last failed open
     QPushButton *m_updateButton = nullptr;
     QList<QAbstractItemModel *> m_models;
-    QList<QSortFilterProxyModel *> m_proxies;
     struct Page {
         QWidget *widget = nullptr;
         WidgetViewCopyContents *view = nullptr;
