@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
             qFatal("cannot build the store");
         QElapsedTimer clock;
         clock.start();
-        update_statistics(*store.value(), paths);
+        update_statistics(*store.value(), { .targetPaths = paths });
         a = seconds(clock);
     }
     std::printf("  (a) update_statistics            %8.2f s\n", a);

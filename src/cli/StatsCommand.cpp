@@ -106,10 +106,10 @@ int StatsCommand::execute(const QCommandLineParser &parser, QTextStream &out, QT
     CliProgress progress(err, prefix(), CliSupport::stderrIsTerminal());
     // The type and headword tables are written from the counts kept in memory,
     // for any number of texts; the store holds them too only when it is kept.
-    StatsBuildOptions options;
-    options.keepInMemory = true;
-    options.inStore = !lists.store.isEmpty();
-    const StatsUpdateReport report = update_statistics(*connection, targets, options, &progress);
+    StatsUpdateRequest request { .targetPaths = targets };
+    request.build.keepInMemory = true;
+    request.build.inStore = !lists.store.isEmpty();
+    const StatsUpdateReport report = update_statistics(*connection, request, &progress);
     // A store that filled up built no table (reported): there is nothing to write.
     if (!report.storeFull.isEmpty())
         return ExitFailure;

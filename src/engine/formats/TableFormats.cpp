@@ -161,9 +161,9 @@ bool isPlainNumber(const QString &text)
 namespace
 {
 
-// What one sheet of a workbook holds at most (the format's own limits).
+// What one sheet of a workbook holds at most (the format's own limits;
+// kMaxSheetColumns for its columns).
 constexpr qsizetype kMaxSheetRows = 1048576;
-constexpr qsizetype kMaxSheetColumns = 16384;
 constexpr qsizetype kMaxCellCharacters = 32767;
 
 // A sheet column's name: A, B, ..., Z, AA, AB, ... (column counted from 1).

@@ -80,6 +80,9 @@ using TsvLines = std::function<bool(QByteArray &line)>;
 // through a text per cell.
 Status writeTsvLines(const QString &path, const TsvLines &lines, Platform platform = currentPlatform());
 
+// The most columns a sheet of a workbook holds (the format's own limit).
+constexpr int kMaxSheetColumns = 16384;
+
 // One sheet of a workbook: its title and its rows as the statistics viewer
 // gives them, the hidden row_id column first.
 struct WorkbookSheet {

@@ -163,7 +163,7 @@ void CreateStatsCoverage::writeOutOfListRowInOnePass(SQLite::Database &db, Profi
     insert.exec();
 }
 
-Status CreateStatsCoverage::start()
+Status CreateStatsCoverage::build()
 {
     beginOperation();
     Status created = create_coverage_stats_table();

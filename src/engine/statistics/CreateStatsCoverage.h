@@ -13,7 +13,8 @@ class CreateStatsCoverage : public StatsBuilder
 public:
     using StatsBuilder::StatsBuilder;
 
-    Status start();
+    Status build() override;
+    Status reset() override { return create_coverage_stats_table(); }
     Status create_coverage_stats_table();
     // Level rows, the out-of-list row, TOTAL, then the percentages, in one transaction.
     Status populate_coverage_stats_table();

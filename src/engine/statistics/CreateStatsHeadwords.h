@@ -13,8 +13,7 @@ class CreateStatsHeadwords : public FrequencyTableBuilder
 public:
     explicit CreateStatsHeadwords(StoreConnection &connection, QObject *parent = nullptr);
 
-    Status start() { return startBuild(); }
-    Status create_input_headwords_table() { return createTable(); }
+    Status create_input_headwords_table() { return reset(); }
     Status populate_input_headwords_table() { return populateTable(); }
 };
 

@@ -96,7 +96,7 @@ void CreateStatsInputFiles::writeFileRowsInOnePass(SQLite::Database &db)
     }
 }
 
-Status CreateStatsInputFiles::start()
+Status CreateStatsInputFiles::build()
 {
     beginOperation();
     Status created = create_input_file_stats_table();

@@ -14,7 +14,8 @@ public:
     using StatsBuilder::StatsBuilder;
 
     // Progress 0, create, populate, time taken. The status is the first failure.
-    Status start();
+    Status build() override;
+    Status reset() override { return create_input_file_stats_table(); }
     // Drops stats_input_files when present and creates it empty.
     Status create_input_file_stats_table();
     // One row per profiled text with counted tokens, then TOTAL.

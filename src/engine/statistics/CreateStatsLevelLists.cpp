@@ -3,7 +3,7 @@
 namespace tallymere
 {
 
-Status CreateStatsLevelLists::start()
+Status CreateStatsLevelLists::build()
 {
     beginOperation();
     Status created = create_level_list_stats_table();

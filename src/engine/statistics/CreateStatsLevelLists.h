@@ -13,7 +13,8 @@ class CreateStatsLevelLists : public StatsBuilder
 public:
     using StatsBuilder::StatsBuilder;
 
-    Status start();
+    Status build() override;
+    Status reset() override { return create_level_list_stats_table(); }
     Status create_level_list_stats_table();
     Status populate_level_list_stats_table();
 };

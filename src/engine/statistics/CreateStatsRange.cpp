@@ -50,7 +50,7 @@ void CreateStatsRange::writeRangeRowsInOnePass(SQLite::Database &db)
     }
 }
 
-Status CreateStatsRange::start()
+Status CreateStatsRange::build()
 {
     beginOperation();
     Status created = create_range_stats_table();

@@ -13,7 +13,8 @@ class CreateStatsRange : public StatsBuilder
 public:
     using StatsBuilder::StatsBuilder;
 
-    Status start();
+    Status build() override;
+    Status reset() override { return create_range_stats_table(); }
     Status create_range_stats_table();
     Status populate_range_stats_table();
 

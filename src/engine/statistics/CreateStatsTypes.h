@@ -13,8 +13,7 @@ class CreateStatsTypes : public FrequencyTableBuilder
 public:
     explicit CreateStatsTypes(StoreConnection &connection, QObject *parent = nullptr);
 
-    Status start() { return startBuild(); }
-    Status create_input_types_table() { return createTable(); }
+    Status create_input_types_table() { return reset(); }
     Status populate_input_types_table() { return populateTable(); }
 };
 

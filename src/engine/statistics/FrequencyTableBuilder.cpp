@@ -324,11 +324,11 @@ Status FrequencyTableBuilder::checkColumnLimit(qsizetype textCount)
     return Status::failure(message);
 }
 
-Status FrequencyTableBuilder::startBuild()
+Status FrequencyTableBuilder::build()
 {
     beginOperation();
     m_table.reset();
-    Status created = createTable();
+    Status created = reset();
     if (!created.ok() && m_overColumnLimit) {
         emitTimeTaken();
         return created;
@@ -338,7 +338,7 @@ Status FrequencyTableBuilder::startBuild()
     return created.ok() ? populated : created;
 }
 
-Status FrequencyTableBuilder::createTable()
+Status FrequencyTableBuilder::reset()
 {
     // A table too wide for the store is not built: it is recreated empty,
     // with its own columns only, so that no earlier content is taken for

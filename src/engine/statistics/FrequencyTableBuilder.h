@@ -41,18 +41,19 @@ public:
     // empty, and without a warning. Without inStore the store's table is left
     // empty with its own columns, and the scratch table without rows: for a
     // store that is thrown away.
-    void setDestination(bool inStore, bool inMemory)
+    void setDestination(bool inStore, bool inMemory) override
     {
         m_inStore = inStore;
         m_inMemory = inMemory;
     }
     // The table of the last build kept in memory, or null.
-    std::shared_ptr<const FrequencyTable> table() const { return m_table; }
+    std::shared_ptr<const FrequencyTable> keptTable() const override { return m_table; }
+
+    Status build() override;
+    // Reads the registry for the number of texts, then recreates the table empty.
+    Status reset() override;
 
 protected:
-    Status startBuild();
-    // Reads the registry for the number of texts, then recreates the table empty.
-    Status createTable();
     // The four steps, each in its own transaction; a failing step does not stop the next.
     Status populateTable();
     // Fails with a warning naming the limit when the table would need more

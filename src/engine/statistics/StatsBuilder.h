@@ -11,14 +11,35 @@
 namespace tallymere
 {
 
-// What the six statistics builders share: the connection they were given
-// (never closed by them), the steps that each run in one transaction, and the
-// warning that a store error becomes.
+class FrequencyTable;
+
+// The builder of one statistics table, and what every such builder shares:
+// the connection it was given (never closed by it), the steps that each run in
+// one transaction, and the warning that a store error becomes.
+//
+// A builder makes its table anew (build) or empty (reset). Both report a store
+// error as the warning signalWarning and as the status they give, and leave
+// the store usable: the update goes on with the next table.
 class StatsBuilder : public Notifier
 {
     Q_OBJECT
 public:
     explicit StatsBuilder(StoreConnection &connection, QObject *parent = nullptr);
+
+    // Drops the table, creates it and fills it from the store, with progress 0
+    // first and the time taken last. Gives the first failure.
+    virtual Status build() = 0;
+    // Drops the table and creates it empty.
+    virtual Status reset() = 0;
+    // build(), under the name every table builder of the store answers to.
+    Status start() { return build(); }
+
+    // Where the rows of a table that can be held in memory go (see
+    // StatsBuildOptions): into the store, into memory, or both. A table that
+    // cannot be held in memory always goes into the store.
+    virtual void setDestination(bool /*inStore*/, bool /*inMemory*/) { }
+    // The table of the last build held in memory, or null.
+    virtual std::shared_ptr<const FrequencyTable> keptTable() const { return nullptr; }
 
     // How a table's rows are computed: by the grouped queries of the store, or
     // by one pass over profile counted in memory (the same rows, faster on

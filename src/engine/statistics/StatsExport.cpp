@@ -12,23 +12,10 @@
 namespace tallymere
 {
 
-namespace
-{
-// The table kept in memory under the store's table name, or null.
-const FrequencyTable *keptTable(const FrequencyTables &kept, const QString &table)
-{
-    for (const auto &candidate : { kept.types, kept.headwords }) {
-        if (candidate && candidate->table() == table)
-            return candidate.get();
-    }
-    return nullptr;
-}
-} // namespace
-
 ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &folder, const FrequencyTables &kept)
 {
     ListReadErrors failures;
-    // The six files replace the old ones as one set, only once all are written.
+    // The files replace the old ones as one set, only once all are written.
     OutputSet set(folder);
     const Status opened = set.open();
     QStringList names;
@@ -39,7 +26,7 @@ ListReadErrors export_stats_tsv(StoreConnection &connection, const QString &fold
             failures.append({ path, QStringLiteral("The file could not be written: ") + opened.error() });
             continue;
         }
-        if (const FrequencyTable *table = keptTable(kept, info.table)) {
+        if (const FrequencyTable *table = kept.find(info.table)) {
             if (const Status status = writeTsvLines(set.stagedPath(name), table->tsvLines()); !status.ok())
                 failures.append({ path, QStringLiteral("The file could not be written: ") + status.error() });
             names.append(name);
@@ -71,7 +58,7 @@ Status export_stats_workbook(
 {
     // A table wider than a sheet refuses the workbook before any work.
     for (const StatsTableInfo &info : statsTables()) {
-        const FrequencyTable *table = keptTable(kept, info.table);
+        const FrequencyTable *table = kept.find(info.table);
         if (!table)
             continue;
         const qsizetype columns = table->header().size() - 1; // without row_id
@@ -89,7 +76,7 @@ Status export_stats_workbook(
     std::vector<std::unique_ptr<StatsTableCursor>> cursors;
     QList<WorkbookSheet> sheets;
     for (const StatsTableInfo &info : statsTables()) {
-        if (const FrequencyTable *table = keptTable(kept, info.table)) {
+        if (const FrequencyTable *table = kept.find(info.table)) {
             sheets.append({ info.tabLabel, table->source() });
             continue;
         }

@@ -1,28 +1,86 @@
 #include "statistics/StatsTables.h"
 
+#include "statistics/CreateStatsCoverage.h"
+#include "statistics/CreateStatsHeadwords.h"
+#include "statistics/CreateStatsInputFiles.h"
+#include "statistics/CreateStatsLevelLists.h"
+#include "statistics/CreateStatsRange.h"
+#include "statistics/CreateStatsTypes.h"
 #include "text/CellText.h"
 
 namespace tallymere
 {
 
+namespace
+{
+template <typename Builder> std::unique_ptr<StatsBuilder> makeBuilder(StoreConnection &connection)
+{
+    return std::make_unique<Builder>(connection);
+}
+} // namespace
+
 const QList<StatsTableInfo> &statsTables()
 {
     static const QList<StatsTableInfo> tables {
-        { QStringLiteral("stats_input_files"), QStringLiteral("Input File Stats") },
-        { QStringLiteral("stats_level_lists"), QStringLiteral("Level List Stats") },
-        { QStringLiteral("stats_coverage"), QStringLiteral("Coverage Stats") },
-        { QStringLiteral("stats_range"), QStringLiteral("Range Stats") },
-        { QStringLiteral("stats_types"), QStringLiteral("Input File Type Stats") },
-        { QStringLiteral("stats_headwords"), QStringLiteral("Input File Headword Stats") },
+        {
+            .table = QStringLiteral("stats_input_files"),
+            .tabLabel = QStringLiteral("Input File Stats"),
+            .filterLabel = QStringLiteral("Filter (level):"),
+            .filterColumn = 1,
+            .makeBuilder = &makeBuilder<CreateStatsInputFiles>,
+        },
+        {
+            .table = QStringLiteral("stats_level_lists"),
+            .tabLabel = QStringLiteral("Level List Stats"),
+            .filterLabel = QStringLiteral("Filter (level):"),
+            .filterColumn = 2,
+            .makeBuilder = &makeBuilder<CreateStatsLevelLists>,
+        },
+        {
+            .table = QStringLiteral("stats_coverage"),
+            .tabLabel = QStringLiteral("Coverage Stats"),
+            .filterLabel = QStringLiteral("Filter (level):"),
+            .filterColumn = 2,
+            .percentHeaders = true,
+            .makeBuilder = &makeBuilder<CreateStatsCoverage>,
+        },
+        {
+            .table = QStringLiteral("stats_range"),
+            .tabLabel = QStringLiteral("Range Stats"),
+            .filterLabel = QStringLiteral("Filter (range):"),
+            .filterColumn = 1,
+            .makeBuilder = &makeBuilder<CreateStatsRange>,
+        },
+        {
+            .table = QStringLiteral("stats_types"),
+            .tabLabel = QStringLiteral("Input File Type Stats"),
+            .filterLabel = QStringLiteral("Filter (level):"),
+            .filterColumn = 2,
+            .makeBuilder = &makeBuilder<CreateStatsTypes>,
+        },
+        {
+            .table = QStringLiteral("stats_headwords"),
+            .tabLabel = QStringLiteral("Input File Headword Stats"),
+            .filterLabel = QStringLiteral("Filter (level):"),
+            .filterColumn = 1,
+            .makeBuilder = &makeBuilder<CreateStatsHeadwords>,
+        },
     };
     return tables;
 }
 
-QString statsHeaderLabel(const QString &table, const QString &column)
+const StatsTableInfo *findStatsTable(const QString &table)
 {
-    if (table == QLatin1String("stats_coverage"))
-        return QString(column).replace(QStringLiteral("_per"), QStringLiteral("_%"));
-    return column;
+    for (const StatsTableInfo &info : statsTables()) {
+        if (info.table == table)
+            return &info;
+    }
+    return nullptr;
+}
+
+QString StatsTableInfo::headerLabel(const QString &column) const
+{
+    return percentHeaders ? QString(column).replace(QStringLiteral("_per"), QStringLiteral("_%")) : column;
 }
 
 StatsTableCursor::StatsTableCursor(std::unique_ptr<SQLite::Statement> statement, QStringList header)
@@ -35,17 +93,15 @@ StatsTableCursor::~StatsTableCursor() = default;
 
 Result<std::unique_ptr<StatsTableCursor>> StatsTableCursor::open(StoreConnection &connection, const QString &table)
 {
-    bool known = false;
-    for (const StatsTableInfo &info : statsTables())
-        known = known || info.table == table;
-    if (!known)
+    const StatsTableInfo *info = findStatsTable(table);
+    if (!info)
         return Result<std::unique_ptr<StatsTableCursor>>::failure(QStringLiteral("no such table: ") + table);
     try {
         auto statement = std::make_unique<SQLite::Statement>(
             connection.db(), "SELECT * FROM " + table.toStdString() + " ORDER BY row_id");
         QStringList header;
         for (int i = 0; i < statement->getColumnCount(); ++i)
-            header.append(statsHeaderLabel(table, QString::fromUtf8(statement->getColumnName(i))));
+            header.append(info->headerLabel(QString::fromUtf8(statement->getColumnName(i))));
         return std::unique_ptr<StatsTableCursor>(new StatsTableCursor(std::move(statement), header));
     } catch (const std::exception &e) {
         return Result<std::unique_ptr<StatsTableCursor>>::failure(

@@ -9,17 +9,30 @@
 namespace tallymere
 {
 
-// One statistics table as the viewer and the exports know it.
+class StatsBuilder;
+
+// One statistics table, described once: the update runs its builder, the
+// viewer shows it in a tab with a filter, and the exports write it as a file
+// and a sheet, all from this record. A new table is one more record in
+// statsTables() and one more StatsBuilder.
 struct StatsTableInfo {
-    QString table; // stats_coverage
-    QString tabLabel; // "Coverage Stats"
+    QString table; // the store's table, the TSV file's name: stats_coverage
+    QString tabLabel; // the viewer's tab and the workbook's sheet: "Coverage Stats"
+    QString filterLabel; // beside the tab's filter box: "Filter (level):"
+    int filterColumn = 0; // the column the filter reads, row_id being 0
+    bool percentHeaders = false; // "_per" in a column name reads "_%" in its header
+    // Makes the table's builder over a connection; the builder builds the table
+    // anew or resets it empty (StatsBuilder::build, StatsBuilder::reset).
+    std::unique_ptr<StatsBuilder> (*makeBuilder)(StoreConnection &connection) = nullptr;
+
+    // The header label of a column of the table.
+    QString headerLabel(const QString &column) const;
 };
 
-// The six tables in tab order (the order the builders run in).
+// The statistics tables in tab order, which is the order their builders run in.
 const QList<StatsTableInfo> &statsTables();
-
-// The header label of a column: "_per" reads "_%" in the coverage table.
-QString statsHeaderLabel(const QString &table, const QString &column);
+// The record of the table named so, or null.
+const StatsTableInfo *findStatsTable(const QString &table);
 
 // Reads a statistics table as cell texts: the header labels first (row_id
 // included), then every row in row_id order. Rows are read one at a time.

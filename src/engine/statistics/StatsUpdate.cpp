@@ -5,12 +5,7 @@
 #include "documents/DocumentReader.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/ForgetTexts.h"
-#include "statistics/CreateStatsCoverage.h"
-#include "statistics/CreateStatsHeadwords.h"
-#include "statistics/CreateStatsInputFiles.h"
-#include "statistics/CreateStatsLevelLists.h"
-#include "statistics/CreateStatsRange.h"
-#include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsBuilder.h"
 #include "statistics/StatsTables.h"
 #include "statistics/TargetTextProfiler.h"
 #include "store/FileHashTableManager.h"
@@ -19,7 +14,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <functional>
 #include <memory>
 
 namespace tallymere
@@ -47,31 +41,24 @@ ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targ
     StatsUpdateObserver *observer, QString *storeFull);
 } // namespace
 
-StatsUpdateReport update_statistics(
-    StoreConnection &connection, const QStringList &targetPaths, StatsUpdateObserver *observer)
+const FrequencyTable *FrequencyTables::find(const QString &table) const
 {
-    return update_statistics(connection, targetPaths, Settings::TOKEN_DEFINITION, observer);
+    for (const auto &candidate : tables) {
+        if (candidate && candidate->table() == table)
+            return candidate.get();
+    }
+    return nullptr;
 }
 
-StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
-    const StatsBuildOptions &options, StatsUpdateObserver *observer)
+StatsUpdateReport update_statistics(
+    StoreConnection &connection, const StatsUpdateRequest &request, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
-    report.unreadableTexts
-        = profileTexts(connection, targetPaths, Settings::TOKEN_DEFINITION, observer, &report.storeFull);
+    report.unreadableTexts = profileTexts(connection, request.targetPaths,
+        request.tokenDefinition.value_or(Settings::TOKEN_DEFINITION), observer, &report.storeFull);
     // A store that cannot grow builds no table: each would fail alike.
     if (report.storeFull.isEmpty())
-        report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
-    return report;
-}
-
-StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
-    const QString &tokenDefinition, StatsUpdateObserver *observer)
-{
-    StatsUpdateReport report;
-    report.unreadableTexts = profileTexts(connection, targetPaths, tokenDefinition, observer, &report.storeFull);
-    if (report.storeFull.isEmpty())
-        report.builders = build_statistics(connection, observer);
+        report.builders = build_statistics(connection, request.build, &report.frequencyTables, observer);
     return report;
 }
 
@@ -148,58 +135,6 @@ ListReadErrors profile_target_texts(StoreConnection &connection, const QStringLi
 
 namespace
 {
-// The six builders, in the order of the statistics tables (and tabs).
-class Builders
-{
-public:
-    explicit Builders(StoreConnection &connection)
-        : m_inputFiles(connection)
-        , m_levelLists(connection)
-        , m_coverage(connection)
-        , m_range(connection)
-        , m_types(connection)
-        , m_headwords(connection)
-    {
-    }
-
-    using Step = QPair<StatsBuilder *, std::function<Status()>>;
-
-    QList<Step> builds()
-    {
-        return { { &m_inputFiles, [this] { return m_inputFiles.start(); } },
-            { &m_levelLists, [this] { return m_levelLists.start(); } },
-            { &m_coverage, [this] { return m_coverage.start(); } }, { &m_range, [this] { return m_range.start(); } },
-            { &m_types, [this] { return m_types.start(); } },
-            { &m_headwords, [this] { return m_headwords.start(); } } };
-    }
-
-    QList<Step> resets()
-    {
-        return { { &m_inputFiles, [this] { return m_inputFiles.create_input_file_stats_table(); } },
-            { &m_levelLists, [this] { return m_levelLists.create_level_list_stats_table(); } },
-            { &m_coverage, [this] { return m_coverage.create_coverage_stats_table(); } },
-            { &m_range, [this] { return m_range.create_range_stats_table(); } },
-            { &m_types, [this] { return m_types.create_input_types_table(); } },
-            { &m_headwords, [this] { return m_headwords.create_input_headwords_table(); } } };
-    }
-
-    // Where the type and headword tables go: into the store, kept in memory, or both.
-    void setFrequencyDestination(bool inStore, bool keepInMemory)
-    {
-        m_types.setDestination(inStore, keepInMemory);
-        m_headwords.setDestination(inStore, keepInMemory);
-    }
-    FrequencyTables frequencyTables() const { return FrequencyTables { m_types.table(), m_headwords.table() }; }
-
-private:
-    CreateStatsInputFiles m_inputFiles;
-    CreateStatsLevelLists m_levelLists;
-    CreateStatsCoverage m_coverage;
-    CreateStatsRange m_range;
-    CreateStatsTypes m_types;
-    CreateStatsHeadwords m_headwords;
-};
-
 void passWarnings(StatsBuilder *builder, StatsUpdateObserver *observer)
 {
     if (observer)
@@ -217,32 +152,34 @@ QList<Status> build_statistics(
     StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept, StatsUpdateObserver *observer)
 {
     RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
-    Builders builders(connection);
-    builders.setFrequencyDestination(options.inStore, options.keepInMemory && kept);
-    const QList<Builders::Step> steps = builders.builds();
     // profile does not change while they run: one scan of it serves them all.
     const auto scan = std::make_shared<ProfileScan>();
+    const QList<StatsTableInfo> &tables = statsTables();
     QList<Status> results;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        StatsBuilder *builder = steps.at(i).first;
+    FrequencyTables keptTables;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const std::unique_ptr<StatsBuilder> builder = tables.at(i).makeBuilder(connection);
+        builder->setDestination(options.inStore, options.keepInMemory && kept);
         builder->setProfileScan(scan);
         if (observer)
-            observer->building(i, statsTables().at(i).tabLabel);
-        passWarnings(builder, observer);
-        results.append(steps.at(i).second());
+            observer->building(i, tables.at(i).tabLabel);
+        passWarnings(builder.get(), observer);
+        results.append(builder->build());
+        if (auto table = builder->keptTable())
+            keptTables.tables.append(std::move(table));
     }
     if (kept)
-        *kept = builders.frequencyTables();
+        *kept = keptTables;
     return results;
 }
 
 void reset_statistics(StoreConnection &connection, StatsUpdateObserver *observer)
 {
     RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
-    Builders builders(connection);
-    for (const Builders::Step &step : builders.resets()) {
-        passWarnings(step.first, observer);
-        step.second();
+    for (const StatsTableInfo &info : statsTables()) {
+        const std::unique_ptr<StatsBuilder> builder = info.makeBuilder(connection);
+        passWarnings(builder.get(), observer);
+        builder->reset();
     }
 }
 

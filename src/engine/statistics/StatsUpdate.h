@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tallymere
 {
@@ -47,14 +48,17 @@ struct StatsBuildOptions {
     bool keepInMemory = false;
 };
 
-// The type and headword tables kept in memory; null where none was kept.
+// The tables an update kept in memory (the type and headword tables, with
+// keepInMemory), in the order of the statistics tables; none when none was kept.
 struct FrequencyTables {
-    std::shared_ptr<const FrequencyTable> types;
-    std::shared_ptr<const FrequencyTable> headwords;
+    QList<std::shared_ptr<const FrequencyTable>> tables;
+
+    // The table kept under the store's table name, or null.
+    const FrequencyTable *find(const QString &table) const;
 };
 
 // The outcome of an update: the texts that could not be read or profiled, and
-// the result of each of the six builders, in their order. When the store's
+// the result of each table's builder, in the order of the tables. When the store's
 // folder filled up, storeFull says so and no builder ran.
 struct StatsUpdateReport {
     ListReadErrors unreadableTexts;
@@ -66,19 +70,24 @@ struct StatsUpdateReport {
     bool allTablesBuilt() const;
 };
 
-// "Update Statistics": reads every target text with get_content and profiles it
-// into the store in the given order (a text that cannot be read is reported and
-// skipped), then runs the six builders in the order input files, level lists,
-// coverage, range, types, headwords over one shared scan of profile. Uses
-// TOKEN_DEFINITION as it is when the update starts.
+// What an update of the statistics is asked for.
+struct StatsUpdateRequest {
+    // The target texts, profiled in this order.
+    QStringList targetPaths {};
+    // The token definition the texts are cut with; without one,
+    // TOKEN_DEFINITION as it is when the update starts.
+    std::optional<QString> tokenDefinition {};
+    // How the type and headword tables are kept.
+    StatsBuildOptions build {};
+};
+
+// "Update Statistics": reads every target text of the request with get_content
+// and profiles it into the store in the given order (a text that cannot be
+// read is reported and skipped), then runs the builders of the statistics
+// tables in their order (statsTables: input files, level lists, coverage,
+// range, types, headwords) over one shared scan of profile.
 StatsUpdateReport update_statistics(
-    StoreConnection &connection, const QStringList &targetPaths, StatsUpdateObserver *observer = nullptr);
-// The same with the token definition given by the caller.
-StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
-    const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
-// The same with TOKEN_DEFINITION, keeping the type and headword tables as the options say.
-StatsUpdateReport update_statistics(StoreConnection &connection, const QStringList &targetPaths,
-    const StatsBuildOptions &options, StatsUpdateObserver *observer = nullptr);
+    StoreConnection &connection, const StatsUpdateRequest &request, StatsUpdateObserver *observer = nullptr);
 
 // Only the reading and profiling of update_statistics: gives the texts that
 // could not be read or profiled. When the store's folder fills up, the
@@ -87,13 +96,13 @@ StatsUpdateReport update_statistics(StoreConnection &connection, const QStringLi
 ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
     const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
 
-// Only the six builders of update_statistics, over one shared scan of profile.
+// Only the builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
 // The same, keeping the type and headword tables as the options say (into kept, when given).
 QList<Status> build_statistics(StoreConnection &connection, const StatsBuildOptions &options, FrequencyTables *kept,
     StatsUpdateObserver *observer = nullptr);
 
-// Recreates the six statistics tables empty, in the builders' order; their
+// Recreates the statistics tables empty, in their order; the builders'
 // warnings go to the observer.
 void reset_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);
 

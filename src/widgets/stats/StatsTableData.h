@@ -14,7 +14,7 @@ namespace tallymere
 {
 
 class StatsTableData;
-// The six statistics tables in tab order, shared between the thread that read
+// The statistics tables in tab order, shared between the thread that read
 // them and the models that show them.
 using StatsTableSet = QList<std::shared_ptr<const StatsTableData>>;
 
@@ -29,7 +29,7 @@ public:
     // Reads every row of the table, in the order the store gives them. A table
     // the store does not hold gives no columns and no rows, with error() set.
     static StatsTableData read(QSqlDatabase db, const QString &table);
-    // Reads the six tables in one read transaction on a connection of its own,
+    // Reads the statistics tables in one read transaction on a connection of its own,
     // made and removed on the calling thread; fails when the store cannot be opened.
     static Result<StatsTableSet> readAll(const QString &storePath);
 

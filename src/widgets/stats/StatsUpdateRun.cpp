@@ -1,6 +1,7 @@
 #include "stats/StatsUpdateRun.h"
 
 #include "shared/StoreJob.h"
+#include "statistics/StatsTables.h"
 #include "store/StoreConnection.h"
 
 #include <QThread>
@@ -12,8 +13,11 @@ namespace tallymere
 
 namespace
 {
-// The six builders, then reading the tables for the viewer.
-constexpr qsizetype kStepCount = 7;
+// The steps after the texts: each table's builder, then reading the tables for the viewer.
+qsizetype stepCount()
+{
+    return statsTables().size() + 1;
+}
 
 // Turns the update's notifications into progress on the interface thread.
 class ProgressObserver : public StatsUpdateObserver
@@ -34,7 +38,7 @@ public:
         report(StatsUpdateRun::progressFor(m_textCount, m_textCount, index));
     }
     void warning(const QString &text) override { warnings << text; }
-    void readingTables() { report(StatsUpdateRun::progressFor(m_textCount, m_textCount, kStepCount - 1)); }
+    void readingTables() { report(StatsUpdateRun::progressFor(m_textCount, m_textCount, stepCount() - 1)); }
 
     QStringList warnings;
 
@@ -67,7 +71,7 @@ int StatsUpdateRun::progressFor(qsizetype textsDone, qsizetype textCount, qsizet
 {
     // Texts take the first 80 %, the steps after them the rest; with no texts the steps take it all.
     const double texts = textCount > 0 ? 80.0 * double(textsDone) / double(textCount) : 0.0;
-    const double steps = (textCount > 0 ? 20.0 : 100.0) * double(stepsDone) / double(kStepCount);
+    const double steps = (textCount > 0 ? 20.0 : 100.0) * double(stepsDone) / double(stepCount());
     return std::min(99, int(texts + steps));
 }
 
@@ -85,7 +89,8 @@ bool StatsUpdateRun::start(const QString &storePath, const QStringList &targetPa
         this, storePath,
         [this, storePath, targetPaths, tokenDefinition](StoreConnection &connection) {
             ProgressObserver observer(this, targetPaths.size());
-            StatsUpdateReport report = update_statistics(connection, targetPaths, tokenDefinition, &observer);
+            StatsUpdateReport report = update_statistics(
+                connection, { .targetPaths = targetPaths, .tokenDefinition = tokenDefinition }, &observer);
             // Read here, while the run still holds the store, so that the
             // interface thread only has to show them.
             observer.readingTables();

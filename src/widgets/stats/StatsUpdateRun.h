@@ -13,7 +13,7 @@ namespace tallymere
 {
 
 // One "Update Statistics" run off the interface thread: profiles the target
-// texts, runs the six builders (update_statistics) and reads the six tables
+// texts, runs the builders of the tables (update_statistics) and reads the tables
 // for the viewer, on a worker thread with connections of its own, reporting
 // progress as it goes. Signals arrive on the thread that started the run.
 class StatsUpdateRun : public QObject
@@ -31,13 +31,13 @@ public:
     bool isRunning() const { return m_running; }
 
     // The share of the work done, 0 to 99, for texts profiled and steps after
-    // them done (the six builders, then reading the tables).
+    // them done (each table's builder, then reading the tables).
     static int progressFor(qsizetype textsDone, qsizetype textCount, qsizetype stepsDone);
 
 Q_SIGNALS:
     void signalProgress(int value);
     // The report, the builders' warnings in order, the error of a store that
-    // could not be opened (the report is then empty), and the six tables as
+    // could not be opened (the report is then empty), and the tables as
     // the update left them (empty when they could not be read).
     void signalFinished(const StatsUpdateReport &report, const QStringList &warnings, const QString &storeError,
         const StatsTableSet &tables);

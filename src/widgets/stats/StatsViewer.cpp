@@ -29,21 +29,6 @@ namespace tallymere
 
 namespace
 {
-struct TabFilter {
-    const char *label;
-    int column;
-};
-
-// The filter of each tab, in tab order; the column is the model's (0 is row_id).
-constexpr TabFilter kFilters[] = {
-    { "Filter (level):", 1 },
-    { "Filter (level):", 2 },
-    { "Filter (level):", 2 },
-    { "Filter (range):", 1 },
-    { "Filter (level):", 2 },
-    { "Filter (level):", 1 },
-};
-
 // Fits each column to its contents once. The view would measure every cell of
 // a tab not shown, which for a type table over a thousand texts is millions of
 // cells; a column of whole numbers is as wide as its smallest or its largest
@@ -200,18 +185,18 @@ void StatsViewer::create_tab(int index, std::shared_ptr<const StatsTableData> ta
     const StatsTableInfo &info = statsTables().at(index);
     QStringList headers;
     for (int c = 0; c < table->columnCount(); ++c)
-        headers << statsHeaderLabel(info.table, table->fieldName(c));
+        headers << info.headerLabel(table->fieldName(c));
     auto *model = new StatsTableModel(std::move(table), headers, this);
 
     auto *proxy = new StatsSortFilterProxy(model);
     proxy->setSourceModel(model);
-    proxy->setFilterKeyColumn(kFilters[index].column);
+    proxy->setFilterKeyColumn(info.filterColumn);
     proxy->setFilterCaseSensitivity(Qt::CaseSensitive);
 
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *filterRow = new QHBoxLayout;
-    auto *label = new QLabel(QString::fromLatin1(kFilters[index].label), page);
+    auto *label = new QLabel(info.filterLabel, page);
     auto *filter = new QLineEdit(page);
     filter->setObjectName(QStringLiteral("lineEditFilter"));
     filterRow->addWidget(label);
@@ -231,7 +216,6 @@ void StatsViewer::create_tab(int index, std::shared_ptr<const StatsTableData> ta
     // The tables come first; added pages stay after them.
     m_tabs->insertTab(index, page, info.tabLabel);
     m_models << model;
-    m_proxies << proxy;
     m_tableViews << view;
 }
 
@@ -242,7 +226,6 @@ void StatsViewer::forgetTabs()
         view->setModel(nullptr);
     qDeleteAll(m_models); // the proxies are their children
     m_models.clear();
-    m_proxies.clear();
     m_tableViews.clear();
     for (qsizetype i = 0; m_tabs && i < tables && m_tabs->count() > 0; ++i) {
         QWidget *page = m_tabs->widget(0);

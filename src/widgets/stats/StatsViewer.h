@@ -13,7 +13,6 @@
 #include <optional>
 
 class QAbstractItemModel;
-class QSortFilterProxyModel;
 class QTabWidget;
 class QPushButton;
 
@@ -23,7 +22,7 @@ namespace tallymere
 class StoreConnection;
 class WidgetViewCopyContents;
 
-// The "Statistics" page: the six statistics tables of the store, one tab each,
+// The "Statistics" page: the statistics tables of the store, one tab each,
 // read through a Qt SQL connection of its own, each with a fixed-string filter
 // over one column, and the button "Update Statistics".
 class StatsViewer : public QWidget
@@ -35,14 +34,13 @@ public:
 
     // The name of this viewer's Qt SQL connection ("stats_viewer_" and an id).
     QString connectionName() const { return m_connectionName; }
-    bool isInitialized() const { return m_initialized; }
 
     void initialize_viewer();
-    // Recreates the six tables empty and rebuilds the tabs; opens the viewer
+    // Recreates the tables empty and rebuilds the tabs; opens the viewer
     // first if needed, without reading the tables it is about to empty.
     void reset_stats_view();
     // Rebuilds the tabs over the tables; selects the given index, clamped, or
-    // keeps the current one. Tables already read (six, in tab order) are shown
+    // keeps the current one. Tables already read (all, in tab order) are shown
     // as they are; otherwise the viewer's connection reads them.
     void create_tabs(std::optional<int> index = std::nullopt, const StatsTableSet &tables = {});
     void refresh_qt_connection();
@@ -88,7 +86,6 @@ private:
     QString m_error; // the driver's text of the last failed open
     QPushButton *m_updateButton = nullptr;
     QList<QAbstractItemModel *> m_models;
-    QList<QSortFilterProxyModel *> m_proxies;
     struct Page {
         QWidget *widget = nullptr;
         WidgetViewCopyContents *view = nullptr;

@@ -114,8 +114,8 @@ private Q_SLOTS:
                 // The counts of each column, and the text whose own word it counts.
                 QList<QStringList> columns;
                 if (mode == Mode::InMemory) {
-                    const auto kept
-                        = QLatin1String(table) == QLatin1String("stats_types") ? types.table() : headwords.table();
+                    const auto kept = QLatin1String(table) == QLatin1String("stats_types") ? types.keptTable()
+                                                                                           : headwords.keptTable();
                     QVERIFY(kept);
                     QCOMPARE(kept->columns(), 5);
                     for (int k = 0; k < kept->columns(); ++k) {

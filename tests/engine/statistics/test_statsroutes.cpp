@@ -1,15 +1,12 @@
 #include "statistics/CreateStatsCoverage.h"
-#include "statistics/CreateStatsHeadwords.h"
-#include "statistics/CreateStatsInputFiles.h"
-#include "statistics/CreateStatsLevelLists.h"
-#include "statistics/CreateStatsRange.h"
 #include "statistics/CreateStatsTypes.h"
+#include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
+#include <memory>
 
 #include "StatsFixture.h"
 
@@ -53,12 +50,6 @@ class TestStatsRoutes : public QObject
     {
         StatsFixture f(2);
         fill(f);
-        CreateStatsInputFiles files(f.store());
-        CreateStatsLevelLists lists(f.store());
-        CreateStatsCoverage coverage(f.store());
-        CreateStatsRange range(f.store());
-        CreateStatsTypes types(f.store());
-        CreateStatsHeadwords headwords(f.store());
         if (sharedScan) {
             // The update's own run: the six in order over one shared scan, on the default route.
             Q_ASSERT(route == StatsBuilder::Route::OnePass);
@@ -67,21 +58,16 @@ class TestStatsRoutes : public QObject
                     qFatal("a builder failed: %s", qPrintable(status.error()));
             }
         } else {
-            const QList<std::pair<StatsBuilder *, std::function<Status()>>> builders {
-                { &files, [&] { return files.start(); } }, { &lists, [&] { return lists.start(); } },
-                { &coverage, [&] { return coverage.start(); } }, { &range, [&] { return range.start(); } },
-                { &types, [&] { return types.start(); } }, { &headwords, [&] { return headwords.start(); } }
-            };
-            for (const auto &[builder, start] : builders) {
+            for (const StatsTableInfo &info : statsTables()) {
+                const std::unique_ptr<StatsBuilder> builder = info.makeBuilder(f.store());
                 builder->setRoute(route);
-                if (!start().ok())
+                if (!builder->build().ok())
                     qFatal("a builder failed");
             }
         }
         QList<QList<QStringList>> tables;
-        for (const char *table : { "stats_input_files", "stats_level_lists", "stats_coverage", "stats_range",
-                 "stats_types", "stats_headwords" })
-            tables.append(f.table(QStringLiteral("SELECT * FROM %1 ORDER BY row_id").arg(QString::fromUtf8(table))));
+        for (const StatsTableInfo &info : statsTables())
+            tables.append(f.table(QStringLiteral("SELECT * FROM %1 ORDER BY row_id").arg(info.table)));
         tables.append(f.table(QStringLiteral("SELECT * FROM temp_token_counts ORDER BY 1, 2, 4")));
         tables.append(f.table(QStringLiteral("SELECT * FROM temp_headword_counts ORDER BY 1, 3")));
         return tables;

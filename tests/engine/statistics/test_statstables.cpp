@@ -1,6 +1,8 @@
 #include "statistics/CreateStatsInputFiles.h"
 #include "statistics/CreateStatsLevelLists.h"
 #include "statistics/CreateStatsRange.h"
+#include "statistics/StatsBuilder.h"
+#include "statistics/StatsTables.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -9,12 +11,83 @@
 
 using namespace tallymere;
 
-// The input file, level list and range tables.
+// The records of the statistics tables; the input file, level list and range tables.
 class TestStatsTables : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void records_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("tabLabel");
+        // The first header labels, and the label of the column the tab's filter reads.
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QString>("filtered");
+        QTest::newRow("input files") << 0 << QStringLiteral("stats_input_files") << QStringLiteral("Input File Stats")
+                                     << texts({ "row_id", "file_name", "types", "tokens", "pos_types" })
+                                     << QStringLiteral("file_name");
+        QTest::newRow("level lists") << 1 << QStringLiteral("stats_level_lists") << QStringLiteral("Level List Stats")
+                                     << texts({ "row_id", "list_name", "level", "types", "pos_tags" })
+                                     << QStringLiteral("level");
+        QTest::newRow("coverage") << 2 << QStringLiteral("stats_coverage") << QStringLiteral("Coverage Stats")
+                                  << texts({ "row_id", "list_name", "level", "tokens", "tokens_%", "tokens_agg_%" })
+                                  << QStringLiteral("level");
+        QTest::newRow("range") << 3 << QStringLiteral("stats_range") << QStringLiteral("Range Stats")
+                               << texts({ "row_id", "file_count", "types", "headwords" })
+                               << QStringLiteral("file_count");
+        QTest::newRow("types") << 4 << QStringLiteral("stats_types") << QStringLiteral("Input File Type Stats")
+                               << texts({ "row_id", "type", "headword", "level", "freq", "range", "file_1_freq" })
+                               << QStringLiteral("headword");
+        QTest::newRow("headwords") << 5 << QStringLiteral("stats_headwords")
+                                   << QStringLiteral("Input File Headword Stats")
+                                   << texts({ "row_id", "headword", "level", "freq", "range", "file_1_freq" })
+                                   << QStringLiteral("headword");
+    }
+
+    // Each record, in tab order, names its table and labels, and makes the
+    // builder that fills the table or empties it.
+    void records()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, table);
+        QFETCH(QString, tabLabel);
+        QFETCH(QStringList, header);
+        QFETCH(QString, filtered);
+        QCOMPARE(statsTables().size(), 6);
+        const StatsTableInfo &info = statsTables().at(index);
+        QCOMPARE(info.table, table);
+        QCOMPARE(info.tabLabel, tabLabel);
+        QCOMPARE(findStatsTable(table), &info);
+
+        StatsFixture f(1);
+        f.addFamily(0, QStringLiteral("one"), QStringLiteral("go"), { QStringLiteral("go"), QStringLiteral("went") });
+        f.addFile(QStringLiteral("/t/a.txt"), { QStringLiteral("go"), QStringLiteral("went") });
+        const std::unique_ptr<StatsBuilder> builder = info.makeBuilder(f.store());
+        QSignalSpy progress(builder.get(), &Notifier::signalProgress);
+        QVERIFY(builder->build().ok());
+        QCOMPARE(progress.size(), 1);
+        const auto built = readStatsTable(f.store(), table);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
+        QVERIFY(built->size() > 1);
+        QCOMPARE(built->first().mid(0, header.size()), header);
+        QCOMPARE(built->first().at(info.filterColumn), filtered);
+
+        QVERIFY(info.makeBuilder(f.store())->reset().ok());
+        const auto reset = readStatsTable(f.store(), table);
+        QVERIFY(reset.ok());
+        QCOMPARE(*reset, TextRows { built->first() });
+    }
+
+    void unknownTableIsRefused()
+    {
+        StatsFixture f(1);
+        QCOMPARE(findStatsTable(QStringLiteral("profile")), nullptr);
+        QCOMPARE(
+            readStatsTable(f.store(), QStringLiteral("profile")).error(), QStringLiteral("no such table: profile"));
+    }
+
     void inputFiles()
     {
         StatsFixture f(1);

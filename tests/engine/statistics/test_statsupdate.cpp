@@ -69,7 +69,7 @@ private Q_SLOTS:
     void profilesEveryReadableTextThenBuildsInOrder()
     {
         Recorder recorder;
-        const StatsUpdateReport report = update_statistics(*m_store, m_texts, &recorder);
+        const StatsUpdateReport report = update_statistics(*m_store, { .targetPaths = m_texts }, &recorder);
         QCOMPARE(report.unreadableTexts.size(), 1);
         QCOMPARE(report.unreadableTexts.first().path, m_texts.at(1));
         QVERIFY(!report.allTextsProfiled());
@@ -88,6 +88,32 @@ private Q_SLOTS:
         QCOMPARE(coverage->at(1).mid(2, 3),
             (QStringList { QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("75.0") }));
         QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(DISTINCT file_id) FROM profile"))->toInt(), 2);
+    }
+
+    void requestedTokenDefinitionCutsTheTexts_data()
+    {
+        QTest::addColumn<QString>("tokenDefinition"); // empty: none in the request
+        QTest::addColumn<int>("tokens");
+        QTest::newRow("the setting's") << QString() << 3;
+        QTest::newRow("the request's") << QStringLiteral("[a-z0-9]+") << 2;
+    }
+
+    void requestedTokenDefinitionCutsTheTexts()
+    {
+        QFETCH(QString, tokenDefinition);
+        QFETCH(int, tokens);
+        const QString text = TestSupport::writeFile(m_dir.path(), QStringLiteral("digits.txt"), "go2go went");
+        StatsUpdateRequest request { .targetPaths = { text } };
+        if (!tokenDefinition.isEmpty())
+            request.tokenDefinition = tokenDefinition;
+        const QString setting = Settings::TOKEN_DEFINITION;
+        Settings::TOKEN_DEFINITION = QStringLiteral("[a-z]+");
+        const StatsUpdateReport report = update_statistics(*m_store, request);
+        Settings::TOKEN_DEFINITION = setting;
+        QVERIFY(report.allTextsProfiled() && report.allTablesBuilt());
+        QCOMPARE(
+            m_store->scalar(QStringLiteral("SELECT tokens FROM stats_input_files WHERE file_name = 'TOTAL'"))->toInt(),
+            tokens);
     }
 
     void failedBuildersAreReported()
@@ -115,7 +141,7 @@ private Q_SLOTS:
         QStringList paths = m_texts;
         for (int i = 0; i < 5; ++i)
             paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i), "go");
-        update_statistics(*m_store, paths);
+        update_statistics(*m_store, { .targetPaths = paths });
         const auto before = readStatsTable(*m_store, QStringLiteral("stats_types"));
         QVERIFY(before.ok());
         const int texts = m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids"))->toInt();
@@ -166,7 +192,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i),
                 QByteArray("go Went ") + QByteArray(i + 1, 'z') + " zebra dog");
-        update_statistics(*m_store, paths);
+        update_statistics(*m_store, { .targetPaths = paths });
         const QString expected = m_dir.filePath(QStringLiteral("expected"));
         QVERIFY(QDir().mkpath(expected));
         QVERIFY(export_stats_tsv(*m_store, expected).isEmpty());
@@ -182,8 +208,9 @@ private Q_SLOTS:
         for (const Status &status : results)
             QVERIFY2(status.ok(), qPrintable(status.error()));
         QVERIFY(recorder.warnings.isEmpty());
-        QVERIFY(kept.types && kept.headwords);
-        QCOMPARE(kept.types->columns(), 8);
+        const FrequencyTable *types = kept.find(QStringLiteral("stats_types"));
+        QVERIFY(types && kept.find(QStringLiteral("stats_headwords")));
+        QCOMPARE(types->columns(), 8);
         QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_types")).value().size(), 1);
         // The headword table, one column narrower, still fits the store past the type table's limit.
         QCOMPARE(readStatsTable(*m_store, QStringLiteral("stats_headwords")).value().size() > 1, inStore);
@@ -201,10 +228,10 @@ private Q_SLOTS:
         // The kept table's cell texts, which a workbook gets, are the store's too.
         TextRows cells;
         QStringList row;
-        const RowSource source = kept.types->source();
+        const RowSource source = types->source();
         while (source(row))
             cells.append(row);
-        update_statistics(*m_store, paths);
+        update_statistics(*m_store, { .targetPaths = paths });
         QCOMPARE(cells, readStatsTable(*m_store, QStringLiteral("stats_types")).value());
     }
 
@@ -215,9 +242,9 @@ private Q_SLOTS:
         QStringList paths = m_texts;
         for (int i = 0; i < 5; ++i)
             paths << TestSupport::writeFile(m_dir.path(), QStringLiteral("more%1.txt").arg(i), "go");
-        StatsBuildOptions options;
-        options.keepInMemory = true;
-        const StatsUpdateReport report = update_statistics(*m_store, paths, options);
+        StatsUpdateRequest request { .targetPaths = paths };
+        request.build.keepInMemory = true;
+        const StatsUpdateReport report = update_statistics(*m_store, request);
         const QString path = m_dir.filePath(QStringLiteral("wide.xlsx"));
         // stats_types has five columns of its own and one per text: 13 in a sheet.
         const Status refused = export_stats_workbook(*m_store, path, report.frequencyTables, 12);
@@ -230,7 +257,7 @@ private Q_SLOTS:
 
     void exportsEveryTable()
     {
-        update_statistics(*m_store, m_texts);
+        update_statistics(*m_store, { .targetPaths = m_texts });
         const QString folder = m_dir.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(export_stats_tsv(*m_store, folder).isEmpty());

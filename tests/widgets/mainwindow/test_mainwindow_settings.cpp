@@ -348,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(targets(), texts);
 
         // What "Update Statistics" runs, on the window's store after the import.
-        const StatsUpdateReport report = update_statistics(w.connection(), targets());
+        const StatsUpdateReport report = update_statistics(w.connection(), { .targetPaths = targets() });
         QVERIFY(report.allTextsProfiled() && report.allTablesBuilt());
         const QString windowTables = m_dir.filePath(QStringLiteral("window"));
         QVERIFY(QDir().mkpath(windowTables));

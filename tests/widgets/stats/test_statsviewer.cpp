@@ -217,6 +217,33 @@ private Q_SLOTS:
         QCOMPARE(tabs()->currentIndex(), 5 + kPages);
     }
 
+    void filterLabelAndColumn_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("input files") << 0 << QStringLiteral("Filter (level):") << QStringLiteral("file_name");
+        QTest::newRow("level lists") << 1 << QStringLiteral("Filter (level):") << QStringLiteral("level");
+        QTest::newRow("coverage") << 2 << QStringLiteral("Filter (level):") << QStringLiteral("level");
+        QTest::newRow("range") << 3 << QStringLiteral("Filter (range):") << QStringLiteral("file_count");
+        QTest::newRow("types") << 4 << QStringLiteral("Filter (level):") << QStringLiteral("headword");
+        QTest::newRow("headwords") << 5 << QStringLiteral("Filter (level):") << QStringLiteral("headword");
+    }
+
+    // Each tab's filter box carries its table's label and reads its table's column.
+    void filterLabelAndColumn()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, label);
+        QFETCH(QString, column);
+        runUpdate();
+        const auto *text = child<QLabel>(tabs()->widget(tab), QString());
+        QCOMPARE(text->text(), label);
+        const auto *proxy = qobject_cast<QSortFilterProxyModel *>(shown(tab));
+        QVERIFY(proxy);
+        QCOMPARE(proxy->headerData(proxy->filterKeyColumn(), Qt::Horizontal).toString(), column);
+    }
+
     void filterShowsMatchingRows_data()
     {
         QTest::addColumn<int>("tab");
