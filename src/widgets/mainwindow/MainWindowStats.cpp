@@ -13,6 +13,7 @@
 #include "stats/StatsViewer.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -102,8 +103,16 @@ void MainWindow::save_stats(const QString &format)
     }
     const bool tsv = format == QStringLiteral("tsv");
     // A table is there once it has rows: before the first update the tabs
-    // hold only their headings.
-    const auto hasRows = [](const WidgetViewCopyContents *view) { return view && view->model()->rowCount() > 0; };
+    // hold only their headings. A filter that hides every row leaves the
+    // table there, and saving it writes its header line.
+    const auto hasRows = [](const WidgetViewCopyContents *view) {
+        if (!view)
+            return false;
+        const QAbstractItemModel *model = view->model();
+        if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+            model = proxy->sourceModel();
+        return model && model->rowCount() > 0;
+    };
     QList<WorkbookSheet> sheets;
     bool anyRows = false;
     for (const auto &[label, view] : statsViewer->labelledViews()) {

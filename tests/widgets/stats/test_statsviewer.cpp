@@ -359,6 +359,23 @@ private Q_SLOTS:
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("\tdog\t")));
     }
 
+    // A filter that hides every row leaves the table there: it is saved as
+    // its header line, as an empty table is.
+    void filterHidingEveryRowSavesTheHeaderLine()
+    {
+        runUpdate();
+        tabs()->setCurrentIndex(4);
+        filter(4)->setText(QStringLiteral("no such word"));
+        QCOMPARE(shown(4)->rowCount(), 0);
+        const QString path = m_dir.filePath(QStringLiteral("hidden.tsv"));
+        FileDialog::setNextFileName(path);
+        m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
+        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
+        QCOMPARE(fileLines(path),
+            QStringList({ QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"),
+                QString(), QString() })); // the header, the empty line that ends a table, the final line end
+    }
+
     void workbookFollowsEachTab()
     {
         runUpdate();
