@@ -71,8 +71,15 @@ void MainWindow::stats_update_finished(const StatsUpdateReport &report, const QS
         QStringLiteral("The following files could not be read.\nSee the error report below."), report.unreadableTexts);
     statsViewer->finish_update(statsUpdateTabIndex, warnings, tables);
     set_progress_value(100);
-    QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
     storeWork().finish();
+    // Commands the update held back (a text handed over meanwhile is shown,
+    // say) run first: the status ends with the update's own word.
+    whenStoreFree(
+        [this] {
+            QTimer::singleShot(
+                0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
+        },
+        QStringLiteral("updated stats"));
 }
 
 void MainWindow::set_table_commands_enabled(bool enabled)

@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
+#include "profiler/FileProfiler.h"
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 #include "statistics/StatsExport.h"
@@ -374,6 +375,22 @@ private Q_SLOTS:
         QCOMPARE(fileLines(path),
             QStringList({ QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"),
                 QString(), QString() })); // the header, the empty line that ends a table, the final line end
+    }
+
+    // A text handed over by a later start while the update runs is shown once
+    // the update has ended; the status then ends with the update's word.
+    void textHandedOverDuringAnUpdateEndsWithUpdatedStats()
+    {
+        const QString later = TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/c.txt"), "A dog sat.");
+        QTest::mouseClick(viewer()->updateButton(), Qt::LeftButton);
+        QVERIFY(m_window->isStatsUpdateRunning());
+        m_window->open_handed_over_paths(m_dir.path(), { later });
+        auto *profiler = child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"));
+        QTRY_VERIFY(!m_window->isStatsUpdateRunning() && !m_window->storeWork().isBusy()
+            && profiler->currentFile() == later && !profiler->isProfilePending());
+        QTRY_COMPARE(
+            child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        QVERIFY(Dialogs::requests().isEmpty());
     }
 
     void workbookFollowsEachTab()
