@@ -291,6 +291,7 @@ private Q_SLOTS:
         QTest::newRow("how often the check runs") << guide << "at most once a day";
         QTest::newRow("how the check stops") << guide << "to stop the daily check";
         QTest::newRow("which of two lists wins") << guide << "the level of the first list that holds it";
+        QTest::newRow("what case sensitive does") << guide << "*Polish* and *polish* are different words";
         QTest::newRow("coverage percentage column") << guide << "`tokens_per`";
         QTest::newRow("cumulative percentage column") << guide << "`tokens_agg_per`";
         QTest::newRow("coverage tab") << guide << "| Coverage |";
