@@ -117,6 +117,35 @@ private Q_SLOTS:
                        "5\tuh\t3\t1\t1\t0\t1\t0\n\n"));
     }
 
+    // --case-sensitive keeps the lists' case, yet words are matched and
+    // counted lower-cased: polish (list 1) and Polish (list 2) are one type,
+    // at the later list's level and under its headword.
+    void caseSensitiveListsStillMatchLowerCased()
+    {
+        const QString lower = write(QStringLiteral("case/1_lower.txt"), "polish\n");
+        const QString upper = write(QStringLiteral("case/2_upper.txt"), "Polish\n");
+        const QString text = write(QStringLiteral("case/text.txt"), "The Polish workers polish the floor.\n");
+        const QString folder = path(QStringLiteral("case/out"));
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--list"), lower, QStringLiteral("--list"), upper,
+                         QStringLiteral("--case-sensitive"), QStringLiteral("--out"), folder, text },
+                     &out, &err),
+            int(ExitOk));
+        QCOMPARE(read(folder + QStringLiteral("/stats_types.tsv")),
+            QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\n"
+                       "1\tpolish\tPolish\t2\t2\t1\t2\n"
+                       "2\tthe\tthe\t4\t2\t1\t2\n"
+                       "3\tfloor\tfloor\t4\t1\t1\t1\n"
+                       "4\tworkers\tworkers\t4\t1\t1\t1\n\n"));
+        QCOMPARE(read(folder + QStringLiteral("/stats_level_lists.tsv")),
+            QByteArray("row_id\tlist_name\tlevel\ttypes\tpos_tags\theadwords\n"
+                       "1\t1_lower\t1\t1\t0\t1\n2\t2_upper\t2\t1\t0\t1\n3\tTOTAL\t\t2\t0\t2\n\n"));
+        // The help says so.
+        out.clear();
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--help") }, &out, &err), int(ExitOk));
+        QVERIFY2(out.simplified().contains(QStringLiteral("Polish and polish are one type")), qPrintable(out));
+    }
+
     void coverageToStandardOutputAndWorkbook()
     {
         QString out, err;

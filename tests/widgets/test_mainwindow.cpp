@@ -333,9 +333,12 @@ private Q_SLOTS:
         QCOMPARE(child<CoverageViewer>(&w, QStringLiteral("total_viewer"))->getValue(), 0.0);
         QCOMPARE(document()->toPlainText(), QStringLiteral("dog dog"));
 
-        // With nothing selected every file goes, with its store rows.
+        // With nothing selected every file goes, with its store rows, once the user agrees.
         child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->clearSelection();
+        MessageBox::setNextAnswer(QMessageBox::Yes);
         child<QAction>(&w, QStringLiteral("actionClose_TarFiles"))->trigger();
+        QCOMPARE(
+            WidgetFixture::shown(QStringLiteral("question")), QStringList { QStringLiteral("Close the only text?") });
         QCOMPARE(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->count(), 0);
         QCOMPARE(rowCount(w.connection(), QStringLiteral("file_ids")), 0);
         QCOMPARE(rowCount(w.connection(), QStringLiteral("profile")), 0);

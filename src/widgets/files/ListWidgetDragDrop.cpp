@@ -107,7 +107,12 @@ QMenu *ListWidgetDragDrop::createContextMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     const QString text = selectionModel()->selectedIndexes().size() > 1 ? QStringLiteral("Remove Items")
                                                                         : QStringLiteral("Remove Item");
-    menu->addAction(text, this, &ListWidgetDragDrop::removeFiles);
+    menu->addAction(text, this, [this] {
+        if (selectionModel()->selectedIndexes().isEmpty() && count() > 0 && m_removeAllQuestion
+            && !m_removeAllQuestion(count()))
+            return;
+        removeFiles();
+    });
     return menu;
 }
 

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 
 namespace tallymere
@@ -39,6 +41,9 @@ public:
 
     // The context menu for the current selection (its owner runs and deletes it).
     QMenu *createContextMenu(QWidget *parent);
+    // Asked, with the number of rows, before the context menu's entry removes
+    // every row because none is selected; the rows stay unless it agrees.
+    void setRemoveAllQuestion(std::function<bool(int)> question) { m_removeAllQuestion = std::move(question); }
 
 Q_SIGNALS:
     void signalFileListChanged();
@@ -59,6 +64,7 @@ private:
     QStringList m_sessionFileNames;
     QSet<QString> m_sessionFileSet;
     QStringList m_validExtensions;
+    std::function<bool(int)> m_removeAllQuestion;
 };
 
 } // namespace tallymere

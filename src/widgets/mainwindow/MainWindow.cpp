@@ -85,6 +85,7 @@ void MainWindow::set_connections()
         &MainWindow::reflect_user_file_list_changes);
     connect(listWidgetTarCorpus, &ListWidgetDragDrop::signalItemsRemoved, this,
         [this](const QStringList &paths) { whenStoreFree([this, paths] { remove_target_file_info_from_db(paths); }); });
+    listWidgetTarCorpus->setRemoveAllQuestion([this](int count) { return confirm_close_all(count); });
     connect(listWidgetTarCorpus, &QListWidget::itemDoubleClicked, this, [this] {
         const int row = listWidgetTarCorpus->currentRow();
         fileProfiler->add_file_to_profile(row, listWidgetTarCorpus->get_file_names().value(row));

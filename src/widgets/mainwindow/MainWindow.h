@@ -202,6 +202,8 @@ private:
     QList<std::function<void()>> pendingUpdateResults;
     bool deliveringUpdateResults = false;
     void resetAfterListChange();
+    // Asks before a command closes all of the count texts; true when the user agrees.
+    bool confirm_close_all(qsizetype count);
     // Adds opened target texts to the file list, or reference lists to the panel.
     void add_opened_paths(FileKind kind, const QStringList &paths);
     // Makes the file the ignore list or the master list and rebuilds the tables.

@@ -75,6 +75,10 @@ void MainWindow::close_files(FileKind kind)
 {
     if (kind == FileKind::Target) {
         const QStringList before = listWidgetTarCorpus->get_file_names();
+        // With no row selected the command closes every text, which no undo
+        // brings back: a stray click must not empty the list unasked.
+        if (listWidgetTarCorpus->getSelectedItems().isEmpty() && !before.isEmpty() && !confirm_close_all(before.size()))
+            return;
         listWidgetTarCorpus->removeFiles();
         const QStringList after = listWidgetTarCorpus->get_file_names();
         const std::optional<QString> active = fileProfiler->currentFile();
@@ -88,6 +92,15 @@ void MainWindow::close_files(FileKind kind)
         resetAfterListChange();
         clear_results_views();
     }
+}
+
+bool MainWindow::confirm_close_all(qsizetype count)
+{
+    const QString text
+        = count == 1 ? QStringLiteral("Close the only text?") : QStringLiteral("Close all %1 texts?").arg(count);
+    return MessageBox::question(
+               this, QStringLiteral("Information"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void MainWindow::close_all_files(FileKind kind, bool keep_results)

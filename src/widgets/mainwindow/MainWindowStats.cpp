@@ -13,6 +13,7 @@
 #include "stats/StatsViewer.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -70,8 +71,15 @@ void MainWindow::stats_update_finished(const StatsUpdateReport &report, const QS
         QStringLiteral("The following files could not be read.\nSee the error report below."), report.unreadableTexts);
     statsViewer->finish_update(statsUpdateTabIndex, warnings, tables);
     set_progress_value(100);
-    QTimer::singleShot(0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
     storeWork().finish();
+    // Commands the update held back (a text handed over meanwhile is shown,
+    // say) run first: the status ends with the update's own word.
+    whenStoreFree(
+        [this] {
+            QTimer::singleShot(
+                0, labelStatus, [label = labelStatus] { label->setText(QStringLiteral("Updated stats")); });
+        },
+        QStringLiteral("updated stats"));
 }
 
 void MainWindow::set_table_commands_enabled(bool enabled)
@@ -102,8 +110,16 @@ void MainWindow::save_stats(const QString &format)
     }
     const bool tsv = format == QStringLiteral("tsv");
     // A table is there once it has rows: before the first update the tabs
-    // hold only their headings.
-    const auto hasRows = [](const WidgetViewCopyContents *view) { return view && view->model()->rowCount() > 0; };
+    // hold only their headings. A filter that hides every row leaves the
+    // table there, and saving it writes its header line.
+    const auto hasRows = [](const WidgetViewCopyContents *view) {
+        if (!view)
+            return false;
+        const QAbstractItemModel *model = view->model();
+        if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+            model = proxy->sourceModel();
+        return model && model->rowCount() > 0;
+    };
     QList<WorkbookSheet> sheets;
     bool anyRows = false;
     for (const auto &[label, view] : statsViewer->labelledViews()) {

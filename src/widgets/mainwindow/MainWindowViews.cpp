@@ -24,6 +24,12 @@
 namespace tallymere
 {
 
+namespace
+{
+// The status once the active text's profile is shown.
+const QString kLoadedProfile = QStringLiteral("Loaded file profile");
+} // namespace
+
 void MainWindow::clear_results_views()
 {
     listWidgetTarCorpus->setCurrentRow(-1);
@@ -41,6 +47,9 @@ void MainWindow::clear_all()
     widgetCoverageViewers->reset_all();
     fileProfiler->clear_format();
     set_progress_value(0);
+    // The colouring has gone with the profile the status spoke of.
+    if (labelStatus->text() == kLoadedProfile)
+        labelStatus->clear();
 }
 
 void MainWindow::set_progress_value(int value)
@@ -59,7 +68,7 @@ void MainWindow::handle_file_profile_progress(int value)
     if (value == -1)
         labelStatus->setText(QStringLiteral("Loading file profile..."));
     else if (value == 100)
-        labelStatus->setText(QStringLiteral("Loaded file profile"));
+        labelStatus->setText(kLoadedProfile);
 }
 
 void MainWindow::reflect_user_file_list_changes()

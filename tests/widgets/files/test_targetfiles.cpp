@@ -194,6 +194,24 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> menu(list.createContextMenu(nullptr));
         menu->actions().first()->trigger();
         QCOMPARE(list.get_file_names(), QStringList { QStringLiteral("/d/a.txt") });
+
+        // With nothing selected the entry would take every row: it asks
+        // first, and the rows stay unless the answer agrees.
+        list.add_files({ QStringLiteral("/d/b.txt") });
+        QList<int> asked;
+        bool agree = false;
+        list.setRemoveAllQuestion([&](int rows) {
+            asked << rows;
+            return agree;
+        });
+        list.clearSelection();
+        std::unique_ptr<QMenu>(list.createContextMenu(nullptr))->actions().first()->trigger();
+        QCOMPARE(asked, QList<int> { 2 });
+        QCOMPARE(list.count(), 2);
+        agree = true;
+        std::unique_ptr<QMenu>(list.createContextMenu(nullptr))->actions().first()->trigger();
+        QCOMPARE(asked, (QList<int> { 2, 2 }));
+        QCOMPARE(list.count(), 0);
     }
 
     void drops()

@@ -5,6 +5,7 @@
 #include "help/MarkdownViewerDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "shared/Dialogs.h"
+#include "statistics/StatsTables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -276,24 +277,73 @@ private Q_SLOTS:
         }
     }
 
-    // What the guide says is what the window does.
+    // What the guide and the documents beside it say is what the program does.
     void guideSaysNothingFalse_data()
     {
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("falsehood");
-        QTest::newRow("where the count is") << "The count\n   under the list";
-        QTest::newRow("what lists the word forms") << "a click on the row lists";
-        QTest::newRow("where types and tokens are") << "The total line gives";
-        QTest::newRow("which files are written") << "only read, never changed";
-        QTest::newRow("how often the check runs") << "at most once a day";
-        QTest::newRow("how the check stops") << "to stop the daily check";
+        const QString guide = QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md");
+        const QString history = QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/version_history.md");
+        QTest::newRow("where the count is") << guide << "The count\n   under the list";
+        QTest::newRow("what lists the word forms") << guide << "a click on the row lists";
+        QTest::newRow("where types and tokens are") << guide << "The total line gives";
+        QTest::newRow("which files are written") << guide << "only read, never changed";
+        QTest::newRow("how often the check runs") << guide << "at most once a day";
+        QTest::newRow("how the check stops") << guide << "to stop the daily check";
+        QTest::newRow("which of two lists wins") << guide << "the level of the first list that holds it";
+        QTest::newRow("what case sensitive does") << guide << "*Polish* and *polish* are different words";
+        QTest::newRow("coverage percentage column") << guide << "`tokens_per`";
+        QTest::newRow("cumulative percentage column") << guide << "`tokens_agg_per`";
+        QTest::newRow("coverage tab") << guide << "| Coverage |";
+        QTest::newRow("type tab") << guide << "| Types |";
+        QTest::newRow("headword tab") << guide << "| Headwords |";
+        QTest::newRow("how often the history says the check runs") << history << "a daily check";
+        QTest::newRow("what a refused settings file leaves")
+            << QStringLiteral(TALLYMERE_README) << "and the defaults stay";
     }
     void guideSaysNothingFalse()
     {
+        QFETCH(QString, document);
         QFETCH(QString, falsehood);
-        QFile help(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        QFile help(document);
         QVERIFY(help.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(help.readAll()).simplified();
         QVERIFY2(!text.contains(falsehood.simplified()), qPrintable(falsehood));
+    }
+
+    // The guide names the statistics tabs and the coverage columns as the
+    // window shows them, and the command that finds a word in two lists by
+    // the text of its menu entry.
+    void guideNamesWhatTheWindowShows()
+    {
+        QFile help(QStringLiteral(TALLYMERE_HELP_DIR) + QStringLiteral("/help.md"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(help.readAll());
+        const QString tabTable
+            = guide.section(QStringLiteral("| Tab | What it shows |"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        QStringList labels;
+        for (const StatsTableInfo &table : statsTables())
+            labels << table.tabLabel;
+        QCOMPARE(captures(tabTable, QStringLiteral("\n\\| ([^|]+?) \\|")), labels);
+
+        const QString coverage
+            = guide.section(QStringLiteral("**Coverage Stats**"), 1).section(QStringLiteral("\n\n**"), 0, 0);
+        const QStringList named = captures(coverage, QStringLiteral("`([a-z_%]+)`"));
+        QVERIFY(named.contains(QStringLiteral("tokens_agg_%")));
+        for (const char *column :
+            { "tokens_per", "tokens_agg_per", "types_per", "types_agg_per", "headwords_per", "headwords_agg_per" })
+            QVERIFY2(named.contains(statsHeaderLabel(QStringLiteral("stats_coverage"), QString::fromLatin1(column))),
+                column);
+
+        auto window = windowWithResources(m_dir.path());
+        const QString validate = child<QAction>(window.get(), QStringLiteral("actionValidate_Level_Lists"))
+                                     ->text()
+                                     .remove(QLatin1Char('&'));
+        const QString twoLists
+            = guide.section(QStringLiteral("## A word in two lists"), 1).section(QStringLiteral("\n## "), 0, 0);
+        QVERIFY2(twoLists.simplified().contains(QStringLiteral("*File › ") + validate + QLatin1Char('*')),
+            qPrintable(validate));
+        QVERIFY(twoLists.contains(QStringLiteral("later list wins")));
     }
 
     void countOfTargetFilesIsAboveTheList()

@@ -223,6 +223,16 @@ private Q_SLOTS:
                 entries.insert(key, action->text());
             }
             QVERIFY(entries.size() > 0);
+            // A sign (".", "(", ")", "-") is hard to see underlined: an entry
+            // takes one only when every letter of its text is another entry's key.
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                if (it.key().isLetter())
+                    continue;
+                for (const QChar c : it.value()) {
+                    QVERIFY2(!c.isLetter() || entries.contains(c.toLower()),
+                        qPrintable(it.value() + QStringLiteral(" could take the free letter ") + c));
+                }
+            }
         }
         QCOMPARE(menuKeys.size(), 4);
     }

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -303,8 +304,15 @@ private Q_SLOTS:
             QStringList { QStringLiteral("The user settings file has been loaded.") });
     }
 
+    void settingsWindowCloseTakesTheColouringOff_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
     void settingsWindowCloseTakesTheColouringOff()
     {
+        QFETCH(bool, ok);
         MainWindow &w = openWindow();
         const QString story = write(QStringLiteral("texts/story.txt"), "The cat ran far away");
         FileDialog::setNextFileNames({ story });
@@ -316,12 +324,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!profiler->isProfilePending());
         QTextDocument *document = child<QTextEdit>(&w, QStringLiteral("textEdit"))->document();
         QCOMPARE(WidgetFixture::colourOf(document, QStringLiteral("far")), QColor(QStringLiteral("orange")));
+        auto *status = child<QLabel>(&w, QStringLiteral("labelStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Loaded file profile"));
 
         bool closed = false;
-        QTimer::singleShot(0, [&closed] {
+        QTimer::singleShot(0, [&closed, ok] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
                 closed = dialog->windowTitle() == QStringLiteral("Global Settings");
-                dialog->reject();
+                if (ok)
+                    dialog->accept();
+                else
+                    dialog->reject();
             }
         });
         trigger("actionGlobal_settings");
@@ -330,6 +343,8 @@ private Q_SLOTS:
         QVERIFY(WidgetFixture::colourOf(document, QStringLiteral("far")) != QColor(QStringLiteral("orange")));
         QCOMPARE(list->currentRow(), -1);
         QCOMPARE(child<QProgressBar>(&w, QStringLiteral("progressBar"))->value(), 0);
+        // The status no longer speaks of a profile the text has lost.
+        QCOMPARE(status->text(), QString());
     }
 
     void sameTablesInWindowAndCommandLine()

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +100,74 @@ private Q_SLOTS:
         QVERIFY2(swatchShare >= 0, "no colour dialog opened");
         QVERIFY2(swatchShare < 0.01, qPrintable(QString::number(swatchShare)));
         QCOMPARE(row->get_color(), QStringLiteral("#123456"));
+    }
+
+    // With no text selected, "Close Selected Input File(s)" and the target
+    // "Clear" button would close every text: they ask first, and only Yes
+    // closes. Driven by keys, the question answered by keys too.
+    void closingWithNothingSelectedAsksFirst_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answerKey");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("menu, yes") << "menu" << int(Qt::Key_Y) << true;
+        QTest::newRow("menu, no") << "menu" << int(Qt::Key_N) << false;
+        QTest::newRow("menu, enter takes the default") << "menu" << int(Qt::Key_Return) << false;
+        QTest::newRow("clear button, yes") << "clear" << int(Qt::Key_Y) << true;
+        QTest::newRow("clear button, escape") << "clear" << int(Qt::Key_Escape) << false;
+    }
+    void closingWithNothingSelectedAsksFirst()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answerKey);
+        QFETCH(bool, closed);
+        auto *list = child<ListWidgetDragDrop>(m_window.get(), QStringLiteral("listWidgetTarCorpus"));
+        QStringList texts;
+        for (const char *name : { "a", "b", "c" })
+            texts << TestSupport::writeFile(
+                m_dir.path(), QStringLiteral("texts/%1.txt").arg(QLatin1String(name)), "the cat");
+        list->add_files(texts);
+        list->clearSelection();
+        QCOMPARE(list->count(), 3);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        QString asked;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key(answerKey));
+        });
+        poll.start();
+        Dialogs::setAnswerMode(false);
+        if (command == QLatin1String("menu")) {
+            QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+        } else {
+            auto *clear = child<QPushButton>(m_window.get(), QStringLiteral("pushButtonTarCorpusClear"));
+            clear->setFocus();
+            QTest::keyClick(clear, Qt::Key_Space);
+        }
+        QTRY_VERIFY(!asked.isEmpty());
+        Dialogs::setAnswerMode(true);
+        QCOMPARE(asked, QStringLiteral("Close all 3 texts?"));
+        QTRY_COMPARE(list->count(), closed ? 0 : 3);
+        QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("labelTarFileCount"))->text(),
+            closed ? QStringLiteral("0") : QStringLiteral("3"));
+
+        // A selection is closed without a question.
+        if (!closed) {
+            list->item(1)->setSelected(true);
+            child<QAction>(m_window.get(), QStringLiteral("actionClose_TarFiles"))->trigger();
+            QCOMPARE(list->get_file_names(), QStringList({ texts.at(0), texts.at(2) }));
+        }
     }
 
     void openFolderTakesExtensionsOfAnyCase_data()

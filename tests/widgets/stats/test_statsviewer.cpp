@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
 #include "mainwindow/MainWindow.h"
+#include "profiler/FileProfiler.h"
 #include "shared/CopyableTables.h"
 #include "shared/Dialogs.h"
 #include "statistics/StatsExport.h"
@@ -384,6 +385,39 @@ private Q_SLOTS:
         for (int r = 0; r < shown(4)->rowCount(); ++r)
             QVERIFY(lines.at(r + 1).section(QLatin1Char('\t'), 2, 2).contains(QLatin1Char('c')));
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("\tdog\t")));
+    }
+
+    // A filter that hides every row leaves the table there: it is saved as
+    // its header line, as an empty table is.
+    void filterHidingEveryRowSavesTheHeaderLine()
+    {
+        runUpdate();
+        tabs()->setCurrentIndex(4);
+        filter(4)->setText(QStringLiteral("no such word"));
+        QCOMPARE(shown(4)->rowCount(), 0);
+        const QString path = m_dir.filePath(QStringLiteral("hidden.tsv"));
+        FileDialog::setNextFileName(path);
+        m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
+        QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
+        QCOMPARE(fileLines(path),
+            QStringList({ QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"),
+                QString(), QString() })); // the header, the empty line that ends a table, the final line end
+    }
+
+    // A text handed over by a later start while the update runs is shown once
+    // the update has ended; the status then ends with the update's word.
+    void textHandedOverDuringAnUpdateEndsWithUpdatedStats()
+    {
+        const QString later = TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/c.txt"), "A dog sat.");
+        QTest::mouseClick(viewer()->updateButton(), Qt::LeftButton);
+        QVERIFY(m_window->isStatsUpdateRunning());
+        m_window->open_handed_over_paths(m_dir.path(), { later });
+        auto *profiler = child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"));
+        QTRY_VERIFY(!m_window->isStatsUpdateRunning() && !m_window->storeWork().isBusy()
+            && profiler->currentFile() == later && !profiler->isProfilePending());
+        QTRY_COMPARE(
+            child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        QVERIFY(Dialogs::requests().isEmpty());
     }
 
     void workbookFollowsEachTab()
