@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -51,8 +52,7 @@ class TestMainWindowSettings : public QObject
 
     MainWindow &openWindow()
     {
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir);
         return *m_window;
     }
 
