@@ -1,11 +1,31 @@
-# tallymere_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#                    [ENV <VAR=value>...] [PREFIX <command...>] [ARGS <arguments...>])
-# One test executable per test file, run by CTest (see tallymere_add_test_run),
-# with the project's test data folder known through testdata.h.
-function(tallymere_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV;PREFIX;ARGS" ${ARGN})
+# tallymere_add_test_executable(<name> SOURCES <files...> [WIDGETS] [LIBS <targets...>])
+# A test executable with the project's settings, Qt Test and the test support
+# library (the test data folder known through testdata.h). WIDGETS links the
+# window's libraries and their test fixtures too; LIBS adds others.
+function(tallymere_add_test_executable name)
+    cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tallymere_common Qt6::Test tallymere_testsupport ${ARG_LIBS})
+    if(ARG_WIDGETS)
+        target_link_libraries(${name} PRIVATE tallymere_widgets tallymere_widgettestsupport)
+    endif()
+endfunction()
+
+# tallymere_add_test(<name> SOURCES <files...> [WIDGETS] [LIBS <targets...>] [LABELS <labels...>]
+#                    [ENV <VAR=value>...] [PREFIX <command...>] [ARGS <arguments...>])
+# One test executable per test file (see tallymere_add_test_executable), run
+# by CTest (see tallymere_add_test_run). A WIDGETS test is labelled gui unless
+# LABELS says otherwise.
+function(tallymere_add_test name)
+    cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;LABELS;ENV;PREFIX;ARGS" ${ARGN})
+    set(widgets)
+    if(ARG_WIDGETS)
+        set(widgets WIDGETS)
+        if(NOT ARG_LABELS)
+            set(ARG_LABELS gui)
+        endif()
+    endif()
+    tallymere_add_test_executable(${name} SOURCES ${ARG_SOURCES} ${widgets} LIBS ${ARG_LIBS})
     tallymere_add_test_run(${name} ${name} LABELS ${ARG_LABELS} ENV ${ARG_ENV} PREFIX ${ARG_PREFIX} ARGS ${ARG_ARGS})
 endfunction()
 

@@ -22,12 +22,6 @@ namespace
 {
 using Outputs = QMap<QString, QByteArray>;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Every file below a folder by its relative path.
 Outputs filesBelow(const QString &folder)
 {
@@ -35,7 +29,7 @@ Outputs filesBelow(const QString &folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+        files.insert(QDir(folder).relativeFilePath(path), TestSupport::readFile(path));
     }
     return files;
 }

@@ -43,12 +43,6 @@ class TestCliSupport : public QObject
 
     QTemporaryDir m_dir;
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QString write(const QString &name, const QByteArray &bytes)
     {
         return TestSupport::writeFile(m_dir.path(), name, bytes);
@@ -101,13 +95,13 @@ private Q_SLOTS:
         for (QString &argument : arguments)
             argument = expand(argument);
         const QString kept = expand(input);
-        const QByteArray before = read(kept);
+        const QByteArray before = TestSupport::readFile(kept);
 
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), int(ExitFailure));
         QVERIFY2(err.contains(QStringLiteral(": refused to write '")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("'; nothing was written")), qPrintable(err));
-        QCOMPARE(read(kept), before);
+        QCOMPARE(TestSupport::readFile(kept), before);
     }
 
     void ignoreListThatCannotBeUsed_data()
@@ -168,7 +162,8 @@ private Q_SLOTS:
             qPrintable(err));
         QVERIFY(err.contains(QStringLiteral("'link.txt' is the text 't/a.txt' given before")));
         QCOMPARE(tableStatus, int(ExitOk));
-        QCOMPARE(read(folder + QStringLiteral("/stats_input_files.tsv")).count('\n'), 4); // header, a, TOTAL, end
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_input_files.tsv")).count('\n'),
+            4); // header, a, TOTAL, end
     }
 
     // A table that cannot be put in place leaves every file of the set as it was.
@@ -203,7 +198,7 @@ private Q_SLOTS:
         QString out, err;
         QCOMPARE(run(arguments, &out, &err), int(ExitFailure));
         QVERIFY2(err.contains(folder + QLatin1Char('/') + blocked), qPrintable(err));
-        QCOMPARE(read(folder + QLatin1Char('/') + old), QByteArray("old content\n"));
+        QCOMPARE(TestSupport::readFile(folder + QLatin1Char('/') + old), QByteArray("old content\n"));
         QStringList left { blocked, old };
         left.sort();
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), left);
@@ -299,7 +294,7 @@ private Q_SLOTS:
 
         QVERIFY(a.waitForFinished(300000));
         QCOMPARE(a.exitCode(), int(ExitOk));
-        const QByteArray files = read(path(folder + QStringLiteral("/outA/stats_input_files.tsv")));
+        const QByteArray files = TestSupport::readFile(path(folder + QStringLiteral("/outA/stats_input_files.tsv")));
         QVERIFY2(files.contains("\ta\t") && !files.contains("\tb\t"), files.constData());
         QVERIFY(!QFile::exists(lockFile));
 

@@ -19,12 +19,6 @@ class TestProfileCommand : public QObject
 
     QTemporaryDir m_dir;
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QString write(const QString &name, const QByteArray &bytes)
     {
         return TestSupport::writeFile(m_dir.path(), name, bytes);
@@ -77,10 +71,10 @@ private Q_SLOTS:
         QVERIFY(out.isEmpty());
         QVERIFY2(err.contains(QStringLiteral("b8.csv")), qPrintable(err));
 
-        QCOMPARE(read(outDir + QStringLiteral("/tagged.html")), tagged);
-        QCOMPARE(read(outDir + QStringLiteral("/coverage.tsv")),
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/tagged.html")), tagged);
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/coverage.tsv")),
             QByteArray("0\t14.285714285714285\n1\t14.285714285714285\n2\t28.57142857142857\n3\t42.857142857142854\n"));
-        QCOMPARE(read(outDir + QStringLiteral("/words.tsv")),
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/words.tsv")),
             QByteArray("0\twalk\t1\n1\tgoes\t1\n2\tthe\t2\n3\tdog\t2\n3\twalks\t1\n"));
     }
 
@@ -97,7 +91,7 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitOk));
         // Words keep their case and sort by code point within a level.
-        QCOMPARE(read(outDir + QStringLiteral("/words.tsv")),
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/words.tsv")),
             QByteArray(
                 "0\tParis\t1\n0\tparis\t1\n2\tB\t1\n2\ta\t1\n2\t\xc3\x89t\xc3\xa9\t1\n2\t\xc3\xa9t\xc3\xa9\t1\n"));
         auto connection = StoreConnection::open(store);
@@ -121,8 +115,8 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitOk));
         QVERIFY2(err.isEmpty(), qPrintable(err));
-        QCOMPARE(
-            read(outDir + QStringLiteral("/words.tsv")), QByteArray("0\tgoes\t1\n1\tdog\t1\n2\tcat\t1\n2\tdon't\t1\n"));
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/words.tsv")),
+            QByteArray("0\tgoes\t1\n1\tdog\t1\n2\tcat\t1\n2\tdon't\t1\n"));
     }
 
     void failures_data()
@@ -216,11 +210,12 @@ private Q_SLOTS:
                      + m_dir.filePath(QStringLiteral("none.txt"))),
             qPrintable(err));
         // The three built-in lists are levels 0 to 2; "the" is in the first.
-        const QByteArray words = read(outDir + QStringLiteral("/words.tsv"));
+        const QByteArray words = TestSupport::readFile(outDir + QStringLiteral("/words.tsv"));
         QVERIFY2(words.contains("\n0\tthe\t9\n"), words.constData());
-        const QList<QByteArray> coverage = read(outDir + QStringLiteral("/coverage.tsv")).split('\n');
+        const QList<QByteArray> coverage = TestSupport::readFile(outDir + QStringLiteral("/coverage.tsv")).split('\n');
         QVERIFY(coverage.first().startsWith("0\t"));
-        QVERIFY(read(outDir + QStringLiteral("/tagged.html")).contains("<span style=\"color:black\">the</span>"));
+        QVERIFY(TestSupport::readFile(outDir + QStringLiteral("/tagged.html"))
+                    .contains("<span style=\"color:black\">the</span>"));
     }
 };
 

@@ -25,12 +25,6 @@ class TestStatsCommand : public QObject
 
     QTemporaryDir m_dir;
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QString write(const QString &name, const QByteArray &bytes)
     {
         return TestSupport::writeFile(m_dir.path(), name, bytes);
@@ -78,16 +72,16 @@ private Q_SLOTS:
         QVERIFY(err.contains(QStringLiteral("skipped '") + path(QStringLiteral("texts/notes.md"))));
 
         // a9 before a10 (natural order); bad.txt is registered but has no tokens.
-        QCOMPARE(read(folder + QStringLiteral("/stats_input_files.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_input_files.tsv")),
             QByteArray("row_id\tfile_name\ttypes\ttokens\tpos_types\theadword_types\ttype_token_ratio\n"
                        "1\ta10\t5\t6\t0\t3\t0.83\n"
                        "2\ta9\t3\t3\t0\t3\t1.0\n"
                        "3\tTOTAL\t8\t9\t0\t6\t\n\n"));
-        QCOMPARE(read(folder + QStringLiteral("/stats_level_lists.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_level_lists.tsv")),
             QByteArray("row_id\tlist_name\tlevel\ttypes\tpos_tags\theadwords\n"
                        "1\tfirst\t1\t4\t0\t2\n2\tsecond\t2\t2\t0\t1\n3\tignore_list\t3\t1\t0\t1\n"
                        "4\tTOTAL\t\t7\t0\t4\n\n"));
-        QCOMPARE(read(folder + QStringLiteral("/stats_coverage.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_coverage.tsv")),
             QByteArray("row_id\tlist_name\tlevel\ttokens\ttokens_%\ttokens_agg_%\ttypes\ttypes_%\ttypes_agg_%\t"
                        "headwords\theadwords_%\theadwords_agg_%\n"
                        "1\tfirst\t1\t5\t55.56\t55.56\t3\t42.86\t42.86\t2\t40.0\t40.0\n"
@@ -95,11 +89,11 @@ private Q_SLOTS:
                        "3\tignore_list\t3\t1\t11.11\t88.89\t1\t14.29\t85.71\t1\t20.0\t80.0\n"
                        "4\tout_of_list\t4\t1\t11.11\t100.0\t1\t14.29\t100.0\t1\t20.0\t100.0\n"
                        "5\tTOTAL\t\t9\t100.0\t100.0\t7\t100.0\t100.0\t5\t100.0\t100.0\n\n"));
-        QCOMPARE(read(folder + QStringLiteral("/stats_range.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_range.tsv")),
             QByteArray("row_id\tfile_count\ttypes\theadwords\n1\t1\t6\t4\n2\t2\t1\t1\n3\tTOTAL\t7\t5\n\n"));
         // File columns in the order of the input file rows (a10, a9, then bad);
         // ties in code-point order.
-        QCOMPARE(read(folder + QStringLiteral("/stats_types.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_types.tsv")),
             QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
                        "1\tthe\tthe\t1\t3\t2\t2\t1\t0\n"
                        "2\tcat\tcat\t4\t1\t1\t0\t1\t0\n"
@@ -108,7 +102,7 @@ private Q_SLOTS:
                        "5\tgoes\tgo\t1\t1\t1\t1\t0\t0\n"
                        "6\tuh\tuh\t3\t1\t1\t0\t1\t0\n"
                        "7\twent\tgo\t1\t1\t1\t1\t0\t0\n\n"));
-        QCOMPARE(read(folder + QStringLiteral("/stats_headwords.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_headwords.tsv")),
             QByteArray("row_id\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq\tfile_3_freq\n"
                        "1\tthe\t1\t3\t2\t2\t1\t0\n"
                        "2\tdog\t2\t2\t1\t2\t0\t0\n"
@@ -203,7 +197,8 @@ private Q_SLOTS:
 
         for (const char *table : { "stats_types", "stats_headwords" }) {
             const QList<QByteArray> lines
-                = read(QDir(folder).filePath(QString::fromLatin1(table) + QStringLiteral(".tsv"))).split('\n');
+                = TestSupport::readFile(QDir(folder).filePath(QString::fromLatin1(table) + QStringLiteral(".tsv")))
+                      .split('\n');
             const int fixed = QByteArray(table) == "stats_types" ? 6 : 5;
             // The header, a row for "the", for "went" (or its headword) and for
             // each text's own word, and one empty line at the end.
@@ -232,7 +227,8 @@ private Q_SLOTS:
             }
         }
         // A row per text and the total.
-        QCOMPARE(read(QDir(folder).filePath(QStringLiteral("stats_input_files.tsv"))).count('\n'), 1 + kTexts + 1 + 1);
+        QCOMPARE(TestSupport::readFile(QDir(folder).filePath(QStringLiteral("stats_input_files.tsv"))).count('\n'),
+            1 + kTexts + 1 + 1);
     }
 
     // --xlsx and --out make a missing folder; one that cannot be made is
@@ -288,7 +284,8 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitOk));
         QVERIFY(out.isEmpty());
-        QCOMPARE(read(result), QByteArray("ID\tEntry\tHeadword(s)\tLevel Lists\n1\tgo\tWent [L2], go [L1]\t1, 2\n\n"));
+        QCOMPARE(TestSupport::readFile(result),
+            QByteArray("ID\tEntry\tHeadword(s)\tLevel Lists\n1\tgo\tWent [L2], go [L1]\t1, 2\n\n"));
         QCOMPARE(run({ QStringLiteral("validate"), QStringLiteral("--list"), one, QStringLiteral("--list"), three,
                          QStringLiteral("--list"), path(QStringLiteral("v/missing.txt")) },
                      &out, &err),
@@ -302,7 +299,7 @@ private Q_SLOTS:
                          QStringLiteral("--list"), three, QStringLiteral("--out"), report },
                      &out, &err),
             int(ExitFailure));
-        QCOMPARE(read(report),
+        QCOMPARE(TestSupport::readFile(report),
             "No duplicates were found in the level lists that could be read.\n"
             "1 of the 3 level lists could not be read and were not checked.\nNot read: "
                 + missing.toUtf8() + "\n");
@@ -368,9 +365,9 @@ private Q_SLOTS:
                      &out, &err),
             int(ExitOk));
         QVERIFY(out.isEmpty());
-        QCOMPARE(read(folder + QStringLiteral("/level.1.txt")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/level.1.txt")),
             QByteArray("Zebra\napple\n\tapple\n\tapples\ngo\n\tgo\n\tgoes\n"));
-        QCOMPARE(read(folder + QStringLiteral("/ignore_list.txt")), QByteArray("uh\n"));
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/ignore_list.txt")), QByteArray("uh\n"));
 
         // A folder that cannot be made is reported.
         const QString blocker = write(QStringLiteral("e/blocker"), "a file, not a folder");
@@ -415,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(run(arguments, &out, &err), int(ExitFailure));
         QVERIFY2(
             err.contains(QStringLiteral("Warning: ")) && err.contains(bad) && err.contains(missing), qPrintable(err));
-        QVERIFY2(read(folder + QLatin1Char('/') + written).contains("cat"), qPrintable(err));
+        QVERIFY2(TestSupport::readFile(folder + QLatin1Char('/') + written).contains("cat"), qPrintable(err));
     }
 
     void help()

@@ -23,12 +23,6 @@ class TestTextCeiling : public QObject
     QTemporaryDir m_dir;
     QString m_huge;
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     QString write(const QString &name, const QByteArray &bytes)
     {
         return TestSupport::writeFile(m_dir.path(), name, bytes);
@@ -86,11 +80,11 @@ private Q_SLOTS:
         QVERIFY2(err.contains(refusal(QStringLiteral("stats"), m_huge)), qPrintable(err));
         QCOMPARE(err.count(QStringLiteral("cannot read")), 1);
         // The refused text is registered with no tokens; the other is profiled in full.
-        QCOMPARE(read(outDir + QStringLiteral("/stats_input_files.tsv")),
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/stats_input_files.tsv")),
             QByteArray("row_id\tfile_name\ttypes\ttokens\tpos_types\theadword_types\ttype_token_ratio\n"
                        "1\tsmall\t4\t5\t0\t4\t0.8\n"
                        "2\tTOTAL\t4\t5\t0\t4\t\n\n"));
-        QCOMPARE(read(outDir + QStringLiteral("/stats_coverage.tsv")).split('\n').value(1),
+        QCOMPARE(TestSupport::readFile(outDir + QStringLiteral("/stats_coverage.tsv")).split('\n').value(1),
             QByteArray("1\tfirst\t1\t3\t60.0\t60.0\t2\t50.0\t50.0\t2\t50.0\t50.0"));
     }
 };

@@ -1,17 +1,15 @@
-#include "config/Settings.h"
 #include "files/ListWidgetDragDrop.h"
-#include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "shared/Dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -29,15 +27,10 @@ private Q_SLOTS:
     void bothHighlightModes()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        Dialogs::setAnswerMode(true);
-        Settings::reset_to_defaults();
-        ApplicationFont::_build_application_font(*qApp, currentPlatform());
-        auto store = MainWindow::open_store();
-        QVERIFY2(store.ok(), qPrintable(store.error()));
-        MainWindow window(std::move(store).value());
+        const std::unique_ptr<MainWindow> opened = MainWindowFixture::openAsInstalled();
+        MainWindow &window = *opened;
         window.resize(1280, 760);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(MainWindowFixture::show(&window));
 
         auto *list = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
         list->add_files({ TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt")),

@@ -1,11 +1,9 @@
-#include "config/Settings.h"
 #include "config/Version.h"
 #include "coverage/CoverageViewer.h"
 #include "coverage/CoverageViewers.h"
 #include "coverage/ElideLabel.h"
 #include "files/ListWidgetDragDrop.h"
 #include "help/MarkdownViewerDialog.h"
-#include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "settings/SettingsWindow.h"
@@ -28,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFit.h"
 #include "WidgetFixture.h"
@@ -96,14 +95,8 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             QSKIP("needs an X display (xvfb-run)");
-        Dialogs::setAnswerMode(true);
-        Settings::reset_to_defaults();
-        ApplicationFont::_build_application_font(*qApp, currentPlatform());
-        auto store = MainWindow::open_store();
-        QVERIFY2(store.ok(), qPrintable(store.error()));
-        m_window = std::make_unique<MainWindow>(std::move(store).value());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = MainWindowFixture::openAsInstalled();
+        QVERIFY(MainWindowFixture::show(m_window.get()));
     }
 
     void cleanupTestCase() { m_window.reset(); }

@@ -1,8 +1,6 @@
-#include "config/Settings.h"
 #include "coverage/CoverageViewer.h"
 #include "coverage/CoverageViewers.h"
 #include "files/ListWidgetDragDrop.h"
-#include "mainwindow/ApplicationFont.h"
 #include "mainwindow/MainWindow.h"
 #include "profiler/FileProfiler.h"
 #include "profiler/TextEditor.h"
@@ -10,7 +8,6 @@
 #include "shared/Dialogs.h"
 #include "stats/StatsViewer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,6 +19,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -39,14 +37,9 @@ private Q_SLOTS:
     void profileARealText()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        Dialogs::setAnswerMode(true);
-        Settings::reset_to_defaults();
-        ApplicationFont::_build_application_font(*qApp, currentPlatform());
-        auto store = MainWindow::open_store();
-        QVERIFY2(store.ok(), qPrintable(store.error()));
-        MainWindow window(std::move(store).value());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<MainWindow> opened = MainWindowFixture::openAsInstalled();
+        MainWindow &window = *opened;
+        QVERIFY(MainWindowFixture::show(&window));
 
         const QString text = TestSupport::dataPath(QStringLiteral("texts/gilman_yellow_wallpaper_pg1952.txt"));
         child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->add_files({ text });

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -98,12 +99,6 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!profiler()->isProfilePending() && !profiler()->isLoading(), 60000);
     }
 
-    static QByteArray readAll(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // Selects the first whole-word occurrence of a word in the editor.
     void selectWord(const QString &word)
     {
@@ -146,13 +141,8 @@ private Q_SLOTS:
     void init()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window = MainWindowFixture::open(m_dir);
+        QVERIFY(MainWindowFixture::show(m_window.get(), MainWindowFixture::Shown::Active));
     }
 
     void cleanup() { m_window.reset(); }
@@ -192,7 +182,8 @@ private Q_SLOTS:
         const QStringList tables = QDir(windowTables).entryList(QDir::Files);
         QCOMPARE(tables.size(), 6);
         for (const QString &table : tables)
-            QCOMPARE(readAll(QDir(windowTables).filePath(table)), readAll(QDir(cliTables).filePath(table)));
+            QCOMPARE(TestSupport::readFile(QDir(windowTables).filePath(table)),
+                TestSupport::readFile(QDir(cliTables).filePath(table)));
     }
 
     void statisticsFollowTheInputFileOrder_data()
@@ -273,7 +264,7 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             const QString table = statsTables().at(i).table;
             QCOMPARE(tsvText(viewer->viewOfTab(i)->getContents()),
-                QString::fromUtf8(readAll(QDir(cliTables).filePath(table + QStringLiteral(".tsv")))));
+                QString::fromUtf8(TestSupport::readFile(QDir(cliTables).filePath(table + QStringLiteral(".tsv")))));
         }
         const QList<TestSupport::Sheet> windowSheets = TestSupport::readWorkbook(windowBook);
         const QList<TestSupport::Sheet> cliSheets = TestSupport::readWorkbook(cliBook);
@@ -373,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(edit()->toPlainText(), QString::fromUtf8(original));
         waitForProfile();
         QCOMPARE(find<QLabel>("labelTargetFile")->text(), QStringLiteral("week1.txt"));
-        QCOMPARE(readAll(text), original);
+        QCOMPARE(TestSupport::readFile(text), original);
     }
 
     // A simpler word goes into the text in the form and letter case of the
@@ -536,8 +527,8 @@ private Q_SLOTS:
             QCOMPARE(shown(QStringLiteral("warning")).size(), 1);
             QVERIFY(shown(QStringLiteral("warning")).first().contains(QStringLiteral("is a loaded target text")));
         }
-        QCOMPARE(readAll(one), QByteArray("The cat sat.\n"));
-        QCOMPARE(readAll(two), QByteArray("A dog sat.\n"));
+        QCOMPARE(TestSupport::readFile(one), QByteArray("The cat sat.\n"));
+        QCOMPARE(TestSupport::readFile(two), QByteArray("A dog sat.\n"));
     }
 
     void importsThatAreRefusedKeepTheSession_data()
@@ -566,7 +557,7 @@ private Q_SLOTS:
         FileDialog::setNextFileName(exported);
         trigger("actionSave_settings");
         // The entry's value, whatever it was, replaced.
-        QString bytes = QString::fromUtf8(readAll(exported));
+        QString bytes = QString::fromUtf8(TestSupport::readFile(exported));
         const QRegularExpression line(QStringLiteral("(\"%1\": )[^\n]*?(,?)\n").arg(QString::fromLatin1(entry)));
         QVERIFY(bytes.contains(line));
         bytes.replace(line, QStringLiteral("\\1") + QString::fromLatin1(value) + QStringLiteral("\\2\n"));
@@ -607,7 +598,7 @@ private Q_SLOTS:
         const QString saved = m_dir.filePath(QStringLiteral("saved.txt"));
         FileDialog::setNextFileName(saved);
         trigger("actionSave_File_TXT");
-        QCOMPARE(readAll(saved), source + '\n');
+        QCOMPARE(TestSupport::readFile(saved), source + '\n');
     }
 
     // Available before any update: with no table the command says so and asks for no file.
@@ -845,7 +836,7 @@ private Q_SLOTS:
         MessageBox::setNextAnswer(QMessageBox::Yes);
         saveAs(other);
         QCOMPARE(shown(QStringLiteral("question")).size(), 1);
-        QCOMPARE(readAll(other), QByteArray("The cat sat.\nEdited.\n"));
+        QCOMPARE(TestSupport::readFile(other), QByteArray("The cat sat.\nEdited.\n"));
 
         // With no text loaded at all, the closed one's export still goes beside it under another name.
         targetList()->setCurrentRow(0);
@@ -858,8 +849,8 @@ private Q_SLOTS:
         saveAs(one);
         QVERIFY(
             shown(QStringLiteral("warning")).value(0).contains(QStringLiteral("was a target text in this session")));
-        QCOMPARE(QCryptographicHash::hash(readAll(one), QCryptographicHash::Sha256), checksum);
-        QCOMPARE(readAll(two), QByteArray("A dog sat.\n"));
+        QCOMPARE(QCryptographicHash::hash(TestSupport::readFile(one), QCryptographicHash::Sha256), checksum);
+        QCOMPARE(TestSupport::readFile(two), QByteArray("A dog sat.\n"));
     }
 
     // The selected word's figures come from the shown text's profile in

@@ -30,6 +30,24 @@ QString writeFile(const QString &folder, const QString &relative, const QByteArr
     return path;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + QFile::encodeName(path) + '>';
+    return file.readAll();
+}
+
+QString readText(const QString &path)
+{
+    return QString::fromUtf8(readFile(path));
+}
+
+QStringList readLines(const QString &path)
+{
+    return readText(path).split(QLatin1Char('\n'));
+}
+
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name)
 {
     auto opened = StoreConnection::open(dir.filePath(name));

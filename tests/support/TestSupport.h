@@ -20,6 +20,15 @@ namespace TestSupport
 QString dataPath(const QString &relative);
 // Writes bytes to a file below a folder, creating its parents; gives the path.
 QString writeFile(const QString &folder, const QString &relative, const QByteArray &bytes);
+// The bytes of a file. One that cannot be read gives a text naming it, which
+// matches no expected content (not even that of another missing file), so a
+// comparison fails and says why.
+QByteArray readFile(const QString &path);
+// The text of a UTF-8 file, read as readFile does.
+QString readText(const QString &path);
+// The lines of a UTF-8 file as split at each line feed: a final line end
+// gives a last empty line.
+QStringList readLines(const QString &path);
 // A store connection on a new file in the folder; the test fails when it cannot be opened.
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name = QStringLiteral("store.db"));
 // The Python that runs the test scripts: the system's own, which carries the

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -56,11 +57,7 @@ private:
         return TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/") + name, text);
     }
 
-    void openWindow()
-    {
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
-    }
+    void openWindow() { m_window = MainWindowFixture::open(m_dir); }
 
     void doubleClick(const QString &path)
     {

@@ -99,7 +99,7 @@ public:
             const TypeCounts &counts = m_counts[static_cast<std::size_t>(index)];
             const std::string &type = m_types.text(index);
             triage.types.append({ QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())), counts.frequency,
-                counts.range, counts.midSentence, counts.capitalised });
+                counts.range, counts.midSentence, counts.capitalised, QString() }); // simpler words come later
         }
         return triage;
     }

@@ -38,11 +38,6 @@ private:
     bool m_set = false;
 };
 
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 } // namespace
 
 class TestFileSaving : public QObject
@@ -72,7 +67,7 @@ private Q_SLOTS:
         }
         QVERIFY(!status.ok());
         QCOMPARE(status.error(), QString::fromLocal8Bit(std::strerror(EFBIG)));
-        QCOMPARE(read(path), QByteArray("old"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("kept.txt") });
     }
 
@@ -81,7 +76,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = TestSupport::writeFile(dir.path(), QStringLiteral("f.txt"), "old content");
         QVERIFY(saveFile(path, "new").ok());
-        QCOMPARE(read(path), QByteArray("new"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("new"));
         const Status missing = saveFile(dir.filePath(QStringLiteral("no/f.txt")), "x");
         QVERIFY(!missing.ok());
         QVERIFY(!missing.error().isEmpty());

@@ -17,6 +17,27 @@ using namespace tallymere;
 
 namespace
 {
+// The objects, numbered from 1, as a PDF with its cross-reference table. The
+// trailer claims claimedObjects objects, or the true count (the objects and
+// the free entry 0) when it is 0.
+QByteArray pdfOf(const QList<QByteArray> &objects, qsizetype claimedObjects = 0)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    const qsizetype size = claimedObjects > 0 ? claimedObjects : objects.size() + 1;
+    pdf += "trailer\n<< /Size " + QByteArray::number(size) + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref)
+        + "\n%%EOF\n";
+    return pdf;
+}
+
 // A one-page PDF whose page tree claims claimedPages pages and whose trailer
 // claims claimedObjects objects, so that the parser's own check of the page
 // count against the objects lets the claim through.
@@ -31,19 +52,7 @@ QByteArray pdfClaimingPages(int claimedPages, int claimedObjects)
         "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : std::as_const(offsets))
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(claimedObjects) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdfOf(objects, claimedObjects);
 }
 
 // A one-page PDF of forms nested `levels` deep, each drawing the one below it
@@ -72,20 +81,9 @@ QByteArray nestedFormsPdf(int levels, int fan)
             : QByteArray("/X" + QByteArray::number(level - 1) + " Do ").repeated(fan);
         objects << stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] " + resources, content);
     }
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : std::as_const(offsets))
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdfOf(objects);
 }
+
 // A PDF of `pages` pages that all show the same three words: the page objects
 // inherit their resources and share one content stream, so that a page costs
 // the file some eighty bytes.
@@ -104,19 +102,7 @@ QByteArray cheapPagesPdf(int pages)
     };
     for (int page = 0; page < pages; ++page)
         objects << "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>";
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : std::as_const(offsets))
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdfOf(objects);
 }
 } // namespace
 

@@ -10,17 +10,6 @@
 
 using namespace tallymere;
 
-namespace
-{
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing>");
-    return QString::fromUtf8(file.readAll());
-}
-} // namespace
-
 class TestLevelListExport : public QObject
 {
     Q_OBJECT
@@ -84,13 +73,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(out));
         TestSupport::writeFile(out, QStringLiteral("second.txt"), "an older, longer file that is replaced\n");
         QVERIFY(writeLevelListFiles(out, files.value(), Platform::Linux).ok());
-        QCOMPARE(readAll(out + QStringLiteral("/level.1.txt")), first);
-        QCOMPARE(readAll(out + QStringLiteral("/second.txt")), second);
-        QCOMPARE(readAll(out + QStringLiteral("/ignore_list.txt")), ignore);
+        QCOMPARE(TestSupport::readText(out + QStringLiteral("/level.1.txt")), first);
+        QCOMPARE(TestSupport::readText(out + QStringLiteral("/second.txt")), second);
+        QCOMPARE(TestSupport::readText(out + QStringLiteral("/ignore_list.txt")), ignore);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
 
         QVERIFY(writeLevelListFiles(out, files.value(), Platform::Windows).ok());
-        QCOMPARE(readAll(out + QStringLiteral("/second.txt")),
+        QCOMPARE(TestSupport::readText(out + QStringLiteral("/second.txt")),
             QString(second).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     }
 
@@ -130,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(!status.ok());
         QCOMPARE(status.error(), message + QStringLiteral("; nothing was written (rename one of the list files)"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { kept });
-        QCOMPARE(readAll(dir.filePath(kept)), QStringLiteral("kept\n"));
+        QCOMPARE(TestSupport::readText(dir.filePath(kept)), QStringLiteral("kept\n"));
         // Names that differ only in case are two files where the system tells them apart.
         if (Platform(platform) == Platform::Windows)
             QVERIFY(checkLevelListFileNames(files, Platform::Linux).ok());

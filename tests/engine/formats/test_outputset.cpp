@@ -11,12 +11,6 @@ using namespace tallymere;
 
 namespace
 {
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -40,11 +34,12 @@ private Q_SLOTS:
             QVERIFY(set.open().ok());
             write(set.stagedPath(QStringLiteral("a.tsv")), "new a");
             write(set.stagedPath(QStringLiteral("b.tsv")), "new b");
-            QCOMPARE(read(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("old a")); // nothing moved yet
+            QCOMPARE(
+                TestSupport::readFile(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("old a")); // nothing moved yet
             QVERIFY(set.commit({ QStringLiteral("a.tsv"), QStringLiteral("b.tsv") }).ok());
         }
-        QCOMPARE(read(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("new a"));
-        QCOMPARE(read(dir.filePath(QStringLiteral("b.tsv"))), QByteArray("new b"));
+        QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("new a"));
+        QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("b.tsv"))), QByteArray("new b"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList { QStringLiteral("a.tsv"), QStringLiteral("b.tsv"), QStringLiteral("other.txt") }));
     }
@@ -78,11 +73,12 @@ private Q_SLOTS:
             QVERIFY2(status.error().startsWith(dir.filePath(QStringLiteral("c.tsv")) + QStringLiteral(": ")),
                 qPrintable(status.error()));
         }
-        QCOMPARE(read(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("old a"));
+        QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("a.tsv"))), QByteArray("old a"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.tsv"))));
         QStringList left { QStringLiteral("a.tsv") };
         if (folderInTheWay) {
-            QCOMPARE(read(dir.filePath(QStringLiteral("c.tsv/inside"))), QByteArray("a folder in the way"));
+            QCOMPARE(
+                TestSupport::readFile(dir.filePath(QStringLiteral("c.tsv/inside"))), QByteArray("a folder in the way"));
             left << QStringLiteral("c.tsv");
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);

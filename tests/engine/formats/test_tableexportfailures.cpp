@@ -17,12 +17,6 @@ using namespace tallymere;
 
 namespace
 {
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A source of count rows of two cells ("row_id", then "a"), failing with error
 // instead of giving row failAt (counted from 1) when failAt is set.
 RowSource generatedRows(qsizetype count, qsizetype columns = 2, qsizetype failAt = 0)
@@ -135,7 +129,7 @@ private Q_SLOTS:
             { { QStringLiteral("Coverage Stats"), generatedRows(3) }, { QStringLiteral("Range Stats"), second } });
         QVERIFY(!status.ok());
         QVERIFY2(status.error().startsWith(message), qPrintable(status.error()));
-        QCOMPARE(readBytes(path), QByteArray("the user's old workbook"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("the user's old workbook"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("x.xlsx") });
     }
 
@@ -164,7 +158,7 @@ private Q_SLOTS:
         const Status status = writeTsvFile(path, generatedRows(5, 2, 2), Platform::Linux);
         QVERIFY(!status.ok());
         QCOMPARE(status.error(), QStringLiteral("disk unplugged"));
-        QCOMPARE(readBytes(path), QByteArray("old\ttable\n\n"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("old\ttable\n\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("t.tsv") });
     }
 

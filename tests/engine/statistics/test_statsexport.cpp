@@ -10,15 +10,6 @@
 
 using namespace tallymere;
 
-namespace
-{
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-} // namespace
-
 // Exports of the statistics tables when the store cannot be read to the end:
 // the files already there are kept, and the message says the store failed.
 class TestStatsExport : public QObject
@@ -64,7 +55,7 @@ private Q_SLOTS:
         QVERIFY2(failures.first().error.startsWith(QStringLiteral("The store could not be read: integer overflow")),
             qPrintable(failures.first().error));
         // The set is replaced whole or not at all: no table of this export is written.
-        QCOMPARE(readBytes(coverage), QByteArray("old\n\n"));
+        QCOMPARE(TestSupport::readFile(coverage), QByteArray("old\n\n"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { QStringLiteral("stats_coverage.tsv") });
 
@@ -83,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(status.error(),
             QStringLiteral("The sheet \"Coverage Stats\" stopped at row 2: The store could not be read: integer "
                            "overflow"));
-        QCOMPARE(readBytes(path), QByteArray("old workbook"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("old workbook"));
     }
 };
 

@@ -22,12 +22,6 @@ void makeDatabase(const QString &path, const QStringList &statements)
         db.exec(statement.toStdString());
 }
 
-QByteArray bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString kEarlierStore = QStringLiteral(
     "CREATE TABLE level_colors (level INTEGER NOT NULL, pre_tag TEXT NOT NULL, post_tag TEXT NOT NULL);"
     "CREATE TABLE file_ids (file_id INTEGER NOT NULL, file_name TEXT NOT NULL, file_path TEXT NOT NULL);"
@@ -100,14 +94,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("theirs.sqlite"));
         makeDatabase(path, statements);
-        const QByteArray before = bytes(path);
+        const QByteArray before = TestSupport::readFile(path);
         auto opened = StoreConnection::open(path);
         QVERIFY(!opened.ok());
         QVERIFY2(opened.error().startsWith(QStringLiteral("The file %1 is not a store of this program").arg(path)),
             qPrintable(opened.error()));
         for (const QString &text : named)
             QVERIFY2(opened.error().contains(text), qPrintable(opened.error()));
-        QCOMPARE(bytes(path), before);
+        QCOMPARE(TestSupport::readFile(path), before);
     }
 
     void notADatabase()
@@ -117,7 +111,7 @@ private Q_SLOTS:
         auto opened = StoreConnection::open(path);
         QVERIFY(!opened.ok());
         QVERIFY2(opened.error().contains(QStringLiteral("not a database")), qPrintable(opened.error()));
-        QCOMPARE(bytes(path), QByteArray(4096, 'x'));
+        QCOMPARE(TestSupport::readFile(path), QByteArray(4096, 'x'));
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -28,14 +29,6 @@ using WidgetFixture::child;
 
 namespace
 {
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-}
-
 QList<QStringList> withoutFirstColumn(QList<QStringList> rows)
 {
     for (QStringList &row : rows)
@@ -86,7 +79,7 @@ class TestGoalsPage : public QObject
             qFatal("tallymere-cli goals failed: %s", qPrintable(err));
         QMap<QString, QList<QStringList>> blocks;
         QString label;
-        for (const QString &line : fileLines(outFile)) {
+        for (const QString &line : TestSupport::readLines(outFile)) {
             const QStringList cells = line.split(QLatin1Char('\t'));
             if (line.isEmpty())
                 label.clear();
@@ -104,13 +97,12 @@ class TestGoalsPage : public QObject
 private Q_SLOTS:
     void init()
     {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_texts = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
-            TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
-        Settings::TARGET_FILES_PATHS = m_texts;
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir, [this] {
+            m_texts
+                = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
+                      TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
+            Settings::TARGET_FILES_PATHS = m_texts;
+        });
     }
 
     void cleanup() { m_window.reset(); }
@@ -255,12 +247,12 @@ private Q_SLOTS:
         FileDialog::setNextFileName(path);
         m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
-        QCOMPARE(fileLines(path), QStringList({ header, and_, on, QString(), QString() }));
+        QCOMPARE(TestSupport::readLines(path), QStringList({ header, and_, on, QString(), QString() }));
 
         page()->view()->sortByColumn(2, Qt::DescendingOrder);
         FileDialog::setNextFileName(path);
         m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
-        QCOMPARE(fileLines(path), QStringList({ header, on, and_, QString(), QString() }));
+        QCOMPARE(TestSupport::readLines(path), QStringList({ header, on, and_, QString(), QString() }));
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -64,13 +65,11 @@ class TestOffListPage : public QObject
 private Q_SLOTS:
     void init()
     {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        // "saw" is a form of "see", whose sense "perceive" is in the second list.
-        TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\nperceive\n");
-        Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir, [this] {
+            // "saw" is a form of "see", whose sense "perceive" is in the second list.
+            TestSupport::writeFile(m_dir.path(), QStringLiteral("lists/list2.txt"), "dog\tdogs\nmat\nperceive\n");
+            Settings::WORDNET_FOLDER = TestSupport::dataPath(QStringLiteral("wordnet"));
+        });
         // "Holmes" after "and" is capitalised within a sentence; "saw" and "and" are not;
         // "Watson" only opens sentences.
         const QString story = TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/story.txt"),

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -39,13 +40,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
-    }
+    void init() { m_window = MainWindowFixture::open(m_dir); }
 
     void cleanup() { m_window.reset(); }
 

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -52,8 +53,7 @@ class TestMainWindowSettings : public QObject
 
     MainWindow &openWindow()
     {
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir);
         return *m_window;
     }
 
@@ -173,23 +173,34 @@ private Q_SLOTS:
     }
 
     // A change of the whole set-up rebuilds each base table and the statistics
-    // once, however many lists and texts it brings; closing all the lists or
-    // all the texts rebuilds each at most once.
+    // once, however many lists and texts it brings. Closing all the lists, or
+    // loading a built-in set in their place, rebuilds the level tables once
+    // (the lists, their colours and the empty profile that takes its default
+    // level from them) and empties the statistics once; the texts' registry
+    // and the ignore set stay. Closing all the texts empties the profile and
+    // the registry once; the lists stay, and the statistics keep what they
+    // show until the next update.
     void setUpChangesRebuildEachTableOnce_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("everyTable");
-        QTest::newRow("import") << QStringLiteral("actionLoad_Settings") << true;
-        QTest::newRow("default settings") << QStringLiteral("actionLoad_Default_Settings") << true;
-        QTest::newRow("close all lists") << QStringLiteral("actionClose_All_RefFiles") << false;
-        QTest::newRow("close all texts") << QStringLiteral("actionClose_All_TarFiles") << false;
-        QTest::newRow("built-in lists") << QStringLiteral("actionLoad_InBuilt_RefLists") << false;
+        QTest::addColumn<QString>("rebuilds");
+        const QString everyTable
+            = QStringLiteral("level colours 1, level lists 1, profile 1, file registry 1, ignore set 1, statistics 1");
+        const QString levelTables
+            = QStringLiteral("level colours 1, level lists 1, profile 1, file registry 0, ignore set 0, statistics 1");
+        QTest::newRow("import") << QStringLiteral("actionLoad_Settings") << everyTable;
+        QTest::newRow("default settings") << QStringLiteral("actionLoad_Default_Settings") << everyTable;
+        QTest::newRow("close all lists") << QStringLiteral("actionClose_All_RefFiles") << levelTables;
+        QTest::newRow("close all texts")
+            << QStringLiteral("actionClose_All_TarFiles")
+            << QStringLiteral("level colours 0, level lists 0, profile 1, file registry 1, ignore set 0, statistics 0");
+        QTest::newRow("built-in lists") << QStringLiteral("actionLoad_InBuilt_RefLists") << levelTables;
     }
 
     void setUpChangesRebuildEachTableOnce()
     {
         QFETCH(QString, command);
-        QFETCH(bool, everyTable);
+        QFETCH(QString, rebuilds);
         MainWindow &w = openWindow();
         FileDialog::setNextFileNames({ write(QStringLiteral("texts/a.txt"), "The cat sat."),
             write(QStringLiteral("texts/b.txt"), "A dog on the mat.") });
@@ -208,23 +219,15 @@ private Q_SLOTS:
         if (command != QStringLiteral("actionLoad_Settings"))
             trigger(qPrintable(command));
         QTRY_VERIFY(!w.storeWork().isBusy() && w.storeWork().queuedCount() == 0);
-        using Rebuild = RebuildCounter::Rebuild;
-        for (const Rebuild rebuild : { Rebuild::LevelColors, Rebuild::LevelLists, Rebuild::Profile,
-                 Rebuild::FileRegistry, Rebuild::IgnoreSet, Rebuild::Statistics }) {
-            const int count = RebuildCounter::count(rebuild);
-            QVERIFY2(everyTable ? count == 1 : count <= 1, qPrintable(RebuildCounter::summary()));
-        }
+        QCOMPARE(RebuildCounter::summary(), rebuilds);
         if (command == QStringLiteral("actionLoad_Settings")) {
             QCOMPARE(targets().size(), 2);
             QCOMPARE(levelLists().size(), 2);
             QVERIFY(listWordsChecked());
             QCOMPARE(Settings::IGNORE_LIST, (WordSet { QStringLiteral("the"), QStringLiteral("zebra") }));
         }
-        if (command == QStringLiteral("actionLoad_InBuilt_RefLists")) {
+        if (command == QStringLiteral("actionLoad_InBuilt_RefLists"))
             QVERIFY(!levelLists().isEmpty());
-            QCOMPARE(RebuildCounter::count(Rebuild::LevelLists), 1);
-        }
-        qInfo("%s: %s", qPrintable(command), qPrintable(RebuildCounter::summary()));
     }
 
     void exportWithoutTargets()

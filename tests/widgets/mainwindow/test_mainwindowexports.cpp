@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "DocxReadBack.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -28,12 +29,6 @@ using WidgetFixture::child;
 
 namespace
 {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList kinds()
 {
     QStringList list;
@@ -59,10 +54,7 @@ private:
     // The window over the fixture's configuration, with the lists changed before it opens.
     MainWindow &openWindow(const std::function<void()> &configure = {})
     {
-        WidgetFixture::configure(m_dir);
-        if (configure)
-            configure();
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir, configure);
         Dialogs::clearRequests();
         return *m_window;
     }
@@ -131,7 +123,7 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("question"), QStringLiteral("save"), QStringLiteral("information") }));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The file has been saved."));
         if (type == QLatin1String("txt")) {
-            QCOMPARE(readAll(path), QByteArray("\n"));
+            QCOMPARE(TestSupport::readFile(path), QByteArray("\n"));
         } else {
             const auto read = DocxReadBack::read(path);
             QVERIFY2(read.ok(), qPrintable(read.error()));
@@ -298,8 +290,8 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The lists have been exported."));
         QCOMPARE(QDir(out).entryList(QDir::Files),
             (QStringList { QStringLiteral("ignore_list.txt"), QStringLiteral("level.1.txt") }));
-        QCOMPARE(readAll(out + QStringLiteral("/level.1.txt")), level1);
-        QCOMPARE(readAll(out + QStringLiteral("/ignore_list.txt")), ignore);
+        QCOMPARE(TestSupport::readFile(out + QStringLiteral("/level.1.txt")), level1);
+        QCOMPARE(TestSupport::readFile(out + QStringLiteral("/ignore_list.txt")), ignore);
     }
 
     void exportLevelListsRefused()

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "MainWindowFixture.h"
 #include "NamedPipe.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
@@ -109,11 +110,7 @@ class TestSettingsFileOpen : public QObject
 private Q_SLOTS:
     void init()
     {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        QFile::remove(RecentSettingsFiles::defaultLocation());
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir, [] { QFile::remove(RecentSettingsFiles::defaultLocation()); });
     }
 
     void cleanup() { m_window.reset(); }

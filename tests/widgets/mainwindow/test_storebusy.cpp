@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -51,13 +52,7 @@ private:
     FileProfiler *profiler() const { return child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler")); }
 
 private Q_SLOTS:
-    void init()
-    {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
-    }
+    void init() { m_window = MainWindowFixture::open(m_dir); }
 
     void cleanup() { m_window.reset(); }
 

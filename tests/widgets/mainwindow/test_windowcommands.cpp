@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -35,12 +36,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_window;
 
-    QString readFile(const QString &path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
     // Runs a save command of the window with the name the user types.
     void save(const QString &command, const QString &typed)
     {
@@ -52,13 +47,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
-    }
+    void init() { m_window = MainWindowFixture::open(m_dir); }
 
     void cleanup()
     {
@@ -257,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::requests().at(1).kind, QStringLiteral("question"));
         QCOMPARE(
             Dialogs::requests().at(1).text, QStringLiteral("names.txt already exists.\nDo you want to replace it?"));
-        QCOMPARE(readFile(existing), agree ? QStringLiteral("holmes\nwatson\n") : QStringLiteral("mine\n"));
+        QCOMPARE(
+            TestSupport::readText(existing), agree ? QStringLiteral("holmes\nwatson\n") : QStringLiteral("mine\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("names.txt") });
     }
 };

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
@@ -42,13 +43,6 @@ const QStringList kWindowPages { QStringLiteral("Coverage goals"), QStringLitera
     QStringLiteral("Off-list words"), QStringLiteral("Readability by level") };
 const int kPages = int(kWindowPages.size());
 
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-}
 } // namespace
 
 // The Statistics page in the main window: the update off the interface thread,
@@ -93,13 +87,12 @@ class TestStatsViewer : public QObject
 private Q_SLOTS:
     void init()
     {
-        Dialogs::setAnswerMode(true);
-        Dialogs::clearRequests();
-        WidgetFixture::configure(m_dir);
-        m_texts = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
-            TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
-        Settings::TARGET_FILES_PATHS = m_texts;
-        m_window = std::make_unique<MainWindow>(WidgetFixture::openStore());
+        m_window = MainWindowFixture::open(m_dir, [this] {
+            m_texts
+                = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
+                      TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
+            Settings::TARGET_FILES_PATHS = m_texts;
+        });
     }
 
     void cleanup() { m_window.reset(); }
@@ -178,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(export_stats_tsv(m_window->connection(), folder).isEmpty());
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tsvText(viewer()->viewOfTab(i)->getContents()).split(QLatin1Char('\n')),
-                fileLines(QDir(folder).filePath(statsTables().at(i).table + QStringLiteral(".tsv"))));
+                TestSupport::readLines(QDir(folder).filePath(statsTables().at(i).table + QStringLiteral(".tsv"))));
         }
     }
 
@@ -348,7 +341,7 @@ private Q_SLOTS:
         const QString tsv = m_dir.filePath(QStringLiteral("extra.tsv"));
         FileDialog::setNextFileName(tsv);
         m_window->save_stats(QStringLiteral("tsv"));
-        QCOMPARE(fileLines(tsv).mid(0, 2),
+        QCOMPARE(TestSupport::readLines(tsv).mid(0, 2),
             QStringList({ QStringLiteral("row_id\tunit\tfrequency"), QStringLiteral("1\tholmes\t7") }));
         const QString xlsx = m_dir.filePath(QStringLiteral("all.xlsx"));
         FileDialog::setNextFileName(xlsx);
@@ -377,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(dialog.text.endsWith(QStringLiteral("/results.tsv")));
         QCOMPARE(dialog.detail, QStringLiteral("Table Files (*.tsv *.TSV);;All Files (*.*)"));
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
-        const QStringList lines = fileLines(path);
+        const QStringList lines = TestSupport::readLines(path);
         QCOMPARE(lines.first(), QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"));
         QCOMPARE(lines.size(), 1 + shown(4)->rowCount() + 2); // header, rows, empty line, final line end
         QCOMPARE(lines.at(1).section(QLatin1Char('\t'), 1, 1), QStringLiteral("cat"));
