@@ -21,12 +21,6 @@ bool wordNetInstalled()
     return QFileInfo::exists(QStringLiteral("/usr/share/wordnet/index.noun"));
 }
 
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QString cefrFolder()
 {
     return QDir(InBuiltLists::setsFolder()).filePath(QStringLiteral("cefrj_1.5_and_octanove_1.0"));
@@ -55,11 +49,11 @@ private Q_SLOTS:
             int(ExitOk));
         QVERIFY(stdOut.isEmpty());
         QVERIFY2(stdErr.contains(QStringLiteral("families with")), qPrintable(stdErr));
-        QCOMPARE(read(out + QStringLiteral("/first.txt")),
+        QCOMPARE(TestSupport::readFile(out + QStringLiteral("/first.txt")),
             QByteArray("go\tgone\twent\tgoes\tgoing\n"
                        "hit\thitting\thits\n"));
         // went belongs to go, a level lower.
-        QCOMPARE(read(out + QStringLiteral("/second.txt")), QByteArray("big\tbigger\tbiggest\n"));
+        QCOMPARE(TestSupport::readFile(out + QStringLiteral("/second.txt")), QByteArray("big\tbigger\tbiggest\n"));
     }
 
     void refusals_data()
@@ -98,7 +92,7 @@ private Q_SLOTS:
         QDir::setCurrent(before);
         QCOMPARE(exit, status);
         QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
-        QCOMPARE(read(m_dir.filePath(QStringLiteral("in/first.txt"))), QByteArray("go\n"));
+        QCOMPARE(TestSupport::readFile(m_dir.filePath(QStringLiteral("in/first.txt"))), QByteArray("go\n"));
     }
 
     // The committed CEFR lists are what the generator makes of the two profiles today.
@@ -118,7 +112,8 @@ private Q_SLOTS:
         QCOMPARE(made, QDir(cefrFolder()).entryList(QDir::Files, QDir::Name));
         QCOMPARE(made.size(), 6);
         for (const QString &name : made) {
-            const bool same = read(out + QLatin1Char('/') + name) == read(cefrFolder() + QLatin1Char('/') + name);
+            const bool same = TestSupport::readFile(out + QLatin1Char('/') + name)
+                == TestSupport::readFile(cefrFolder() + QLatin1Char('/') + name);
             QVERIFY2(same, qPrintable(name + QStringLiteral(" differs: run scripts/make-cefr-lists.sh")));
         }
     }
@@ -146,7 +141,7 @@ private Q_SLOTS:
                      &stdOut, &stdErr),
             int(ExitOk));
         QHash<QString, int> levels;
-        for (const QByteArray &line : read(out + QStringLiteral("/words.tsv")).split('\n')) {
+        for (const QByteArray &line : TestSupport::readFile(out + QStringLiteral("/words.tsv")).split('\n')) {
             const QList<QByteArray> fields = line.split('\t');
             if (fields.size() == 3)
                 levels.insert(QString::fromUtf8(fields.at(1)), fields.at(0).toInt());
