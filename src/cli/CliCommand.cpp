@@ -25,6 +25,26 @@ QString CliCommand::prefix() const
     return QStringLiteral("tallymere-cli %1: ").arg(name());
 }
 
+QString CliCommand::usage() const
+{
+    const CliHelp parts = help();
+    const QString indent(parts.column, QLatin1Char(' '));
+    // The option's label, padded to the column, then its help, each later line indented to it.
+    const auto optionLines = [&](const QString &label, const QString &text) -> QString {
+        return QStringLiteral("  ") + label.leftJustified(parts.column - 3) + QLatin1Char(' ')
+            + text.split(QLatin1Char('\n')).join(QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    };
+    const QString head = QStringLiteral("Usage: tallymere-cli %1 ").arg(name());
+    QString text = head + parts.synopsis.join(QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')))
+        + QStringLiteral("\n\n") + parts.description + QStringLiteral("\n\nOptions:\n");
+    for (const CliOption &option : options())
+        text += optionLines(option.label(), option.help);
+    text += optionLines(QStringLiteral("-h, --help"), QStringLiteral("Show this help and exit.")) + QLatin1Char('\n');
+    if (!parts.notes.isEmpty())
+        text += parts.notes + QStringLiteral("\n\n");
+    return text + QStringLiteral("Exit status: ") + parts.exitStatus + QLatin1Char('\n');
+}
+
 int CliCommand::usageError(QTextStream &err, const QString &text) const
 {
     err << prefix() << text << QStringLiteral("\n\n") << usage();
@@ -37,7 +57,8 @@ int CliCommand::run(const QStringList &arguments, QTextStream &out, QTextStream 
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
     parser.addOption(help);
-    addOptions(parser);
+    for (const CliOption &option : options())
+        parser.addOption(QCommandLineOption(option.name, QString(), option.valueName));
     // The parser takes the program name first.
     if (!parser.parse(QStringList { name() } + arguments)) {
         if (parser.isSet(help)) {

@@ -54,8 +54,8 @@ bool checkIgnoreListPath(QTextStream &err)
 
 } // namespace
 
-CliSession::CliSession(QString command, QTextStream &err)
-    : m_command(std::move(command))
+CliSession::CliSession(QString prefix, QTextStream &err)
+    : m_prefix(std::move(prefix))
     , m_err(err)
 {
 }
@@ -68,11 +68,6 @@ CliSession::~CliSession()
             m_err << prefix() << QStringLiteral("cannot mark the store '%1' complete: ").arg(m_options.store)
                   << marked.error() << '\n';
     }
-}
-
-QString CliSession::prefix() const
-{
-    return QStringLiteral("tallymere-cli %1: ").arg(m_command);
 }
 
 bool CliSession::readOptions(const QCommandLineParser &parser, ListOptions::Sets sets)
@@ -137,6 +132,7 @@ QStringList CliSession::takeTargets(const QStringList &arguments)
     }
     reportSkipped(skipped, QStringLiteral("only .txt, .docx and .pdf texts are read"));
     Settings::TARGET_FILES_PATHS = targets;
+    m_targets = targets;
     return targets;
 }
 

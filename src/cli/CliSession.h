@@ -20,19 +20,20 @@ namespace tallymere
 // What a command that works on level lists opens before its own work: the
 // list options with the --settings file taken in, the configuration they set,
 // the target texts and the store with its base tables. Every failure is
-// reported on err as "tallymere-cli COMMAND: ..."; the command keeps only its
-// own options and output.
+// reported on err after the command's prefix ("tallymere-cli COMMAND: "); the
+// command keeps only its own options and output. SessionCommand runs the
+// steps in their order.
 class CliSession
 {
 public:
-    CliSession(QString command, QTextStream &err);
+    CliSession(QString prefix, QTextStream &err);
     // Marks a kept store complete: the run has ended.
     ~CliSession();
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
     // "tallymere-cli COMMAND: "
-    QString prefix() const;
+    const QString &prefix() const { return m_prefix; }
     QTextStream &err() const { return m_err; }
 
     // Reads the options of the sets and loads the --settings file; false
@@ -54,6 +55,8 @@ public:
     // target texts reported as skipped, the rest ordered as the target list
     // orders them.
     QStringList takeTargets(const QStringList &arguments);
+    // The target texts takeTargets gave.
+    const QStringList &targets() const { return m_targets; }
 
     // Opens the --store (or a temporary one), checks the ignore list path and
     // builds the base tables; null on failure (reported). The command goes on
@@ -76,9 +79,10 @@ private:
     // "skipped 'PATH': REASON" for each path.
     void reportSkipped(const QStringList &paths, const QString &reason) const;
 
-    QString m_command;
+    QString m_prefix;
     QTextStream &m_err;
     ListOptions m_options;
+    QStringList m_targets;
     // Declared first so that it goes last: the folder is removed while a stop still cleans it.
     std::unique_ptr<StopCleanup> m_stopCleanup; // only for a temporary store
     std::unique_ptr<QTemporaryDir> m_storeDir; // made only for a temporary store

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "CliCommand.h"
+#include "SessionCommand.h"
 
 namespace tallymere
 {
 
 // tallymere-cli easier: profiles the target texts and lists every type above
 // the known lists with the simpler words the lexical database gives for it.
-class EasierCommand : public CliCommand
+class EasierCommand : public SessionCommand
 {
 public:
     QString name() const override { return QStringLiteral("easier"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
-    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
-    bool takesPositionalArguments() const override { return true; }
+    QList<CliOption> options() const override;
+    std::unique_ptr<SessionTask> task(const QCommandLineParser &parser) const override;
 };
 
 } // namespace tallymere

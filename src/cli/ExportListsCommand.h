@@ -1,22 +1,22 @@
 #pragma once
 
-#include "CliCommand.h"
+#include "SessionCommand.h"
 
 namespace tallymere
 {
 
 // tallymere-cli export-lists: writes every loaded list, the ignore words
 // included, to its own file in rows or trees.
-class ExportListsCommand : public CliCommand
+class ExportListsCommand : public SessionCommand
 {
 public:
     QString name() const override { return QStringLiteral("export-lists"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
-    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
+    QList<CliOption> options() const override;
+    std::unique_ptr<SessionTask> task(const QCommandLineParser &parser) const override;
+    bool takesPositionalArguments() const override { return false; }
 };
 
 } // namespace tallymere

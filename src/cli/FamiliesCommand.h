@@ -10,11 +10,10 @@ class FamiliesCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("families"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
+    QList<CliOption> options() const override;
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
     bool takesPositionalArguments() const override { return true; }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CliCommand.h"
+#include "SessionCommand.h"
 
 namespace tallymere
 {
@@ -8,17 +8,15 @@ namespace tallymere
 // tallymere-cli goals: profiles the target texts and tells, for each text and
 // for the set, the coverage with the known lists, the units to pre-teach to
 // reach each coverage goal, and the list at which whole lists reach it.
-class GoalsCommand : public CliCommand
+class GoalsCommand : public SessionCommand
 {
 public:
     QString name() const override { return QStringLiteral("goals"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
-    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
-    bool takesPositionalArguments() const override { return true; }
+    QList<CliOption> options() const override;
+    std::unique_ptr<SessionTask> task(const QCommandLineParser &parser) const override;
 };
 
 } // namespace tallymere

@@ -4,7 +4,7 @@
 #include "config/Settings.h"
 #include "core/CodePointOrder.h"
 #include "core/PathOrder.h"
-#include "settings/SettingsFile.h"
+#include "settings/LoadSettings.h"
 #include "text/Tokenizer.h"
 
 namespace tallymere
@@ -12,11 +12,6 @@ namespace tallymere
 
 namespace
 {
-QCommandLineOption valued(const QString &name, const QString &valueName)
-{
-    return QCommandLineOption(name, QString(), valueName);
-}
-
 const QString kList = QStringLiteral("list");
 const QString kInBuilt = QStringLiteral("in-built");
 const QString kIgnoreList = QStringLiteral("ignore-list");
@@ -29,28 +24,67 @@ const QString kBreakLock = QStringLiteral("break-lock");
 const QString kSettings = QStringLiteral("settings");
 } // namespace
 
-void ListOptions::addOptions(QCommandLineParser &parser, Sets sets)
+QList<CliOption> ListOptions::declared(Sets sets)
 {
+    QList<CliOption> options;
     if (sets & Lists) {
-        parser.addOption(valued(kList, QStringLiteral("FILE")));
-        parser.addOption(valued(kInBuilt, QStringLiteral("NAME")));
+        options.append({ kList, QStringLiteral("FILE"),
+            QStringLiteral("A level list (repeatable). Only .txt and .TXT files are\n"
+                           "taken; duplicates are dropped and the lists are put in\n"
+                           "natural order, which gives their levels 0, 1, 2 ...\n"
+                           "Without --list the built-in default lists are used.") });
+        options.append({ kInBuilt, QStringLiteral("NAME"),
+            QStringLiteral("The lists of a built-in set, by its folder name or as\n"
+                           "cefr, gsl or ngsl (see --resource-folder), after any\n"
+                           "--list.") });
     }
     if (sets & Ignore) {
-        parser.addOption(valued(kIgnoreList, QStringLiteral("FILE")));
-        parser.addOption(valued(kIgnoreWord, QStringLiteral("WORD")));
+        options.append({ kIgnoreList, QStringLiteral("FILE"),
+            QStringLiteral("The ignore list file (.txt, .pdf or .docx), one entry\n"
+                           "per line. Default: none. One that cannot be read is\n"
+                           "reported and ends the run with status 1.") });
+        options.append({ kIgnoreWord, QStringLiteral("WORD"), QStringLiteral("An extra ignore word (repeatable).") });
     }
     if (sets & Master)
-        parser.addOption(valued(kMasterList, QStringLiteral("FILE")));
-    if (sets & Case)
-        parser.addOption(QCommandLineOption(kCaseSensitive));
-    if (sets & TokenDefinition)
-        parser.addOption(valued(kTokenDefinition, QStringLiteral("REGEX")));
-    if (sets & Store) {
-        parser.addOption(valued(kStore, QStringLiteral("FILE")));
-        parser.addOption(QCommandLineOption(kBreakLock));
+        options.append(
+            { kMasterList, QStringLiteral("FILE"), QStringLiteral("The master family list. Default: none.") });
+    if (sets & Case) {
+        options.append({ kCaseSensitive, QString(),
+            QStringLiteral("Keep letter case in the lists as loaded (by default\n"
+                           "they are lower-cased) and in a text's word forms.\n"
+                           "Words are still matched lower-cased and the\n"
+                           "statistics count lower-cased types: Polish and\n"
+                           "polish are one type, at the level of the later\n"
+                           "list that holds either.") });
     }
-    if (sets & SettingsFile)
-        parser.addOption(valued(kSettings, QStringLiteral("FILE")));
+    if (sets & TokenDefinition) {
+        options.append({ kTokenDefinition, QStringLiteral("REGEX"),
+            QStringLiteral("The regular expression of a token. Default: [\\p{L}]+") });
+    }
+    if (sets & Store) {
+        options.append({ kStore, QStringLiteral("FILE"),
+            QStringLiteral("Keep the store at FILE (rebuilt) for inspection; by\n"
+                           "default a temporary store is used and removed. The\n"
+                           "store is locked for the run (FILE.lock, and the file\n"
+                           "itself, whatever its name): a second run on it is\n"
+                           "refused. A file that is not a store of this program is\n"
+                           "refused and left as it is. A store left by a run that\n"
+                           "did not end is reported when it is opened again.") });
+        options.append({ kBreakLock, QString(),
+            QStringLiteral("Take the store over when its lock names a process of\n"
+                           "another computer (left by a crash there, say). A store\n"
+                           "in use on this computer is still refused.") });
+    }
+    if (sets & SettingsFile) {
+        options.append({ kSettings, QStringLiteral("FILE"),
+            QStringLiteral("A settings file exported by the window (.tlysettings):\n"
+                           "its level lists, ignore list and extra ignore words,\n"
+                           "master list, case setting and token definition are\n"
+                           "used; each option above that is given overrides the\n"
+                           "file's value (--ignore-list and --ignore-word together\n"
+                           "replace the file's ignore list and extra words).") });
+    }
+    return options;
 }
 
 ListOptions ListOptions::read(const QCommandLineParser &parser, Sets sets)
@@ -96,11 +130,9 @@ QString ListOptions::loadSettingsFile()
 {
     if (settingsFile.isEmpty())
         return {};
-    const Result<SettingsDict> read = SettingsFile::read_settings_file(settingsFile);
-    if (!read.ok())
-        return read.error();
-    Settings::reset_to_defaults();
-    SettingsFile::apply_settings_dict(read.value());
+    // Taken in as the window imports a settings file: over the defaults.
+    if (const Status loaded = LoadSettings::load(settingsFile); !loaded.ok())
+        return loaded.error();
     if (!(m_given & Lists)) {
         lists = Settings::LEVEL_LISTS;
         listsFromSettings = true;
@@ -161,45 +193,6 @@ void ListOptions::applyToSettings() const
     Settings::IGNORE_CASE = !caseSensitive;
     if (tokenDefinition)
         Settings::TOKEN_DEFINITION = *tokenDefinition;
-}
-
-QString ListOptions::helpText()
-{
-    return QStringLiteral("  --list FILE              A level list (repeatable). Only .txt and .TXT files are\n"
-                          "                           taken; duplicates are dropped and the lists are put in\n"
-                          "                           natural order, which gives their levels 0, 1, 2 ...\n"
-                          "                           Without --list the built-in default lists are used.\n"
-                          "  --in-built NAME          The lists of a built-in set, by its folder name or as\n"
-                          "                           cefr, gsl or ngsl (see --resource-folder), after any\n"
-                          "                           --list.\n"
-                          "  --ignore-list FILE       The ignore list file (.txt, .pdf or .docx), one entry\n"
-                          "                           per line. Default: none. One that cannot be read is\n"
-                          "                           reported and ends the run with status 1.\n"
-                          "  --ignore-word WORD       An extra ignore word (repeatable).\n"
-                          "  --master-list FILE       The master family list. Default: none.\n"
-                          "  --case-sensitive         Keep letter case in the lists as loaded (by default\n"
-                          "                           they are lower-cased) and in a text's word forms.\n"
-                          "                           Words are still matched lower-cased and the\n"
-                          "                           statistics count lower-cased types: Polish and\n"
-                          "                           polish are one type, at the level of the later\n"
-                          "                           list that holds either.\n"
-                          "  --token-definition REGEX The regular expression of a token. Default: [\\p{L}]+\n"
-                          "  --store FILE             Keep the store at FILE (rebuilt) for inspection; by\n"
-                          "                           default a temporary store is used and removed. The\n"
-                          "                           store is locked for the run (FILE.lock, and the file\n"
-                          "                           itself, whatever its name): a second run on it is\n"
-                          "                           refused. A file that is not a store of this program is\n"
-                          "                           refused and left as it is. A store left by a run that\n"
-                          "                           did not end is reported when it is opened again.\n"
-                          "  --break-lock             Take the store over when its lock names a process of\n"
-                          "                           another computer (left by a crash there, say). A store\n"
-                          "                           in use on this computer is still refused.\n"
-                          "  --settings FILE          A settings file exported by the window (.tlysettings):\n"
-                          "                           its level lists, ignore list and extra ignore words,\n"
-                          "                           master list, case setting and token definition are\n"
-                          "                           used; each option above that is given overrides the\n"
-                          "                           file's value (--ignore-list and --ignore-word together\n"
-                          "                           replace the file's ignore list and extra words).\n");
 }
 
 } // namespace tallymere

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "CliOption.h"
+
 #include <QCommandLineParser>
 #include <QFlags>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,8 +46,8 @@ struct ListOptions {
     // Whether the token definition came from a settings file.
     bool tokenDefinitionFromSettings = false;
 
-    // Declares the options of the sets.
-    static void addOptions(QCommandLineParser &parser, Sets sets = All);
+    // The options of the sets with their help, in the order --help lists them.
+    static QList<CliOption> declared(Sets sets = All);
     // The options of the sets as parsed (the last value of a single-valued option).
     static ListOptions read(const QCommandLineParser &parser, Sets sets = All);
 
@@ -70,9 +73,6 @@ struct ListOptions {
     // Sets LEVEL_LISTS, MASTER_LIST, IGNORE_LIST_PATH, IGNORE_LIST_EXTRAS,
     // IGNORE_CASE and TOKEN_DEFINITION from the options.
     void applyToSettings() const;
-
-    // The lines of --help that document these options.
-    static QString helpText();
 
 private:
     Sets m_given; // the single-valued and flag options given on the command line

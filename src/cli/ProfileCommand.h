@@ -1,23 +1,21 @@
 #pragma once
 
-#include "CliCommand.h"
+#include "SessionCommand.h"
 
 namespace tallymere
 {
 
 // tallymere-cli profile: profiles one text as the file profiler does and writes
 // tagged.html, coverage.tsv and words.tsv into the output folder.
-class ProfileCommand : public CliCommand
+class ProfileCommand : public SessionCommand
 {
 public:
     QString name() const override { return QStringLiteral("profile"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
-    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
-    bool takesPositionalArguments() const override { return true; }
+    QList<CliOption> options() const override;
+    std::unique_ptr<SessionTask> task(const QCommandLineParser &parser) const override;
 };
 
 } // namespace tallymere

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CliCommand.h"
+#include "SessionCommand.h"
 
 namespace tallymere
 {
@@ -9,17 +9,15 @@ namespace tallymere
 // and builds the six statistics tables, as "Update Statistics" does; writes the
 // tables as tab-separated files, as a workbook, or the coverage table to
 // standard output.
-class StatsCommand : public CliCommand
+class StatsCommand : public SessionCommand
 {
 public:
     QString name() const override { return QStringLiteral("stats"); }
-    QString summary() const override;
-    QString usage() const override;
+    CliHelp help() const override;
 
 protected:
-    void addOptions(QCommandLineParser &parser) const override;
-    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const override;
-    bool takesPositionalArguments() const override { return true; }
+    QList<CliOption> options() const override;
+    std::unique_ptr<SessionTask> task(const QCommandLineParser &parser) const override;
 };
 
 } // namespace tallymere

@@ -11,48 +11,60 @@
 namespace tallymere
 {
 
-QString ValidateCommand::summary() const
+namespace
 {
-    return QStringLiteral("Check the level lists for word forms in more than one list.");
+// Only these list options matter here: the lists, read again, and the case.
+constexpr ListOptions::Sets kListSets = ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile;
+} // namespace
+
+CliHelp ValidateCommand::help() const
+{
+    return {
+        .summary = QStringLiteral("Check the level lists for word forms in more than one list."),
+        .synopsis = { QStringLiteral("[--list FILE]... [--in-built NAME] [--case-sensitive]"),
+            QStringLiteral("[--settings FILE] [--out FILE]") },
+        .description
+        = QStringLiteral("Reads the level lists again, in the order given (the built-in default lists when no\n"
+                         "--list is given), and finds every word form that stands in more than one of them.\n"
+                         "A list in the indented layout (a headword on its own line, its forms on the lines\n"
+                         "after it, each after a tab) is read as well.\n\n"
+                         "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
+                         "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
+                         "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
+                         "order, and the numbers of its lists, both joined by \", \". When a list cannot be read\n"
+                         "and the others hold no duplicates, it writes instead that none were found in the lists\n"
+                         "that could be read, how many could not, and each of these after \"Not read: \"."),
+        .exitStatus = QStringLiteral("0 when every list was read, 1 when a list could not be read (the others\n"
+                                     "are still checked) or the output could not be written, 2 on a usage error."),
+        .column = 21,
+    };
 }
 
-void ValidateCommand::addOptions(QCommandLineParser &parser) const
+QList<CliOption> ValidateCommand::options() const
 {
-    ListOptions::addOptions(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile);
-    parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE")));
-}
-
-QString ValidateCommand::usage() const
-{
-    return QStringLiteral("Usage: tallymere-cli validate [--list FILE]... [--in-built NAME] [--case-sensitive]\n"
-                          "                              [--settings FILE] [--out FILE]\n\n"
-                          "Reads the level lists again, in the order given (the built-in default lists when no\n"
-                          "--list is given), and finds every word form that stands in more than one of them.\n"
-                          "A list in the indented layout (a headword on its own line, its forms on the lines\n"
-                          "after it, each after a tab) is read as well.\n\n"
-                          "Writes \"All level lists are correct.\" when there is none; otherwise a tab-separated\n"
-                          "table with the header ID, Entry, Headword(s), Level Lists and one row per form, in the\n"
-                          "order the forms were first met: the form's families as \"headword [Ln]\" in code-point\n"
-                          "order, and the numbers of its lists, both joined by \", \". When a list cannot be read\n"
-                          "and the others hold no duplicates, it writes instead that none were found in the lists\n"
-                          "that could be read, how many could not, and each of these after \"Not read: \".\n\n"
-                          "Options:\n"
-                          "  --list FILE        A level list (repeatable); its position gives its number.\n"
-                          "  --in-built NAME    The lists of a built-in set (its folder name, or cefr, gsl\n"
-                          "                     or ngsl), after any --list.\n"
-                          "  --case-sensitive   Keep letter case (by default forms are lower-cased).\n"
-                          "  --settings FILE    Take the level lists and the case setting of a settings file\n"
-                          "                     exported by the window; --list and --case-sensitive override it.\n"
-                          "  --out FILE         Write the result to FILE instead of standard output.\n"
-                          "  -h, --help         Show this help and exit.\n\n"
-                          "Exit status: 0 when every list was read, 1 when a list could not be read (the others\n"
-                          "are still checked) or the output could not be written, 2 on a usage error.\n");
+    // The list options told as the validator uses them.
+    const auto told = [](ListOptions::Set set, const QString &help) {
+        return ListOptions::declared(set).constFirst().withHelp(help);
+    };
+    return {
+        told(ListOptions::Lists, QStringLiteral("A level list (repeatable); its position gives its number.")),
+        ListOptions::declared(ListOptions::Lists)
+            .at(1)
+            .withHelp(QStringLiteral("The lists of a built-in set (its folder name, or cefr, gsl\n"
+                                     "or ngsl), after any --list.")),
+        told(ListOptions::Case, QStringLiteral("Keep letter case (by default forms are lower-cased).")),
+        told(ListOptions::SettingsFile,
+            QStringLiteral("Take the level lists and the case setting of a settings file\n"
+                           "exported by the window; --list and --case-sensitive override it.")),
+        { QStringLiteral("out"), QStringLiteral("FILE"),
+            QStringLiteral("Write the result to FILE instead of standard output.") },
+    };
 }
 
 int ValidateCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) const
 {
-    CliSession session(name(), err);
-    if (!session.readOptions(parser, ListOptions::Lists | ListOptions::Case | ListOptions::SettingsFile))
+    CliSession session(prefix(), err);
+    if (!session.readOptions(parser, kListSets))
         return ExitFailure;
     const ListOptions &options = session.options();
     QStringList lists = options.lists;

@@ -2,6 +2,8 @@
 
 #include "core/CodePointOrder.h"
 #include "goals/CapitalisationRule.h"
+#include "store/CreateLevelColorsTable.h"
+#include "text/KnownLevels.h"
 #include "text/LevelLabels.h"
 
 #include <QHash>
@@ -70,14 +72,15 @@ Result<QList<EasierType>> compute_easier_words(StoreConnection &connection, cons
     try {
         SQLite::Database &db = connection.db();
         const QSet<QString> names = keepNames ? QSet<QString>() : nameTypes(db, targetPaths, ignoreCase);
-        SQLite::Statement outLevel(db, "SELECT MAX(level) FROM level_colors");
-        if (!outLevel.executeStep() || outLevel.getColumn(0).isNull())
+        const Result<std::optional<int>> outLevel = CreateLevelColorsTable(connection).get_out_list_id();
+        if (!outLevel.ok())
+            return Found::failure(outLevel.error());
+        if (!outLevel.value())
             return types;
-        const qint64 ignoreLevel = outLevel.getColumn(0).getInt64() - 1;
 
         const std::string sql = std::string("SELECT ") + (ignoreCase ? "token_lc" : "token")
             + ", level, COUNT(*) FROM profile WHERE file_id IN (SELECT file_id FROM file_ids WHERE file_path = ?1) "
-              "AND file_offset > 0 AND level >= ?2 AND level <> ?3 GROUP BY 1, 2";
+              "AND file_offset > 0 GROUP BY 1, 2";
         SQLite::Statement counts(db, sql);
         QHash<QString, qsizetype> index;
         QStringList seen;
@@ -87,17 +90,17 @@ Result<QList<EasierType>> compute_easier_words(StoreConnection &connection, cons
             seen.append(path);
             counts.reset();
             counts.bind(1, path.toStdString());
-            // With more lists known than loaded, the words in no list are still above them.
-            counts.bind(2, std::clamp<int64_t>(finder.knownLevels(), 0, ignoreLevel));
-            counts.bind(3, static_cast<int64_t>(ignoreLevel));
             while (counts.executeStep()) {
+                const qint64 level = counts.getColumn(1).getInt64();
+                if (!KnownLevels::isAbove(level, finder.knownLevels(), *outLevel.value()))
+                    continue;
                 const QString type = QString::fromUtf8(counts.getColumn(0).getText());
                 if (names.contains(type))
                     continue;
                 auto known = index.constFind(type);
                 if (known == index.constEnd()) {
                     known = index.insert(type, types.size());
-                    types.append({ type, counts.getColumn(1).getInt64(), 0, {} });
+                    types.append({ type, level, 0, {} });
                 }
                 types[*known].frequency += counts.getColumn(2).getInt64();
             }

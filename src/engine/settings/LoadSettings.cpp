@@ -24,14 +24,21 @@ bool LoadSettings::load_settings()
         apply_settings({});
         return true;
     }
-    const Result<SettingsDict> read = SettingsFile::read_settings_file(m_path);
-    if (!read.ok()) {
+    if (const Status loaded = load(m_path); !loaded.ok()) {
         apply_settings({});
-        Q_EMIT signalWarning(loadFailedMessage() + QLatin1Char('\n') + read.error());
+        Q_EMIT signalWarning(loadFailedMessage() + QLatin1Char('\n') + loaded.error());
         return false;
     }
-    apply_settings(read.value());
     return true;
+}
+
+Status LoadSettings::load(const QString &path)
+{
+    const Result<SettingsDict> read = SettingsFile::read_settings_file(path);
+    if (!read.ok())
+        return Status::failure(read.error());
+    apply_settings(read.value());
+    return {};
 }
 
 void LoadSettings::apply_settings(const SettingsDict &dict)

@@ -83,15 +83,6 @@ Result<SettingsDict> read_settings_file(const QString &path)
     return SettingsCodec::decode(bytes.value(), isApplied);
 }
 
-Status init_load_settings(const QString &path)
-{
-    const Result<SettingsDict> read = read_settings_file(path);
-    if (!read.ok())
-        return Status::failure(read.error());
-    apply_settings_dict(read.value());
-    return {};
-}
-
 } // namespace SettingsFile
 
 } // namespace tallymere

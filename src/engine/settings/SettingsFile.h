@@ -33,10 +33,6 @@ void apply_settings_dict(const SettingsDict &dict);
 // the whole file is written.
 Status init_save_settings(const QString &path);
 
-// Reads the file and applies it; nothing is applied when it cannot be read or
-// decoded.
-Status init_load_settings(const QString &path);
-
 // Reads and decodes the file without applying it.
 Result<SettingsDict> read_settings_file(const QString &path);
 

@@ -5,6 +5,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include <algorithm>
+
 namespace tallymere
 {
 
@@ -90,6 +92,14 @@ Result<std::optional<int>> CreateLevelColorsTable::get_out_list_id()
     if (value->isNull())
         return std::optional<int>();
     return std::optional<int>(value->toInt());
+}
+
+std::optional<int> CreateLevelColorsTable::out_list_level(const LevelColorPairs &pairs)
+{
+    std::optional<int> level;
+    for (const LevelColorPair &pair : pairs)
+        level = std::max(level.value_or(pair.first), pair.first);
+    return level;
 }
 
 } // namespace tallymere

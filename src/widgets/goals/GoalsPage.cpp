@@ -3,6 +3,7 @@
 #include "goals/GoalsRun.h"
 #include "goals/GoalsTables.h"
 #include "shared/CopyableTables.h"
+#include "text/KnownLevels.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -80,6 +81,7 @@ QDoubleSpinBox *goalBox(QWidget *parent, double value, const QString &name)
 GoalsPage::GoalsPage(StoreWorkGate &gate, QWidget *parent)
     : QWidget(parent)
     , m_run(new GoalsRun(gate, this))
+    , m_knownLevels(KnownLevels::kDefault)
 {
     setObjectName(QStringLiteral("goalsPage"));
     buildControls();

@@ -72,7 +72,7 @@ private:
     QTimer m_debounce;
 
     // The known level asked for; the list combo shows it clamped to the lists loaded.
-    int m_knownLevels = 2;
+    int m_knownLevels;
     QString m_storePath;
     std::optional<QStringList> m_targets; // set by an update
     std::optional<CoverageGoals> m_goals;

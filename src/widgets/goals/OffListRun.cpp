@@ -4,6 +4,7 @@
 #include "easier/WordNetDatabase.h"
 #include "goals/ComputeOffListTriage.h"
 #include "shared/StoreJob.h"
+#include "text/KnownLevels.h"
 
 namespace tallymere
 {
@@ -21,8 +22,7 @@ OffListRun::~OffListRun()
 
 namespace
 {
-// The lists a reader is taken to know, and the simpler words shown for a type.
-constexpr int kKnownLists = 2;
+// The simpler words shown for a type.
 constexpr int kMostSimplerWords = 5;
 
 // The triage with the simpler words of each type; without the database, or
@@ -45,7 +45,7 @@ Result<OffListTriage> triageWithSimplerWords(
         found.simplerWordsError = levels.error();
         return triage;
     }
-    const EasierWordFinder finder(database.value(), std::move(levels).value(), kKnownLists);
+    const EasierWordFinder finder(database.value(), std::move(levels).value(), KnownLevels::kDefault);
     if (const Status added = add_simpler_words(found, finder, kMostSimplerWords); !added.ok())
         found.simplerWordsError = added.error();
     return triage;

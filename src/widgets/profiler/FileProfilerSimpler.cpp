@@ -7,6 +7,7 @@
 #include "easier/WordReplacement.h"
 #include "goals/CapitalisationRule.h"
 #include "profiler/TextEditor.h"
+#include "text/KnownLevels.h"
 #include "text/LevelLabels.h"
 
 #include <QColor>
@@ -17,8 +18,6 @@ namespace tallymere
 
 namespace
 {
-// The lists a reader is taken to know: the first two, as the command line's default.
-constexpr int kKnownLists = 2;
 constexpr int kReplacementRole = Qt::UserRole;
 // How much of the text before a word tells whether a sentence begins there.
 constexpr int kSentenceContext = 200;
@@ -46,7 +45,8 @@ std::shared_ptr<const EasierWordFinder> FileProfiler::simpler_word_finder(QStrin
             message = levels.error();
             return nullptr;
         }
-        simplerFinder = std::make_shared<const EasierWordFinder>(wordNet, std::move(levels).value(), kKnownLists);
+        simplerFinder
+            = std::make_shared<const EasierWordFinder>(wordNet, std::move(levels).value(), KnownLevels::kDefault);
         simplerLevelsStale = false;
     }
     return simplerFinder;
@@ -63,8 +63,7 @@ void FileProfiler::update_simpler_words(const QString &word, std::optional<int> 
     listWidgetSimplerWords->clear();
     simplerLookup->cancel();
     // Only a word above the known lists asks for simpler ones; ignored words are known.
-    const bool above = !level || (*level >= kKnownLists && *level != outLevel - 1) || *level == outLevel;
-    if (!above)
+    if (!KnownLevels::isAbove(level, KnownLevels::kDefault, outLevel))
         return;
     // A name is no word to simplify: its senses in the database are another word's.
     if (CapitalisationRule::isName(

@@ -13,6 +13,7 @@
 #include "profiling/DBManager.h"
 #include "shared/Dialogs.h"
 #include "shared/EngineReports.h"
+#include "store/CreateLevelColorsTable.h"
 #include "text/FirstWord.h"
 #include "text/LevelLabels.h"
 #include "text/UnicodeLowerCase.h"
@@ -49,13 +50,11 @@ void FileProfiler::update_file_stats()
     labelTextSelection->setFullText(word);
     labelTextSelectionCount->setText(QStringLiteral("%1 (%2%)").arg(item.word_count).arg(percentage));
 
-    // The out-of-list level is the largest level of the colour table, which is
-    // built from these pairs.
-    if (Settings::level_color_pairs.isEmpty())
+    // Read from the pairs the colour table is built from, not from the store.
+    const std::optional<int> out = CreateLevelColorsTable::out_list_level(Settings::level_color_pairs);
+    if (!out)
         return;
-    int outLevel = Settings::level_color_pairs.first().first;
-    for (const LevelColorPair &pair : Settings::level_color_pairs)
-        outLevel = std::max(outLevel, pair.first);
+    const int outLevel = *out;
     labelTextSelectionLevel->setText(LevelLabels::selectionLabel(item.level, outLevel));
     update_simpler_words(spelled, item.level, outLevel);
 
@@ -81,12 +80,12 @@ QMenu *FileProfiler::build_context_menu()
     if (!item.isEmpty() && !storeBusy()) {
         DBManager manager(con);
         const Result<std::optional<int>> level = manager.get_item_level(item);
-        const Result<std::optional<int>> out = manager.get_out_list_id();
-        if (!level.ok() || !out.ok() || !out.value()) {
+        const std::optional<int> out = CreateLevelColorsTable::out_list_level(Settings::level_color_pairs);
+        if (!level.ok() || !out) {
             delete menu;
             return nullptr;
         }
-        const int outLevel = *out.value();
+        const int outLevel = *out;
         const std::optional<int> itemLevel = level.value();
         const QString entry = LevelLabels::contextMenuEntry(shown, itemLevel, outLevel);
         if (LevelLabels::kindOf(itemLevel, outLevel) == LevelLabels::Kind::OutOfLists)

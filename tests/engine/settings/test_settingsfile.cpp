@@ -63,7 +63,7 @@ private Q_SLOTS:
         Settings::reset_to_defaults();
         Updates::skippedVersion.clear();
         const QString keptStore = Settings::DB_PATH;
-        const Status loaded = SettingsFile::init_load_settings(path);
+        const Status loaded = LoadSettings::load(path);
         QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
         QCOMPARE(SettingsFile::get_settings_dict(), before);
         QCOMPARE(Settings::DB_PATH, keptStore);

@@ -24,6 +24,10 @@ private Q_SLOTS:
             { 1, QStringLiteral("#00ff00") }, { 2, QStringLiteral("#0000ff") }, { 3, QStringLiteral("green") },
             { 4, QStringLiteral("orange") } }
                                      << 4;
+        // The largest level, wherever it stands.
+        QTest::newRow("out of order") << LevelColorPairs { { 2, QStringLiteral("orange") },
+            { 0, QStringLiteral("#ff0000") }, { 1, QStringLiteral("green") } }
+                                      << 2;
     }
 
     void rebuildFromPairs()
@@ -52,6 +56,8 @@ private Q_SLOTS:
         QCOMPARE(rows->last().value(QStringLiteral("pre_tag")).toString(), QString());
         QCOMPARE(rows->last().value(QStringLiteral("post_tag")).toString(), QString());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>(outListId));
+        // A view reads the same level from the pairs, without the store.
+        QCOMPARE(CreateLevelColorsTable::out_list_level(pairs), std::optional<int>(outListId));
 
         // A second rebuild replaces, never appends.
         QVERIFY(table.start().ok());
@@ -65,6 +71,7 @@ private Q_SLOTS:
         CreateLevelColorsTable table(*connection);
         QVERIFY(table.create_table().ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>());
+        QCOMPARE(CreateLevelColorsTable::out_list_level({}), std::optional<int>());
         QVERIFY(table.add_values_to_db({ { 0, QStringLiteral("red") } }).ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>(0));
         QCOMPARE(connection->rows(QStringLiteral("SELECT * FROM level_colors"))->size(), 2);

@@ -1,4 +1,5 @@
 #include "text/FirstWord.h"
+#include "text/KnownLevels.h"
 #include "text/LevelLabels.h"
 #include "text/Tokenizer.h"
 #include "text/UnicodeLowerCase.h"
@@ -156,6 +157,34 @@ private Q_SLOTS:
         const std::optional<int> given = level == -2 ? std::nullopt : std::optional<int>(level);
         QCOMPARE(LevelLabels::selectionLabel(given, 4), selection);
         QCOMPARE(LevelLabels::contextMenuEntry(QStringLiteral("go"), given, 4), menu);
+    }
+
+    void aboveTheKnownLists_data()
+    {
+        QTest::addColumn<int>("level"); // -2: no level
+        QTest::addColumn<int>("known");
+        QTest::addColumn<bool>("above");
+        // Three lists: levels 0 to 2, ignore list 3, out of lists 4.
+        QTest::newRow("known list") << 1 << 2 << false;
+        QTest::newRow("first list above") << 2 << 2 << true;
+        QTest::newRow("ignored is known") << 3 << 2 << false;
+        QTest::newRow("out of lists") << 4 << 2 << true;
+        QTest::newRow("no level") << -2 << 2 << true;
+        QTest::newRow("none known") << 0 << 0 << true;
+        QTest::newRow("ignored with none known") << 3 << 0 << false;
+        // More lists known than loaded: only the words out of the lists are above.
+        QTest::newRow("every list known") << 2 << 9 << false;
+        QTest::newRow("out of lists, every list known") << 4 << 9 << true;
+        QTest::newRow("before the first token") << -1 << 0 << false;
+    }
+
+    void aboveTheKnownLists()
+    {
+        QFETCH(int, level);
+        QFETCH(int, known);
+        QFETCH(bool, above);
+        const std::optional<qint64> given = level == -2 ? std::nullopt : std::optional<qint64>(level);
+        QCOMPARE(KnownLevels::isAbove(given, known, 4), above);
     }
 
     void firstWordOfSelection_data()
