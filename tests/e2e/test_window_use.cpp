@@ -93,10 +93,7 @@ private:
         waitForProfile();
     }
 
-    void waitForProfile()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler()->isProfilePending() && !profiler()->isLoading(), 60000);
-    }
+    void waitForProfile() { QTRY_VERIFY_WITH_TIMEOUT(!profiler()->storeBusy(), 60000); }
 
     static QByteArray readAll(const QString &path)
     {
@@ -128,7 +125,7 @@ private:
                 QVERIFY(targetList()->get_file_names().contains(path));
             } else if (verb == QLatin1String("show")) {
                 showText(path);
-                QCOMPARE(profiler()->currentFile(), std::optional<QString>(path));
+                QCOMPARE(profiler()->shownFile(), std::optional<QString>(path));
             } else {
                 QCOMPARE(verb, QStringLiteral("remove"));
                 const int row = targetList()->get_id_for_file_name(path);
@@ -167,7 +164,7 @@ private Q_SLOTS:
         showText(texts.first());
         find<QRadioButton>("radioButtonInLists")->click();
         waitForProfile();
-        QCOMPARE(profiler()->currentFile(), std::optional<QString>(QStringLiteral("viewer_inline_data")));
+        QCOMPARE(profiler()->shownFile(), std::optional<QString>(texts.first()));
 
         QTest::mouseClick(find<QPushButton>("pushButtonUpdateStats"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().isStatsUpdateRunning(), 60000);

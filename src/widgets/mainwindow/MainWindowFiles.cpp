@@ -74,8 +74,8 @@ void MainWindow::close_files(FileKind kind)
         const QStringList before = listWidgetTarCorpus->get_file_names();
         listWidgetTarCorpus->removeFiles();
         const QStringList after = listWidgetTarCorpus->get_file_names();
-        const std::optional<QString> active = fileProfiler->currentFile();
-        if (active && before.contains(*active) && !after.contains(*active)) {
+        const std::optional<QString> shown = fileProfiler->shownFile();
+        if (shown && before.contains(*shown) && !after.contains(*shown)) {
             listWidgetTarCorpus->setCurrentRow(-1);
             set_progress_value(0);
             widgetCoverageViewers->reset_all();
