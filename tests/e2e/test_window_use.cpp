@@ -776,7 +776,12 @@ private Q_SLOTS:
         } else {
             QVERIFY(!progress.isEmpty());
             QCOMPARE(progress.last().first().toInt(), 100);
-            QVERIFY(WidgetFixture::colourOf(edit()->document(), QStringLiteral("cat")) != catBefore);
+            // Start colours the text anew in the colours it has.
+            const QColor cat = WidgetFixture::colourOf(edit()->document(), QStringLiteral("cat"));
+            if (how == QLatin1String("start"))
+                QCOMPARE(cat, catBefore);
+            else
+                QVERIFY(cat != catBefore);
         }
         QCOMPARE(bar->value(), place);
         QCOMPARE(edit()->textCursor().anchor(), selection.anchor());
