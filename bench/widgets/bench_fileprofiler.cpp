@@ -13,7 +13,9 @@
 // cost of one selection change (Shift+Right) with the selected word's figures
 // shown, against the same keys in a plain editor.
 //
-// Usage: bench_fileprofiler [TOKENS]   (default: 200000)
+// Usage: bench_fileprofiler [TOKENS [--recolouring]]   (default: 200000)
+// With --recolouring, only the text shown under List Words and its colouring
+// anew.
 
 #include "config/Settings.h"
 #include "coverage/CoverageViewers.h"
@@ -131,10 +133,8 @@ RunSteps timeProfile(MainWindow &window, const QString &path)
     edit->viewport()->repaint();
     steps.painted = now();
     // The rows may still be being written.
-    while (profiler(window)->isProfilePending())
+    while (steps.ended.wall == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (steps.ended.wall == 0)
-        steps.ended = now();
     if (steps.whole.wall == 0)
         steps.whole = steps.document;
     for (const auto &connection : connections)
@@ -151,6 +151,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qsizetype tokens = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200000;
+    const bool recolouringOnly = argc > 2 && QByteArray(argv[2]) == "--recolouring";
     QTemporaryDir dir;
     Settings::reset_to_defaults();
     Settings::DB_PATH = dir.filePath(QStringLiteral("database.db"));
@@ -186,8 +187,11 @@ int main(int argc, char *argv[])
     const QString again = dir.filePath(QStringLiteral("bench-list.txt"));
     QFile::copy(path, again);
     window.findChild<ListWidgetDragDrop *>(QStringLiteral("listWidgetTarCorpus"))->add_files({ again });
-    for (const Run &run : { Run { "Non-List Words", false, path }, Run { "List Words", true, again },
-             Run { "List, again", true, again } }) {
+    QList<Run> runs { Run { "Non-List Words", false, path }, Run { "List Words", true, again },
+        Run { "List, again", true, again } };
+    if (recolouringOnly)
+        runs = { runs.at(1) };
+    for (const Run &run : std::as_const(runs)) {
         // Switch the colours only; the timed run profiles the file.
         window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(run.listWords);
         const double a = timeSetPlainText(text);
@@ -208,10 +212,11 @@ int main(int argc, char *argv[])
             std::max(b.ended, b.whole, [](const Moment &x, const Moment &y) { return x.wall < y.wall; }), b.laidOut);
     }
 
-    // The shown text coloured anew (Start after a change of highlight): from
-    // the request to the colours all on and the run ended, the longest the
-    // event loop was held meanwhile, then the rest of the layout.
-    for (const bool listWords : { false, true }) {
+    // The shown text coloured anew (Start after a change of highlight), to the
+    // other mode and back: from the request to the colours all on and the run
+    // ended, the longest the event loop was held meanwhile, then the rest of
+    // the layout.
+    for (const bool listWords : { false, true, false }) {
         window.findChild<CoverageViewers *>(QStringLiteral("widgetCoverageViewers"))->toggle_colors(listWords);
         auto *edit = window.findChild<QTextEdit *>(QStringLiteral("textEdit"));
         QElapsedTimer clock;
@@ -227,9 +232,15 @@ int main(int argc, char *argv[])
         clock.start();
         tick.start();
         ticks.start();
+        bool ended = false;
+        const auto end = QObject::connect(profiler(window), &FileProfiler::signalProgress, [&ended](int value) {
+            if (value == 100)
+                ended = true;
+        });
         profiler(window)->create_file_profile();
-        while (profiler(window)->isProfilePending())
+        while (!ended)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QObject::disconnect(end);
         ticks.stop();
         const double coloured = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = processCpuSeconds() - cpuStart;
@@ -240,6 +251,9 @@ int main(int argc, char *argv[])
                     "    then the rest of the layout %.3f s\n",
             listWords ? "List Words" : "Non-List Words", coloured, cpu, double(longestHold) / 1e9, laidOut - coloured);
     }
+
+    if (recolouringOnly)
+        return 0;
 
     // Where the time of (b) goes, each step alone on this thread.
     QElapsedTimer clock;

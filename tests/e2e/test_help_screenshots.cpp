@@ -38,7 +38,7 @@ private Q_SLOTS:
         list->setCurrentRow(0);
         Q_EMIT list->itemDoubleClicked(list->item(0));
         auto *profiler = child<FileProfiler>(&window, QStringLiteral("fileProfiler"));
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
         QVERIFY(child<QTextEdit>(&window, QStringLiteral("textEdit"))->toPlainText().contains(QStringLiteral("John")));
         QTest::qWait(200);
         const QString folder = QStringLiteral(TALLYMERE_BUILD_DIR) + QStringLiteral("/help-screenshots/");
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(window.grab().save(folder + QStringLiteral("main_window.png")));
 
         child<QRadioButton>(&window, QStringLiteral("radioButtonInLists"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
         QTest::qWait(200);
         QVERIFY(window.grab().save(folder + QStringLiteral("list_words.png")));
         QVERIFY(Dialogs::requests().isEmpty());

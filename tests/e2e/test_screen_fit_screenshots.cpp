@@ -110,8 +110,7 @@ private Q_SLOTS:
         targets->add_files({ text });
         targets->setCurrentRow(0);
         Q_EMIT targets->itemDoubleClicked(targets->item(0));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->storeBusy(), 60000);
         QVERIFY(Dialogs::requests().isEmpty());
 
         const auto *panel = child<CoverageViewers>(&window, QStringLiteral("widgetCoverageViewers"));
@@ -139,10 +138,10 @@ private Q_SLOTS:
         // The text again, profiled over the new lists.
         auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
         auto *profiler = child<FileProfiler>(&window, QStringLiteral("fileProfiler"));
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
         targets->setCurrentRow(0);
         Q_EMIT targets->itemDoubleClicked(targets->item(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
         QCOMPARE(Dialogs::requests().size(), 2);
         QVERIFY(panel->findChild<CoverageViewer *>(QStringLiteral("outlist_viewer"))->getValue() > 0);
         QTest::qWait(200);

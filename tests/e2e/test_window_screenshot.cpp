@@ -46,11 +46,9 @@ private Q_SLOTS:
         child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->setCurrentRow(0);
         Q_EMIT child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))
             ->itemDoubleClicked(child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"))->item(0));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->storeBusy(), 60000);
         child<QRadioButton>(&window, QStringLiteral("radioButtonInLists"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->isProfilePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!child<FileProfiler>(&window, QStringLiteral("fileProfiler"))->storeBusy(), 60000);
         QVERIFY(Dialogs::requests().isEmpty());
         QVERIFY(child<QTextEdit>(&window, QStringLiteral("textEdit"))
                     ->toPlainText()

@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,10 +95,7 @@ private:
         waitForProfile();
     }
 
-    void waitForProfile()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler()->isProfilePending() && !profiler()->isLoading(), 60000);
-    }
+    void waitForProfile() { QTRY_VERIFY_WITH_TIMEOUT(!profiler()->storeBusy(), 60000); }
 
     // Selects the first whole-word occurrence of a word in the editor.
     void selectWord(const QString &word)
@@ -123,7 +121,7 @@ private:
                 QVERIFY(targetList()->get_file_names().contains(path));
             } else if (verb == QLatin1String("show")) {
                 showText(path);
-                QCOMPARE(profiler()->currentFile(), std::optional<QString>(path));
+                QCOMPARE(profiler()->shownFile(), std::optional<QString>(path));
             } else {
                 QCOMPARE(verb, QStringLiteral("remove"));
                 const int row = targetList()->get_id_for_file_name(path);
@@ -157,7 +155,7 @@ private Q_SLOTS:
         showText(texts.first());
         find<QRadioButton>("radioButtonInLists")->click();
         waitForProfile();
-        QCOMPARE(profiler()->currentFile(), std::optional<QString>(QStringLiteral("viewer_inline_data")));
+        QCOMPARE(profiler()->shownFile(), std::optional<QString>(texts.first()));
 
         QTest::mouseClick(find<QPushButton>("pushButtonUpdateStats"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().isStatsUpdateRunning(), 60000);
@@ -717,33 +715,73 @@ private Q_SLOTS:
         QTest::newRow("highlight") << QStringLiteral("highlight");
         QTest::newRow("tick") << QStringLiteral("tick");
         QTest::newRow("start") << QStringLiteral("start");
+        QTest::newRow("clear format") << QStringLiteral("clear");
     }
 
-    // The reader stays where they were reading when the text is coloured anew.
+    // The reader stays where they were reading when a long text is coloured
+    // anew, a part at a time, or loses its colours: the scroll position, the
+    // selection and the undo history stay, and Ctrl+Z still takes back the
+    // last thing typed.
     void recolouringKeepsThePlace()
     {
         QFETCH(QString, how);
+        // Long enough to be coloured in steps.
         QByteArray lines;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 4000; ++i)
             lines += "The cat sat on the mat, line " + QByteArray::number(i) + ".\n";
         const QString text = write(QStringLiteral("texts/long.txt"), lines);
         openTexts({ text });
         showText(text);
+        const QString shown = edit()->toPlainText();
+        const QColor catBefore = WidgetFixture::colourOf(edit()->document(), QStringLiteral("cat"));
+
+        // A word typed at the end, then a selection and a place in the middle.
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit(), QStringLiteral("zebra"));
+        const int steps = edit()->document()->availableUndoSteps();
+        QVERIFY(steps > 0);
+        QTextCursor selection = edit()->document()->find(QStringLiteral("line 2000."));
+        QVERIFY(!selection.isNull());
+        edit()->setTextCursor(selection);
         QScrollBar *bar = edit()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 10000);
         bar->setValue(bar->maximum() / 2);
         const int place = bar->value();
-        const int cursor = edit()->textCursor().position();
+
+        QSignalSpy progress(profiler(), &FileProfiler::signalProgress);
         if (how == QLatin1String("highlight"))
             find<QRadioButton>("radioButtonInLists")->click();
         else if (how == QLatin1String("tick"))
             QTest::mouseClick(
                 child<QCheckBox>(find<QWidget>("reflist_viewer_0"), QStringLiteral("checkBox")), Qt::LeftButton);
-        else
+        else if (how == QLatin1String("start"))
             QTest::mouseClick(find<QPushButton>("pushButtonStart"), Qt::LeftButton);
+        else
+            QTest::mouseClick(find<QPushButton>("pushButtonClearFormat"), Qt::LeftButton);
         waitForProfile();
+        if (how == QLatin1String("clear")) {
+            QVERIFY(progress.isEmpty());
+            QCOMPARE(WidgetFixture::colourOf(edit()->document(), QStringLiteral("cat")),
+                edit()->palette().color(QPalette::Text));
+        } else {
+            QVERIFY(!progress.isEmpty());
+            QCOMPARE(progress.last().first().toInt(), 100);
+            // Start colours the text anew in the colours it has.
+            const QColor cat = WidgetFixture::colourOf(edit()->document(), QStringLiteral("cat"));
+            if (how == QLatin1String("start"))
+                QCOMPARE(cat, catBefore);
+            else
+                QVERIFY(cat != catBefore);
+        }
         QCOMPARE(bar->value(), place);
-        QCOMPARE(edit()->textCursor().position(), cursor);
+        QCOMPARE(edit()->textCursor().anchor(), selection.anchor());
+        QCOMPARE(edit()->textCursor().position(), selection.position());
+        QCOMPARE(edit()->document()->availableUndoSteps(), steps);
+
+        edit()->setFocus();
+        QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit()->toPlainText(), shown);
     }
 
     void colouringAnewKeepsTheNameAndTheHistory_data()

@@ -65,7 +65,7 @@ private:
         const int row = list->get_id_for_file_name(path);
         list->setCurrentRow(row);
         Q_EMIT list->itemDoubleClicked(list->item(row));
-        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->storeBusy());
     }
 
     QTextDocument *document() const { return child<QTextEdit>(m_window.get(), QStringLiteral("textEdit"))->document(); }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         doubleClick(story);
 
         child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->click();
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         // Coloured anew, the text keeps its name.
         QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("modes.txt"));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(QStringLiteral("#ff6666")));
@@ -281,10 +281,10 @@ private Q_SLOTS:
         // Ticking list 2 off turns its words neutral, then red under Non-List Words.
         child<QCheckBox>(child<CoverageViewer>(&w, QStringLiteral("reflist_viewer_1")), QStringLiteral("checkBox"))
             ->click();
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(Qt::black));
         child<QRadioButton>(&w, QStringLiteral("radioButtonOutLists"))->click();
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("dog")), QColor(QStringLiteral("red")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("zebra")), QColor(QStringLiteral("orange")));
         QCOMPARE(WidgetFixture::colourOf(document(), QStringLiteral("cat")), QColor(Qt::black));
@@ -305,7 +305,7 @@ private Q_SLOTS:
             ->itemDoubleClicked(child<ListWidgetDragDrop>(&w, QStringLiteral("listWidgetTarCorpus"))->item(1));
         QCOMPARE(Dialogs::requests().size(), 1);
         QCOMPARE(Dialogs::requests().first().text, QStringLiteral("Wait for the previous action to finish."));
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         QCOMPARE(child<QLabel>(&w, QStringLiteral("labelTargetFile"))->text(), QStringLiteral("a.txt"));
         QCOMPARE(document()->toPlainText(), QStringLiteral("cat"));
     }
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("3"));
         child<QCheckBox>(child<CoverageViewer>(&w, QStringLiteral("reflist_viewer_0")), QStringLiteral("checkBox"))
             ->click();
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         child<QAction>(&w, QStringLiteral("actionClose_RefFiles"))->trigger();
         QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("2"));
         QCOMPARE(Settings::LEVEL_LISTS.first(), m_dir.filePath(QStringLiteral("lists/list2.txt")));

@@ -41,7 +41,6 @@ public:
     static QSize exportSize() { return { 1200, 800 }; }
 
     QChart *chart() const { return m_chart; }
-    QChartView *chartView() const { return m_chartView; }
     // The curve table: a hidden row number, then the curve rows.
     WidgetViewCopyContents *tableView() const { return m_table; }
     QComboBox *scopeBox() const { return m_scope; }

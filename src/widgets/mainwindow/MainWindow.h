@@ -74,7 +74,8 @@ public:
     // Sizes and places the window on an available screen area.
     void fit_main_window(const QRect &available, double width_percent = 0.8, double height_percent = 0.8);
 
-    // Shared steps of the commands.
+    // Shared steps of the commands: the views emptied of every result, and
+    // of the coverage and colours of the active text.
     void clear_results_views();
     void clear_all();
     void set_progress_value(int value);
@@ -107,11 +108,12 @@ public:
     // Asks where to save the families of the list and makes them off the
     // interface thread; false when no file was chosen.
     bool make_families_of(const QString &list, bool loadResult);
-    // Adds the texts and the texts under the folders given on the command line
-    // (relative to the working folder) to the target files and makes the first
-    // one active; paths that do not exist are reported. A settings file
+    // Adds the texts, and the texts under the folders, given on the command
+    // line (relative to the working folder) to the target files and makes the
+    // first one active; paths that do not exist are reported. A settings file
     // (.tlysettings) among them is imported first, as Import Settings...
-    // would, after the user agrees to replace the set-up when asked is set.
+    // would; with ask_before_replacing, only once the user agrees that it
+    // replaces the set-up.
     void open_command_line_paths(
         const QStringList &paths, const QString &working_directory, bool ask_before_replacing = false);
     // What a later start of the program hands over: the window comes to the
@@ -185,7 +187,8 @@ private:
     void set_help_connections();
     // Results of update checks, shown one after another even while a box is open.
     void deliver_update_result(std::function<void()> show);
-    // Interactive: asked by hand, so a skipped version is still reported.
+    // A newer version was found; a check the user asked for (interactive)
+    // reports it even when the user chose to skip that version.
     void on_update_available(const QVariantMap &manifest, bool interactive);
     void on_no_update(const QString &version, bool silent);
     void on_check_failed(const QString &message, bool silent);
@@ -201,7 +204,6 @@ private:
     void close_update_progress();
     QList<std::function<void()>> pendingUpdateResults;
     bool deliveringUpdateResults = false;
-    void resetAfterListChange();
     // Asks before a command closes all of the count texts; true when the user agrees.
     bool confirm_close_all(qsizetype count);
     // Adds opened target texts to the file list, or reference lists to the panel.
@@ -209,10 +211,24 @@ private:
     // Makes the file the ignore list or the master list and rebuilds the tables.
     void use_list_file(FileKind kind, const QString &path);
     void set_settings_connections();
-    // Replaces the whole set-up: empties the lists and texts, runs apply (which
-    // sets the configuration), shows the configuration (texts, level lists,
-    // highlight, tab) and then rebuilds each base table once and empties the
-    // results.
+    // How far a reset of the views goes: each step empties what the one
+    // before does and more.
+    enum class ViewReset {
+        Coverage, // the coverage panel, the progress bar and the current target row
+        Colours, // and the colours of the text shown
+        Text, // the text shown itself, in place of its colours, and the status line
+        Results, // and the statistics tables
+    };
+    void reset_views(ViewReset reset);
+    // What a change of the set-up replaces: the level lists alone, or the
+    // whole set-up with the texts.
+    enum class SetupChange { LevelLists, Whole };
+    // Empties the level lists (and for the whole set-up the target texts)
+    // without the views' signals and runs refill, which fills them anew;
+    // then rebuilds each base table the change touches once and resets the views.
+    void change_setup(SetupChange change, const std::function<void()> &refill, ViewReset reset = ViewReset::Results);
+    // Replaces the whole set-up: apply sets the configuration, which the
+    // views then show (texts, level lists, highlight, tab).
     void replace_setup(const std::function<void()> &apply);
     // Settings files opened from outside the import dialog (MainWindowSettingsFiles.cpp):
     // "Open Recent Settings", filled from the files imported and exported.

@@ -56,7 +56,7 @@ void MainWindow::save_file(const QString &file_type)
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-    } else if (!fileProfiler->currentFile()) {
+    } else if (!fileProfiler->hasText()) {
         show_warning(QStringLiteral("There is no file to save."));
         return;
     }

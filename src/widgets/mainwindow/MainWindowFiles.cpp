@@ -14,8 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -64,13 +62,6 @@ void MainWindow::open_dir(FileKind kind)
     add_opened_paths(kind, paths);
 }
 
-void MainWindow::resetAfterListChange()
-{
-    widgetCoverageViewers->reset_all();
-    set_progress_value(0);
-    fileProfiler->clear_format();
-}
-
 void MainWindow::close_files(FileKind kind)
 {
     if (kind == FileKind::Target) {
@@ -81,15 +72,11 @@ void MainWindow::close_files(FileKind kind)
             return;
         listWidgetTarCorpus->removeFiles();
         const QStringList after = listWidgetTarCorpus->get_file_names();
-        const std::optional<QString> active = fileProfiler->currentFile();
-        if (active && before.contains(*active) && !after.contains(*active)) {
-            listWidgetTarCorpus->setCurrentRow(-1);
-            set_progress_value(0);
-            widgetCoverageViewers->reset_all();
-        }
+        const std::optional<QString> shown = fileProfiler->shownFile();
+        if (shown && before.contains(*shown) && !after.contains(*shown))
+            reset_views(ViewReset::Coverage);
     } else if (kind == FileKind::Reference) {
         widgetCoverageViewers->close_files();
-        resetAfterListChange();
         clear_results_views();
     }
 }
@@ -109,22 +96,10 @@ void MainWindow::close_all_files(FileKind kind, bool keep_results)
         listWidgetTarCorpus->remove_all_files();
         if (EngineReports::checkStatus(this, CreateProfileTable(con).initialize_table()))
             EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
-        fileProfiler->clear_all();
-        listWidgetTarCorpus->setCurrentRow(-1);
-        set_progress_value(0);
-        labelStatus->clear();
-        widgetCoverageViewers->reset_all();
+        reset_views(ViewReset::Text);
     } else if (kind == FileKind::Reference) {
-        {
-            // Without the panel's signals, each row's colour going would rebuild the colour table.
-            const QSignalBlocker panel(widgetCoverageViewers);
-            widgetCoverageViewers->close_all_files();
-        }
-        reflect_ref_file_list_changes();
-        add_level_list_info_to_db();
-        resetAfterListChange();
-        if (!keep_results)
-            clear_results_views();
+        change_setup(
+            SetupChange::LevelLists, [] {}, keep_results ? ViewReset::Colours : ViewReset::Results);
     }
 }
 
@@ -163,7 +138,6 @@ void MainWindow::close_file(FileKind kind)
         return;
     }
     add_level_list_info_to_db();
-    resetAfterListChange();
     clear_results_views();
 }
 
@@ -205,18 +179,10 @@ void MainWindow::load_inbuilt_reference_lists()
     const QStringList paths = orderedPaths(files);
     const QString folderPath = QDir::fromNativeSeparators(setFolder.absolutePath());
     whenStoreFree([this, paths, folderPath, chosen] {
-        {
-            // The old lists go and the set comes in without the panel's
-            // signals; the level tables are then rebuilt once for the set.
-            const QSignalBlocker panel(widgetCoverageViewers);
-            widgetCoverageViewers->close_all_files();
+        change_setup(SetupChange::LevelLists, [this, &paths, &folderPath] {
             Settings::LEVEL_LISTS_FOLDER = folderPath;
             widgetCoverageViewers->append_files(paths);
-        }
-        reflect_ref_file_list_changes();
-        add_level_list_info_to_db();
-        resetAfterListChange();
-        clear_results_views();
+        });
         show_information(QStringLiteral("The built-in reference lists from '%1' have been loaded.").arg(chosen));
     });
 }

@@ -79,7 +79,7 @@ void MainWindow::add_off_list_to_ignore_words(const QStringList &types)
     fileProfiler->add_to_ignore_list_extras(QString());
     whenStoreFree(
         [this] {
-            if (fileProfiler->currentFile())
+            if (fileProfiler->hasText())
                 fileProfiler->create_file_profile();
         },
         QStringLiteral("reprofile"));

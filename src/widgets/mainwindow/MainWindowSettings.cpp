@@ -51,8 +51,9 @@ void MainWindow::show_settings()
     clear_all();
 }
 
-void MainWindow::replace_setup(const std::function<void()> &apply)
+void MainWindow::change_setup(SetupChange change, const std::function<void()> &refill, ViewReset reset)
 {
+    const bool whole = change == SetupChange::Whole;
     {
         // The views are emptied and refilled without their list and colour
         // signals: each would rebuild the level tables or colours, or profile
@@ -61,23 +62,35 @@ void MainWindow::replace_setup(const std::function<void()> &apply)
         const QSignalBlocker texts(listWidgetTarCorpus);
         const QSignalBlocker highlight(radioButtonInLists);
         widgetCoverageViewers->close_all_files();
-        listWidgetTarCorpus->remove_all_files();
+        if (whole)
+            listWidgetTarCorpus->remove_all_files();
+        refill();
+    }
+    if (whole)
+        reflect_user_file_list_changes();
+    reflect_ref_file_list_changes();
+    // Then each table once: the ignore word set, the level lists with their
+    // colours and the empty profile, the file registry, the statistics.
+    if (whole)
+        reflect_ignore_word_changes();
+    add_level_list_info_to_db();
+    if (whole) {
+        EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
+        tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
+    }
+    reset_views(reset);
+}
+
+void MainWindow::replace_setup(const std::function<void()> &apply)
+{
+    change_setup(SetupChange::Whole, [this, &apply] {
         apply();
         listWidgetTarCorpus->add_files(Settings::TARGET_FILES_PATHS);
         widgetCoverageViewers->append_files(Settings::LEVEL_LISTS);
         radioButtonInLists->setChecked(Settings::SHOW_LEVELS);
         radioButtonOutLists->setChecked(!Settings::SHOW_LEVELS);
         widgetCoverageViewers->toggle_colors(Settings::SHOW_LEVELS);
-    }
-    reflect_user_file_list_changes();
-    reflect_ref_file_list_changes();
-    // Then each table once: the ignore word set, the level lists with their
-    // colours and the empty profile, the file registry, the statistics.
-    reflect_ignore_word_changes();
-    add_level_list_info_to_db();
-    EngineReports::checkStatus(this, FileHashTableManager(con).initialize_table());
-    tabWidget->setCurrentIndex(Settings::DEFAULT_TAB);
-    clear_results_views();
+    });
 }
 
 void MainWindow::load_default_settings()

@@ -30,26 +30,33 @@ namespace
 const QString kLoadedProfile = QStringLiteral("Loaded file profile");
 } // namespace
 
-void MainWindow::clear_results_views()
+void MainWindow::reset_views(ViewReset reset)
 {
     listWidgetTarCorpus->setCurrentRow(-1);
     widgetCoverageViewers->reset_all();
-    fileProfiler->clear_all();
-    statsViewer->reset_stats_view();
+    if (reset == ViewReset::Colours)
+        fileProfiler->clear_format();
+    else if (reset >= ViewReset::Text)
+        fileProfiler->clear_all();
+    if (reset == ViewReset::Results)
+        statsViewer->reset_stats_view();
     set_progress_value(0);
-    // What the status said belongs to the results just cleared.
-    labelStatus->clear();
+    // What the status said belongs to the text or results just cleared.
+    if (reset >= ViewReset::Text)
+        labelStatus->clear();
+    // The colouring has gone with the profile the status spoke of.
+    else if (reset == ViewReset::Colours && labelStatus->text() == kLoadedProfile)
+        labelStatus->clear();
+}
+
+void MainWindow::clear_results_views()
+{
+    reset_views(ViewReset::Results);
 }
 
 void MainWindow::clear_all()
 {
-    listWidgetTarCorpus->setCurrentRow(-1);
-    widgetCoverageViewers->reset_all();
-    fileProfiler->clear_format();
-    set_progress_value(0);
-    // The colouring has gone with the profile the status spoke of.
-    if (labelStatus->text() == kLoadedProfile)
-        labelStatus->clear();
+    reset_views(ViewReset::Colours);
 }
 
 void MainWindow::set_progress_value(int value)

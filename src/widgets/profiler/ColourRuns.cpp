@@ -57,6 +57,14 @@ ColourRuns ColourRuns::of(const TaggedText &tagged, const TaggedTextDocument::Le
     return out;
 }
 
+ColourRuns ColourRuns::plain(int length, const QColor &textColour)
+{
+    ColourRuns out;
+    out.m_colours = { textColour };
+    out.append(0, length, 0);
+    return out;
+}
+
 void ColourRuns::append(int start, int end, int colour)
 {
     if (end <= start)

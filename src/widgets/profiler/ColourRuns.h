@@ -31,6 +31,8 @@ public:
     // only the tokens of that many first rows take their colour.
     static ColourRuns of(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours,
         const QColor &textColour, qsizetype colouredRows = -1);
+    // A text of the length all in the text colour.
+    static ColourRuns plain(int length, const QColor &textColour);
 
     bool isEmpty() const { return m_runs.isEmpty(); }
     const QList<Run> &runs() const { return m_runs; }

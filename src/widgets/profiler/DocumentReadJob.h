@@ -26,7 +26,6 @@ public:
     const QString &path() const { return m_path; }
     void start();
     void cancel();
-    bool isCancelled() const { return m_cancelled->load(); }
 
 Q_SIGNALS:
     // The reading ended (also when it was cancelled: then content is empty).

@@ -59,16 +59,16 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    splitter = new WebGripSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("splitterFileProfiler"));
-    splitter->setHandleWidth(16);
-    layout->addWidget(splitter, 1);
+    m_splitter = new WebGripSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitterFileProfiler"));
+    m_splitter->setHandleWidth(16);
+    layout->addWidget(m_splitter, 1);
 
-    textEditor = new TextEditor(splitter);
+    textEditor = new TextEditor(m_splitter);
     textEditor->layout()->setContentsMargins(0, 0, 0, 0);
-    splitter->addWidget(textEditor);
+    m_splitter->addWidget(textEditor);
 
-    auto *right = new QWidget(splitter);
+    auto *right = new QWidget(m_splitter);
     auto *grid = new QGridLayout(right);
     grid->setContentsMargins(0, 0, 0, 0);
     // The selected word has a line of its own, with room for a long word from
@@ -92,11 +92,11 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     pushButtonIgnore->setEnabled(false);
     grid->addWidget(pushButtonIgnore, 4, 0, 1, 2);
     grid->addWidget(plainLabel(QStringLiteral("Simpler words"), right), 5, 0, 1, 2);
-    listWidgetSimplerWords = new QListWidget(right);
-    listWidgetSimplerWords->setObjectName(QStringLiteral("listWidgetSimplerWords"));
-    listWidgetSimplerWords->setAccessibleName(QStringLiteral("Simpler words"));
-    listWidgetSimplerWords->setWordWrap(true);
-    grid->addWidget(listWidgetSimplerWords, 6, 0, 1, 2);
+    m_simplerWords = new QListWidget(right);
+    m_simplerWords->setObjectName(QStringLiteral("listWidgetSimplerWords"));
+    m_simplerWords->setAccessibleName(QStringLiteral("Simpler words"));
+    m_simplerWords->setWordWrap(true);
+    grid->addWidget(m_simplerWords, 6, 0, 1, 2);
     grid->addWidget(plainLabel(QStringLiteral("Extra Ignore Words"), right), 7, 0, 1, 2);
     listWidgetIgnoreWords = new WidgetListWidgetCopyAll(right);
     listWidgetIgnoreWords->setObjectName(QStringLiteral("listWidgetIgnoreWords"));
@@ -106,9 +106,9 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     pushButtonIgnoreClear->setObjectName(QStringLiteral("pushButtonIgnoreClear"));
     grid->addWidget(pushButtonIgnoreClear, 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
 
     auto *bottom = new QHBoxLayout;
     pushButtonStart = new QPushButton(QStringLiteral("Start"), this);
@@ -130,9 +130,9 @@ FileProfiler::FileProfiler(StoreConnection &connection, QWidget *parent)
     connect(pushButtonClearFormat, &QPushButton::clicked, this, &FileProfiler::clear_format);
     connect(pushButtonStart, &QPushButton::clicked, this, [this] { create_file_profile(); });
     // Double-click or Enter.
-    connect(listWidgetSimplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
-    simplerLookup = new SimplerWordsLookup(this);
-    connect(simplerLookup, &SimplerWordsLookup::signalFound, this, &FileProfiler::show_simpler_words);
+    connect(m_simplerWords, &QListWidget::itemActivated, this, &FileProfiler::replace_with_simpler_word);
+    m_simplerLookup = new SimplerWordsLookup(this);
+    connect(m_simplerLookup, &SimplerWordsLookup::signalFound, this, &FileProfiler::show_simpler_words);
     // A replacement taken back or put back is profiled as the replacement was;
     // keys pressed during a run wait for its end.
     connect(textEditor, &TextEditor::signalWordReplacementUndoneOrRedone, this,
@@ -156,11 +156,6 @@ FileProfiler::~FileProfiler()
     }
 }
 
-bool FileProfiler::isLoading() const
-{
-    return m_thread && m_thread->isRunning();
-}
-
 void FileProfiler::refuseBusy()
 {
     MessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Wait for the previous action to finish."));
@@ -173,12 +168,8 @@ void FileProfiler::show_warning(const QString &message)
 
 void FileProfiler::set_file(const QString &path)
 {
-    file_path = path;
-    // The editor's own text, profiled under the store's pseudo path, keeps the
-    // name of the file it was read from; the label never shows that path.
-    if (path != FileIdAllocator::inlinePath())
-        shown_file = path;
-    textEditor->set_file_label(shown_file ? shown_file->mid(shown_file->lastIndexOf(QLatin1Char('/')) + 1) : QString());
+    m_shownFile = path;
+    textEditor->set_file_label(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     textEditor->focus_text();
 }
 
@@ -195,8 +186,8 @@ void FileProfiler::add_file_to_profile(int row, const QString &path)
     // The document is read off the interface thread; a reading that lasts
     // shows its progress with a Cancel.
     Q_EMIT signalProgress(-1);
-    readJob = new DocumentReadJob(path, this);
-    connect(readJob, &DocumentReadJob::finished, this,
+    m_readJob = new DocumentReadJob(path, this);
+    connect(m_readJob, &DocumentReadJob::finished, this,
         [this, path](const DocumentContent &content, bool cancelled) { document_read(path, content, cancelled); });
     auto *progress
         = new QProgressDialog(QStringLiteral("Reading %1...").arg(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)),
@@ -206,25 +197,25 @@ void FileProfiler::add_file_to_profile(int row, const QString &path)
     progress->setMinimumDuration(500);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
-    connect(progress, &QProgressDialog::canceled, readJob, &DocumentReadJob::cancel);
-    connect(readJob, &DocumentReadJob::pageRead, progress, [progress](int done, int total) {
+    connect(progress, &QProgressDialog::canceled, m_readJob, &DocumentReadJob::cancel);
+    connect(m_readJob, &DocumentReadJob::pageRead, progress, [progress](int done, int total) {
         progress->setMaximum(total);
         progress->setValue(done);
     });
-    readProgress = progress;
+    m_readProgress = progress;
     // The store commands given meanwhile (closing this text, say) wait for
     // the reading and the profile run that follows it.
     gate()->begin();
-    readJob->start();
+    m_readJob->start();
 }
 
 void FileProfiler::document_read(const QString &path, const DocumentContent &content, bool cancelled)
 {
-    if (readProgress)
-        readProgress->deleteLater();
-    if (readJob)
-        readJob->deleteLater();
-    readJob = nullptr;
+    if (m_readProgress)
+        m_readProgress->deleteLater();
+    if (m_readJob)
+        m_readJob->deleteLater();
+    m_readJob = nullptr;
     // The reading's hold on the store ends last: the profile run takes it over.
     const auto releaseStore = qScopeGuard([this] { gate()->finish(); });
     if (cancelled) {
@@ -238,9 +229,9 @@ void FileProfiler::document_read(const QString &path, const DocumentContent &con
     }
     Q_EMIT signalUpdateCoverage(QString());
     // The figures of a word of the text before say nothing of this one.
-    if (file_path != path) {
+    if (m_shownFile != path) {
         clear_selection_stats();
-        shownWords = TextWordCounts();
+        m_shownWords = TextWordCounts();
     }
     set_file(path);
     start_profile(content.text);
@@ -258,17 +249,21 @@ void FileProfiler::create_file_profile()
 void FileProfiler::start_profile(std::optional<QString> file_contents)
 {
     // The lists may have changed since the simpler words' levels were read.
-    simplerLevelsStale = true;
+    m_simplerLevelsStale = true;
     const bool inlineMode = !file_contents.has_value();
-    recolouring = inlineMode;
+    m_recolouring = inlineMode;
+    // The editor's own text is profiled under the store's pseudo path; it
+    // keeps the name of the file it was read from, which the label shows.
     QString contents;
+    QString activePath;
     if (inlineMode) {
         contents = textEditor->plain_text();
-        set_file(FileIdAllocator::inlinePath());
+        activePath = FileIdAllocator::inlinePath();
+        textEditor->focus_text();
     } else {
         contents = *file_contents;
+        activePath = m_shownFile.value_or(FileIdAllocator::inlinePath());
     }
-    const QString activePath = file_path.value_or(FileIdAllocator::inlinePath());
 
     profile_load_pending = true;
     gate()->begin();
@@ -327,7 +322,7 @@ void FileProfiler::whenStoreFree(std::function<void()> command, const QString &k
 
 StoreWorkGate *FileProfiler::gate() const
 {
-    return storeGate ? storeGate.data() : &ownGate;
+    return m_storeGate ? m_storeGate.data() : &m_ownGate;
 }
 
 bool FileProfiler::storeBusy() const
@@ -348,19 +343,19 @@ void FileProfiler::show_profile(const TextProfile &profile)
 
     // The colours are those the level colour table was built from. The
     // document is filled on a thread of its own, while the worker writes the rows.
-    shownWords = TextWordCounts(profile.coverage);
+    m_shownWords = TextWordCounts(profile.coverage);
     textEditor->show_tagged_text_later(
-        rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), recolouring);
+        rows, TaggedTextDocument::levelColours(Settings::level_color_pairs), m_recolouring);
     // Coloured in place, the text keeps its selection: the selected word's
     // figures are those of the new profile.
-    if (recolouring)
+    if (m_recolouring)
         update_file_stats();
 }
 
 void FileProfiler::withdraw_profile()
 {
     // The store kept nothing of the text: it stays, uncoloured and without coverage.
-    shownWords = TextWordCounts();
+    m_shownWords = TextWordCounts();
     textEditor->clear_format();
     Q_EMIT signalUpdateCoverage(QString());
 }
@@ -382,9 +377,8 @@ void FileProfiler::clear_format()
 
 void FileProfiler::clear_all()
 {
-    file_path.reset();
-    shown_file.reset();
-    shownWords = TextWordCounts();
+    m_shownFile.reset();
+    m_shownWords = TextWordCounts();
     clear_selection_stats();
     textEditor->clear_all();
     finish_run();
@@ -397,13 +391,18 @@ void FileProfiler::clear_selection_stats()
     labelTextSelectionLevel->clear();
     disconnect(pushButtonIgnore, &QPushButton::clicked, nullptr, nullptr);
     pushButtonIgnore->setEnabled(false);
-    listWidgetSimplerWords->clear();
-    simplerLookup->cancel();
+    m_simplerWords->clear();
+    m_simplerLookup->cancel();
 }
 
 QString FileProfiler::text() const
 {
     return textEditor->plain_text();
+}
+
+bool FileProfiler::hasText() const
+{
+    return !textEditor->is_empty();
 }
 
 DocxDocument FileProfiler::docx_content() const
@@ -423,7 +422,7 @@ void FileProfiler::select_all()
 
 void FileProfiler::setPaneSizes(const QList<int> &sizes)
 {
-    splitter->setSizes(sizes);
+    m_splitter->setSizes(sizes);
 }
 
 } // namespace tallymere

@@ -43,17 +43,20 @@ public:
     explicit FileProfiler(StoreConnection &con, QWidget *parent = nullptr);
     ~FileProfiler() override;
 
-    // The active text's path in the store; none before a text is profiled.
-    std::optional<QString> currentFile() const { return file_path; }
     // The file the text shown was read from; it stays through every colouring
     // anew of the editor's text. None for a text typed or pasted into an
     // empty editor, and after clear_all.
-    std::optional<QString> shownFile() const { return shown_file; }
-    // True from the reading of a document, or the scheduling of a profile
-    // run, until the run's worker has finished.
-    bool isProfilePending() const { return profile_load_pending || readJob; }
+    std::optional<QString> shownFile() const { return m_shownFile; }
+    // Whether the store is held: from the reading of a document, or the
+    // scheduling of a profile run, until the run's text is shown; with the
+    // window's gate, by the window's own store work too. The one busy check
+    // of this view: while it holds, profiling and store commands wait or are
+    // refused.
+    bool storeBusy() const;
     // The plain text of the editor.
     QString text() const;
+    // Whether the editor holds any text.
+    bool hasText() const;
     // The editor's text with its colours and font, for a DOCX document.
     DocxDocument docx_content() const;
     // Clipboard and selection commands on the editor.
@@ -62,7 +65,7 @@ public:
     // The gate told when a profile run holds the store, and through which this
     // view's own store commands wait for the store to be free; without one the
     // view keeps a gate of its own.
-    void setStoreWorkGate(StoreWorkGate *gate) { storeGate = gate; }
+    void setStoreWorkGate(StoreWorkGate *gate) { m_storeGate = gate; }
     // Gives the editor pane and the word pane their widths.
     void setPaneSizes(const QList<int> &sizes);
 
@@ -88,7 +91,6 @@ public:
     // The context menu of the text edit for the current selection; none when
     // the level colour table is empty.
     QMenu *build_context_menu();
-    bool isLoading() const;
 
     // The words of a text by the token definition, lower-cased when IGNORE_CASE
     // is true, without duplicates, in code-point order.
@@ -109,24 +111,24 @@ Q_SIGNALS:
 
 private:
     StoreConnection &con;
-    std::optional<QString> file_path;
-    std::optional<QString> shown_file;
+    std::optional<QString> m_shownFile;
     bool profile_load_pending = false;
     TextEditor *textEditor = nullptr;
-    WebGripSplitter *splitter = nullptr;
+    WebGripSplitter *m_splitter = nullptr;
     // A long word is elided rather than widening the pane.
     ElideLabel *labelTextSelection = nullptr;
     QLabel *labelTextSelectionCount = nullptr;
     QLabel *labelTextSelectionLevel = nullptr;
     QPushButton *pushButtonIgnore = nullptr;
-    QListWidget *listWidgetSimplerWords = nullptr;
+    QListWidget *m_simplerWords = nullptr;
     WidgetListWidgetCopyAll *listWidgetIgnoreWords = nullptr;
     QPushButton *pushButtonIgnoreClear = nullptr;
     QPushButton *pushButtonStart = nullptr;
     QPushButton *pushButtonClearFormat = nullptr;
 
+    // Makes the file the one shown, under its name.
     void set_file(const QString &path);
-    // Profiles a text read for the active file, or the editor's text (none
+    // Profiles a text read from the file shown, or the editor's text (none
     // given), past the busy check: also run with the store held by the
     // reading of the file.
     void start_profile(std::optional<QString> file_contents);
@@ -143,38 +145,36 @@ private:
 
     // Runs a command on the store now, or once the profile run ends.
     void whenStoreFree(std::function<void()> command, const QString &key = QString());
-    // Whether the gate says the store is held: the one busy check of this view.
-    bool storeBusy() const;
     StoreWorkGate *gate() const;
 
     // The simpler words' database, opened once from WORDNET_FOLDER (again when
     // the setting changes), and its finder over the levels of the store's
     // lists, read again after every profile run.
-    std::shared_ptr<const WordNetDatabase> wordNet;
-    QString wordNetFolder;
-    QString wordNetError;
-    std::shared_ptr<const EasierWordFinder> simplerFinder;
-    bool simplerLevelsStale = true;
+    std::shared_ptr<const WordNetDatabase> m_wordNet;
+    QString m_wordNetFolder;
+    QString m_wordNetError;
+    std::shared_ptr<const EasierWordFinder> m_simplerFinder;
+    bool m_simplerLevelsStale = true;
     // The finder, made when needed; none, with the message to show, without the
     // database or while the store is held by a profile run.
     std::shared_ptr<const EasierWordFinder> simpler_word_finder(QString &message);
     // The words are looked up off the interface thread.
-    SimplerWordsLookup *simplerLookup = nullptr;
+    SimplerWordsLookup *m_simplerLookup = nullptr;
     void show_simpler_words(const QString &word, const Result<EasierWord> &easier);
     void show_simpler_words_message(const QString &text);
 
     // The word counts of the text shown, from its last profile.
-    TextWordCounts shownWords;
+    TextWordCounts m_shownWords;
     // The run under way colours the text already shown again: the view keeps its place.
-    bool recolouring = false;
+    bool m_recolouring = false;
 
     // The document being read for add_file_to_profile, and its progress box.
-    QPointer<DocumentReadJob> readJob;
-    QPointer<QProgressDialog> readProgress;
+    QPointer<DocumentReadJob> m_readJob;
+    QPointer<QProgressDialog> m_readProgress;
     void document_read(const QString &path, const DocumentContent &content, bool cancelled);
 
-    QPointer<StoreWorkGate> storeGate;
-    mutable StoreWorkGate ownGate;
+    QPointer<StoreWorkGate> m_storeGate;
+    mutable StoreWorkGate m_ownGate;
     QPointer<QThread> m_thread;
     QPointer<LoadFileProfile> m_worker;
 };

@@ -25,43 +25,43 @@ constexpr int kSentenceContext = 200;
 
 std::shared_ptr<const EasierWordFinder> FileProfiler::simpler_word_finder(QString &message)
 {
-    if (!wordNet || wordNetFolder != Settings::WORDNET_FOLDER) {
-        wordNetFolder = Settings::WORDNET_FOLDER;
-        simplerFinder.reset();
-        const auto opened = WordNetDatabase::open(wordNetFolder);
-        wordNet = opened.ok() ? opened.value() : nullptr;
-        wordNetError = opened.ok() ? QString() : opened.error();
+    if (!m_wordNet || m_wordNetFolder != Settings::WORDNET_FOLDER) {
+        m_wordNetFolder = Settings::WORDNET_FOLDER;
+        m_simplerFinder.reset();
+        const auto opened = WordNetDatabase::open(m_wordNetFolder);
+        m_wordNet = opened.ok() ? opened.value() : nullptr;
+        m_wordNetError = opened.ok() ? QString() : opened.error();
     }
-    if (!wordNet) {
-        message = wordNetError;
+    if (!m_wordNet) {
+        message = m_wordNetError;
         return nullptr;
     }
-    if (!simplerFinder || simplerLevelsStale) {
+    if (!m_simplerFinder || m_simplerLevelsStale) {
         // The levels are read from the store, which a profile run may hold.
         if (storeBusy())
-            return simplerFinder;
+            return m_simplerFinder;
         Result<ListLevels> levels = ListLevels::read(con);
         if (!levels.ok()) {
             message = levels.error();
             return nullptr;
         }
-        simplerFinder
-            = std::make_shared<const EasierWordFinder>(wordNet, std::move(levels).value(), KnownLevels::kDefault);
-        simplerLevelsStale = false;
+        m_simplerFinder
+            = std::make_shared<const EasierWordFinder>(m_wordNet, std::move(levels).value(), KnownLevels::kDefault);
+        m_simplerLevelsStale = false;
     }
-    return simplerFinder;
+    return m_simplerFinder;
 }
 
 void FileProfiler::show_simpler_words_message(const QString &text)
 {
-    auto *item = new QListWidgetItem(text, listWidgetSimplerWords);
+    auto *item = new QListWidgetItem(text, m_simplerWords);
     item->setFlags(Qt::ItemIsEnabled);
 }
 
 void FileProfiler::update_simpler_words(const QString &word, std::optional<int> level, int outLevel)
 {
-    listWidgetSimplerWords->clear();
-    simplerLookup->cancel();
+    m_simplerWords->clear();
+    m_simplerLookup->cancel();
     // Only a word above the known lists asks for simpler ones; ignored words are known.
     if (!KnownLevels::isAbove(level, KnownLevels::kDefault, outLevel))
         return;
@@ -78,12 +78,12 @@ void FileProfiler::update_simpler_words(const QString &word, std::optional<int> 
             show_simpler_words_message(message);
         return;
     }
-    simplerLookup->start(finder, word);
+    m_simplerLookup->start(finder, word);
 }
 
 void FileProfiler::show_simpler_words(const QString &word, const Result<EasierWord> &easier)
 {
-    listWidgetSimplerWords->clear();
+    m_simplerWords->clear();
     if (!easier.ok()) {
         show_simpler_words_message(easier.error());
         return;
@@ -100,7 +100,7 @@ void FileProfiler::show_simpler_words(const QString &word, const Result<EasierWo
         if (!candidate.formKnown)
             text += QStringLiteral(", base form: no inflected form known");
         const QString replacement = WordReplacement::replacement(word, candidate);
-        auto *item = new QListWidgetItem(text, listWidgetSimplerWords);
+        auto *item = new QListWidgetItem(text, m_simplerWords);
         item->setData(kReplacementRole, replacement);
         item->setToolTip(QStringLiteral("Writes \u201C%1\u201D in place of \u201C%2\u201D.").arg(replacement, word));
         for (const LevelColorPair &pair : std::as_const(Settings::level_color_pairs)) {
@@ -117,14 +117,14 @@ void FileProfiler::replace_with_simpler_word(QListWidgetItem *item)
     const QString replacement = item->data(kReplacementRole).toString();
     if (replacement.isEmpty())
         return;
-    if (isProfilePending() || isLoading() || storeBusy()) {
+    if (storeBusy()) {
         refuseBusy();
         return;
     }
     if (!textEditor->replace_selected_word(replacement))
         return;
-    listWidgetSimplerWords->clear();
-    simplerLookup->cancel();
+    m_simplerWords->clear();
+    m_simplerLookup->cancel();
     create_file_profile();
 }
 

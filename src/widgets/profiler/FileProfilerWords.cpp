@@ -43,7 +43,7 @@ void FileProfiler::update_file_stats()
 
     // The figures come from the shown text's profile in memory: a selection
     // that moves key by key through a long text costs no store query.
-    const ItemStats item = shownWords.stats(word);
+    const ItemStats item = m_shownWords.stats(word);
     const QString percentage = item.token_total == 0
         ? QStringLiteral("0")
         : QString::number(double(item.word_count) / double(item.token_total) * 100, 'f', 2);

@@ -68,6 +68,12 @@ void LevelColouring::colourInSteps(
     });
 }
 
+void LevelColouring::colourPlain(const QColor &textColour)
+{
+    if (m_document)
+        start(ColourRuns::plain(m_document->characterCount() - 1, textColour), 0, false);
+}
+
 void LevelColouring::start(ColourRuns runs, int shownFrom, bool inSteps)
 {
     stop();

@@ -36,6 +36,9 @@ public:
     // start; coloured follows once every block has its colours.
     void colourInSteps(const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours,
         const QColor &textColour, int shownFrom);
+    // Shows the whole text in the text colour, over the document's own
+    // colours, at once; the text typed afterwards takes it too.
+    void colourPlain(const QColor &textColour);
     // Drops the colours: the document's own formats show again.
     void clear();
     // Whether colours of colourInSteps are still to be put on the document.

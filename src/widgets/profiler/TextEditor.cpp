@@ -315,12 +315,10 @@ void TextEditor::restore_scroll(int vertical, int horizontal)
 void TextEditor::clear_format()
 {
     documentBuilder->cancel();
-    colouring->clear();
     end_preview();
-    const QString text = plain_text();
-    textEdit->setTextColor(textEdit->palette().color(QPalette::Text));
-    textEdit->setPlainText(text);
-    replacement_steps.clear();
+    // The text colour is laid over the whole text: the text, its undo history,
+    // the selection and the scroll position stay as they are.
+    colouring->colourPlain(textEdit->palette().color(QPalette::Text));
     set_text_edit_font_size(point_size);
 }
 

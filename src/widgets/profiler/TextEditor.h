@@ -58,7 +58,8 @@ public:
         const TaggedText &tagged, const TaggedTextDocument::LevelColours &colours, bool keepPlace = false);
     // Whether a text of show_tagged_text_later is still to be shown.
     bool isBuildingText() const;
-    // The same text in the text colour.
+    // The same text in the text colour, in place: the undo history, the
+    // selection and the scroll position stay.
     void clear_format();
     // Empties the text and the header line.
     void clear_all();

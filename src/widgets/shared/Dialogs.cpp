@@ -15,7 +15,6 @@ namespace
 bool g_answerMode = false;
 std::optional<QMessageBox::StandardButton> g_nextAnswer;
 std::optional<QStringList> g_nextFiles;
-std::optional<QString> g_nextFilter;
 std::optional<QColor> g_nextColor;
 std::optional<QString> g_nextItem;
 
@@ -173,10 +172,6 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, con
     if (g_answerMode) {
         record(QStringLiteral("save"), caption, dir, filter);
         chosen = takeFiles().value(0);
-        if (g_nextFilter) {
-            chosenFilter = *g_nextFilter;
-            g_nextFilter.reset();
-        }
     } else {
         QFileDialog dialog(parent, caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -212,11 +207,6 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, con
             return QString();
     }
     return completed;
-}
-
-void FileDialog::setNextFilter(const QString &filter)
-{
-    g_nextFilter = filter;
 }
 
 void FileDialog::setNextFileNames(const QStringList &paths)

@@ -92,9 +92,6 @@ public:
     static void setNextFileNames(const QStringList &paths);
     static void setNextFileName(const QString &path);
     static void setNextDirectory(const QString &path);
-    // The file type chosen in the next save dialog in answer mode (once); the
-    // first of its filters when none is given, as the dialog opens with it.
-    static void setNextFilter(const QString &filter);
 };
 
 class InputDialog

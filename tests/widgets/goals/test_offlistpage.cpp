@@ -59,7 +59,7 @@ class TestOffListPage : public QObject
     {
         MainWindow &w = *m_window;
         return !w.storeWork().isBusy() && w.storeWork().queuedCount() == 0 && !w.isStatsUpdateRunning()
-            && !child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending();
+            && !child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy();
     }
 
 private Q_SLOTS:

@@ -104,8 +104,8 @@ private Q_SLOTS:
 
         // The first text given is the active one, profiled and shown.
         FileProfiler *profiler = child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"));
-        QTRY_VERIFY(!profiler->isProfilePending());
-        QCOMPARE(profiler->currentFile().value_or(QString()), first);
+        QTRY_VERIFY(!profiler->storeBusy());
+        QCOMPARE(profiler->shownFile().value_or(QString()), first);
         QCOMPARE(targets()->currentRow(), 4);
         QCOMPARE(child<QTabWidget>(m_window.get(), QStringLiteral("tabWidget"))->currentIndex(), 0);
         QCOMPARE(
@@ -118,7 +118,7 @@ private Q_SLOTS:
         const QString good = write(QStringLiteral("good.txt"), "cat");
         m_window->open_command_line_paths(
             { QStringLiteral("missing.txt"), QStringLiteral("not_a_docx.docx"), good }, m_dir.path());
-        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->storeBusy());
 
         // Both texts that exist are listed; the missing one is reported by
         // name, and the unreadable first text as a double-click reports it.
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(requests.at(0).detail.startsWith(QStringLiteral("missing.txt\n")));
         QCOMPARE(requests.at(1).kind, QStringLiteral("scroll"));
         QVERIFY(requests.at(1).detail.startsWith(broken));
-        QVERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->currentFile());
+        QVERIFY(!child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->shownFile());
     }
 
     // A link to a device and a named pipe are named for what they are, never

@@ -120,7 +120,7 @@ private Q_SLOTS:
         Settings::TOKEN_DEFINITION = QStringLiteral("[a-z]+");
         Settings::IGNORE_CASE = false;
         child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->click();
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         child<QTabWidget>(&w, QStringLiteral("tabWidget"))->setCurrentIndex(1);
         const QStringList lists = levelLists();
         const QString ignore = Settings::IGNORE_LIST_PATH;
@@ -324,7 +324,7 @@ private Q_SLOTS:
         list->setCurrentRow(0);
         Q_EMIT list->itemDoubleClicked(list->item(0));
         auto *profiler = child<FileProfiler>(&w, QStringLiteral("fileProfiler"));
-        QTRY_VERIFY(!profiler->isProfilePending());
+        QTRY_VERIFY(!profiler->storeBusy());
         QTextDocument *document = child<QTextEdit>(&w, QStringLiteral("textEdit"))->document();
         QCOMPARE(WidgetFixture::colourOf(document, QStringLiteral("far")), QColor(QStringLiteral("orange")));
         auto *status = child<QLabel>(&w, QStringLiteral("labelStatus"));

@@ -166,10 +166,10 @@ private Q_SLOTS:
         targets()->add_files({ text });
         child<QRadioButton>(&w, QStringLiteral("radioButtonInLists"))->setChecked(true);
         FileProfiler *profiler = child<FileProfiler>(&w, QStringLiteral("fileProfiler"));
-        QTRY_VERIFY(!profiler->isProfilePending());
+        QTRY_VERIFY(!profiler->storeBusy());
         targets()->setCurrentRow(0);
         Q_EMIT targets()->itemDoubleClicked(targets()->item(0));
-        QTRY_VERIFY(!profiler->isProfilePending());
+        QTRY_VERIFY(!profiler->storeBusy());
         QVERIFY(document()->blockCount() > 100);
 
         Dialogs::clearRequests();
@@ -241,7 +241,7 @@ private Q_SLOTS:
         targets()->add_files({ TestSupport::writeFile(m_dir.path(), name + QStringLiteral(".txt"), text) });
         targets()->setCurrentRow(0);
         Q_EMIT targets()->itemDoubleClicked(targets()->item(0));
-        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->isProfilePending());
+        QTRY_VERIFY(!child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->storeBusy());
         QCOMPARE(child<FileProfiler>(&w, QStringLiteral("fileProfiler"))->text(), QString::fromUtf8(text));
 
         Dialogs::clearRequests();

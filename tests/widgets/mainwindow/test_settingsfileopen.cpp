@@ -137,8 +137,8 @@ private Q_SLOTS:
         QCOMPARE(Settings::LEVEL_LISTS, QStringList { list });
         QCOMPARE(Settings::TOKEN_DEFINITION, QStringLiteral("[a-z]+"));
         QCOMPARE(targets(), sorted({ inFile, given }));
-        QTRY_VERIFY(!profiler()->isProfilePending());
-        QCOMPARE(profiler()->currentFile().value_or(QString()), given);
+        QTRY_VERIFY(!profiler()->storeBusy());
+        QCOMPARE(profiler()->shownFile().value_or(QString()), given);
         QCOMPARE(RecentSettingsFiles().paths(), QStringList { course });
     }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         const QString course = writeCourse(QStringLiteral("course/week 1.tlysettings"), list, inFile);
         const QString open = write(QStringLiteral("open.txt"), "mat");
         m_window->open_command_line_paths({ open }, m_dir.path());
-        QTRY_VERIFY(!profiler()->isProfilePending());
+        QTRY_VERIFY(!profiler()->storeBusy());
         const QStringList lists = levelLists();
         Dialogs::clearRequests();
 
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(levelLists(), agree ? QStringList { list } : lists);
         QCOMPARE(targets(), agree ? sorted({ inFile, given }) : sorted({ open, given }));
         QCOMPARE(RecentSettingsFiles().paths(), agree ? QStringList { course } : QStringList());
-        QTRY_VERIFY(!profiler()->isProfilePending());
+        QTRY_VERIFY(!profiler()->storeBusy());
     }
 
     // A second start of the real program hands its settings file over to the
@@ -233,8 +233,8 @@ private Q_SLOTS:
         QCOMPARE(shown(QStringLiteral("question")).size(), 1);
         QCOMPARE(levelLists(), QStringList { list });
         QCOMPARE(targets(), sorted({ inFile, given }));
-        QTRY_VERIFY(!profiler()->isProfilePending());
-        QCOMPARE(profiler()->currentFile().value_or(QString()), given);
+        QTRY_VERIFY(!profiler()->storeBusy());
+        QCOMPARE(profiler()->shownFile().value_or(QString()), given);
         QCOMPARE(RecentSettingsFiles().paths(), QStringList { course });
     }
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.exitCode(), 0);
         QTRY_COMPARE(levelLists(), answer == QMessageBox::Yes ? QStringList { list } : lists);
-        QTRY_VERIFY(!profiler()->isProfilePending());
+        QTRY_VERIFY(!profiler()->storeBusy());
     }
 
     // Open Recent Settings sits between the import and the export, lists the
@@ -349,7 +349,7 @@ private Q_SLOTS:
         // and the gone file leaves the list.
         Dialogs::clearRequests();
         m_window->open_command_line_paths({ text }, m_dir.path());
-        QTRY_VERIFY(!profiler()->isProfilePending());
+        QTRY_VERIFY(!profiler()->storeBusy());
         entries.at(4)->trigger();
         QCOMPARE(shown(QStringLiteral("information")),
             QStringList { QStringLiteral("The user settings file has been loaded.") });

@@ -82,7 +82,7 @@ private Q_SLOTS:
 
         QVERIFY(blocker->exec(QStringLiteral("ROLLBACK")).ok());
         w.storeWork().finish();
-        QTRY_VERIFY(!profiler()->isProfilePending());
+        QTRY_VERIFY(!profiler()->storeBusy());
         QCOMPARE(w.storeWork().queuedCount(), 0);
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
         // The ignore list is closed, list 2 (switched off) is closed, and the
@@ -106,12 +106,12 @@ private Q_SLOTS:
         list->add_files({ story });
         list->setCurrentRow(0);
         Q_EMIT list->itemDoubleClicked(list->item(0));
-        QVERIFY(profiler()->isProfilePending());
+        QVERIFY(profiler()->storeBusy());
 
         // Closing the ignore list and the shown text while the run goes on.
         child<QAction>(&w, QStringLiteral("actionClose_IgnoreList"))->trigger();
         child<QAction>(&w, QStringLiteral("actionClose_All_TarFiles"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!profiler()->isProfilePending() && !w.storeWork().isBusy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler()->storeBusy() && !w.storeWork().isBusy(), 60000);
         QCOMPARE(w.storeWork().queuedCount(), 0);
         QVERIFY2(warnings().isEmpty(), qPrintable(warnings()));
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(w.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM file_ids")).value().toInt(), 0);
         QCOMPARE(list->count(), 0);
         QVERIFY(child<QTextEdit>(&w, QStringLiteral("textEdit"))->toPlainText().isEmpty());
-        QVERIFY(!profiler()->currentFile());
+        QVERIFY(!profiler()->shownFile());
     }
 };
 

@@ -50,7 +50,7 @@ private:
     void profileFile(const QString &path)
     {
         m_view->add_file_to_profile(0, path);
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
     }
 
 private Q_SLOTS:
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QSignalSpy progress(m_view.get(), &FileProfiler::signalProgress);
         profileFile(path);
         QVERIFY(Dialogs::requests().isEmpty());
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(path));
+        QCOMPARE(m_view->shownFile(), std::optional<QString>(path));
         QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text(), QStringLiteral("story.txt"));
         // The panel is reset when the load starts, then given the worker's coverage:
         // 12 tokens, 2 at each list and at the ignore level, 6 out of the lists.
@@ -137,14 +137,14 @@ private Q_SLOTS:
         const QString second = writeText(QStringLiteral("b.txt"), "dog");
         // The first file is being read, then profiled: both requests wait.
         m_view->add_file_to_profile(0, first);
-        QVERIFY(m_view->isProfilePending());
+        QVERIFY(m_view->storeBusy());
         m_view->add_file_to_profile(1, second);
         m_view->create_file_profile();
         QCOMPARE(Dialogs::requests().size(), 2);
         QCOMPARE(Dialogs::requests().at(0).text, QStringLiteral("Wait for the previous action to finish."));
         QCOMPARE(Dialogs::requests().at(0).title, QStringLiteral("Warning"));
-        QTRY_VERIFY(!m_view->isProfilePending());
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(first));
+        QTRY_VERIFY(!m_view->storeBusy());
+        QCOMPARE(m_view->shownFile(), std::optional<QString>(first));
         QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("cat sat"));
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         for (int run = 0; run < 3; ++run) {
             profileFile(path);
             m_view->create_file_profile();
-            QTRY_VERIFY(!m_view->isProfilePending());
+            QTRY_VERIFY(!m_view->storeBusy());
         }
         QTRY_COMPARE(LoadFileProfile::liveCount(), before);
         // A view closed while its run is scheduled deletes that worker too.
@@ -181,12 +181,12 @@ private Q_SLOTS:
             QStringLiteral("The following file could not be read.\nSee the error report below."));
         QVERIFY(Dialogs::requests().first().detail.startsWith(missing + QLatin1Char('\n')));
         QCOMPARE(coverage.size(), 0);
-        QVERIFY(!m_view->isProfilePending());
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(good));
+        QVERIFY(!m_view->storeBusy());
+        QCOMPARE(m_view->shownFile(), std::optional<QString>(good));
         QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dog"));
         // No current row: nothing at all.
         m_view->add_file_to_profile(-1, good);
-        QVERIFY(!m_view->isProfilePending());
+        QVERIFY(!m_view->storeBusy());
     }
 
     // A document is read off the interface thread; Cancel in its progress box
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QString other = writeText(QStringLiteral("other.txt"), "cat sat");
         QSignalSpy nothing(m_view.get(), &FileProfiler::signalNothingLoaded);
         m_view->add_file_to_profile(1, other);
-        QVERIFY(m_view->isProfilePending());
+        QVERIFY(m_view->storeBusy());
         auto *progress = m_view->findChild<QProgressDialog *>();
         QVERIFY(progress);
         QCOMPARE(progress->labelText(), QStringLiteral("Reading other.txt..."));
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QVERIFY(cancel);
         cancel->click();
         QCOMPARE(nothing.size(), 1);
-        QVERIFY(!m_view->isProfilePending());
+        QVERIFY(!m_view->storeBusy());
         QTest::qWait(300);
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(good));
+        QCOMPARE(m_view->shownFile(), std::optional<QString>(good));
         QCOMPARE(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dog"));
         QVERIFY(Dialogs::requests().isEmpty());
         // The next file is read and shown as ever.
@@ -220,10 +220,9 @@ private Q_SLOTS:
     void inlineStartAndTokenLine()
     {
         child<QPushButton>(m_view.get(), QStringLiteral("pushButtonStart"))->click();
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
         // A typed text has no file: the label never shows the store's name for it.
         QVERIFY(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text().isEmpty());
-        QCOMPARE(m_view->currentFile(), std::optional<QString>(QStringLiteral("viewer_inline_data")));
         QVERIFY(!m_view->shownFile());
         m_view->show_text_file_stats(0, 0);
         QCOMPARE(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFileTokens"))->text(),
@@ -234,7 +233,7 @@ private Q_SLOTS:
 
         child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->setPlainText(QStringLiteral("dogs & cats"));
         m_view->create_file_profile();
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
         QCOMPARE(
             child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText(), QStringLiteral("dogs & cats"));
         m_view->clear_format();
@@ -388,7 +387,7 @@ private Q_SLOTS:
         Settings::IGNORE_LIST_EXTRAS = { QStringLiteral("zz") };
         m_view->sync_ignore_list_extras_view();
         m_view->clear_all();
-        QVERIFY(!m_view->currentFile());
+        QVERIFY(!m_view->shownFile());
         QVERIFY(child<QTextEdit>(m_view.get(), QStringLiteral("textEdit"))->toPlainText().isEmpty());
         QVERIFY(child<QLabel>(m_view.get(), QStringLiteral("labelTargetFile"))->text().isEmpty());
         QCOMPARE(child<QListWidget>(m_view.get(), QStringLiteral("listWidgetIgnoreWords"))->count(), 1);

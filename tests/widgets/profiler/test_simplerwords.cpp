@@ -61,7 +61,7 @@ class TestSimplerWords : public QObject
     {
         m_edit->setPlainText(text);
         m_view->create_file_profile();
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
     }
 
 private Q_SLOTS:
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(m_edit->toPlainText(), QStringLiteral("Animals scrutinized the mice."));
         // Profiled again: the new word takes its list's colour.
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
         QCOMPARE(
             WidgetFixture::colourOf(m_edit->document(), QStringLiteral("Animals")), QColor(QStringLiteral("black")));
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         m_edit->setFocus();
         QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_edit->toPlainText(), QStringLiteral("Dogs scrutinized the mice."));
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
         QCOMPARE(WidgetFixture::colourOf(m_edit->document(), QStringLiteral("Dogs")), QColor(QStringLiteral("orange")));
     }
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
         m_list->setCurrentItem(lookAt);
         QTest::keyClick(m_list, Qt::Key_Return);
         QCOMPARE(m_edit->toPlainText(), QStringLiteral("They LOOKED AT it."));
-        QTRY_VERIFY(!m_view->isProfilePending());
+        QTRY_VERIFY(!m_view->storeBusy());
         QCOMPARE(
             WidgetFixture::colourOf(m_edit->document(), QStringLiteral("LOOKED")), QColor(QStringLiteral("orange")));
     }
