@@ -18,15 +18,15 @@
 // anew.
 
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
 #include "documents/DocumentReader.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "profiler/TaggedTextDocument.h"
-#include "profiler/TextEditor.h"
 #include "profiling/LoadFileProfile.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/profiler/TaggedTextDocument.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/shared/Dialogs.h"
 
 #include "TextGenerator.h"
 

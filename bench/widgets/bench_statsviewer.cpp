@@ -14,14 +14,14 @@
 //        corpus: 1000 250)
 
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
 #include "profiling/BaseTables.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
 #include "statistics/StatsUpdate.h"
-#include "stats/StatsTableData.h"
-#include "stats/StatsViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsTableData.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include "TextGenerator.h"
 

@@ -3,14 +3,14 @@
 #include "config/Settings.h"
 #include "config/Version.h"
 #include "core/Platform.h"
-#include "mainwindow/AppCommandLine.h"
-#include "mainwindow/ApplicationFont.h"
-#include "mainwindow/InstanceSocketPlace.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/SingleInstance.h"
-#include "mainwindow/StoreLockPrompt.h"
-#include "shared/Dialogs.h"
 #include "store/StoreLock.h"
+#include "widgets/mainwindow/AppCommandLine.h"
+#include "widgets/mainwindow/ApplicationFont.h"
+#include "widgets/mainwindow/InstanceSocketPlace.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/mainwindow/SingleInstance.h"
+#include "widgets/mainwindow/StoreLockPrompt.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/Dialogs.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "profiler/TextEditor.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QDir>
 #include <QGuiApplication>

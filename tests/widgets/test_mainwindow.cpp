@@ -1,13 +1,13 @@
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/ApplicationFont.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "profiler/TextEditor.h"
 #include "profiling/ProfileText.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/ApplicationFont.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

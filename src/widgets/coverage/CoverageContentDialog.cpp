@@ -1,6 +1,6 @@
-#include "coverage/CoverageContentDialog.h"
+#include "widgets/coverage/CoverageContentDialog.h"
 
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
-#include "coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewer.h"
 
-#include "coverage/CoverageContentDialog.h"
-#include "coverage/ElideLabel.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
+#include "widgets/coverage/CoverageContentDialog.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ElideLabel.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>

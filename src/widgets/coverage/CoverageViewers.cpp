@@ -1,8 +1,8 @@
-#include "coverage/CoverageViewers.h"
+#include "widgets/coverage/CoverageViewers.h"
 
 #include "core/PathOrder.h"
-#include "coverage/CoverageViewer.h"
 #include "profiling/LevelColorScheme.h"
+#include "widgets/coverage/CoverageViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "files/ListWidgetDragDrop.h"
+#include "widgets/files/ListWidgetDragDrop.h"
 
 #include "core/PathIdentity.h"
 #include "core/PathOrder.h"
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

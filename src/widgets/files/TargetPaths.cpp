@@ -1,4 +1,4 @@
-#include "files/TargetPaths.h"
+#include "widgets/files/TargetPaths.h"
 
 #include "core/PathIdentity.h"
 

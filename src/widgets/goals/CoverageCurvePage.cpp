@@ -1,12 +1,12 @@
-#include "goals/CoverageCurvePage.h"
+#include "widgets/goals/CoverageCurvePage.h"
 
 #include "config/Settings.h"
 #include "core/FileSaving.h"
 #include "goals/CoverageCurve.h"
 #include "goals/GoalsTables.h"
 #include "profiling/LevelColorScheme.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QBuffer>
 #include <QChart>

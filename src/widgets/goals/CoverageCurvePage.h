@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Result.h"
-#include "files/FileIOGUI.h"
 #include "goals/CoverageGoals.h"
+#include "widgets/shared/FileIOGUI.h"
 
 #include <QList>
 #include <QSize>

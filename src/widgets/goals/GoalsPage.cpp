@@ -1,9 +1,9 @@
-#include "goals/GoalsPage.h"
+#include "widgets/goals/GoalsPage.h"
 
-#include "goals/GoalsRun.h"
 #include "goals/GoalsTables.h"
-#include "shared/CopyableTables.h"
 #include "text/KnownLevels.h"
+#include "widgets/goals/GoalsRun.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
-#include "goals/GoalsRun.h"
+#include "widgets/goals/GoalsRun.h"
 
 #include "core/StoreWorkGate.h"
 #include "goals/ComputeCoverageGoals.h"
-#include "shared/StoreJob.h"
+#include "widgets/shared/StoreJob.h"
 
 namespace tallymere
 {

@@ -1,7 +1,7 @@
-#include "goals/OffListPage.h"
+#include "widgets/goals/OffListPage.h"
 
 #include "goals/OffListTables.h"
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
-#include "goals/OffListRun.h"
+#include "widgets/goals/OffListRun.h"
 
 #include "easier/EasierWords.h"
 #include "easier/WordNetDatabase.h"
 #include "goals/ComputeOffListTriage.h"
-#include "shared/StoreJob.h"
 #include "text/KnownLevels.h"
+#include "widgets/shared/StoreJob.h"
 
 namespace tallymere
 {

@@ -1,7 +1,7 @@
-#include "goals/ReadinessPage.h"
+#include "widgets/goals/ReadinessPage.h"
 
 #include "goals/ReadinessTables.h"
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

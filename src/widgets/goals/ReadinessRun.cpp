@@ -1,7 +1,7 @@
-#include "goals/ReadinessRun.h"
+#include "widgets/goals/ReadinessRun.h"
 
 #include "goals/ComputeReadiness.h"
-#include "shared/StoreJob.h"
+#include "widgets/shared/StoreJob.h"
 
 namespace tallymere
 {

@@ -1,4 +1,4 @@
-#include "help/MarkdownPage.h"
+#include "widgets/help/MarkdownPage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "help/MarkdownViewerDialog.h"
+#include "widgets/help/MarkdownViewerDialog.h"
 
-#include "help/ExternalBrowser.h"
-#include "help/MarkdownPage.h"
-#include "shared/ScreenFit.h"
+#include "widgets/help/MarkdownPage.h"
+#include "widgets/shared/ExternalBrowser.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

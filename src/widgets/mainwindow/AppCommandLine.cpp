@@ -1,4 +1,4 @@
-#include "mainwindow/AppCommandLine.h"
+#include "widgets/mainwindow/AppCommandLine.h"
 
 #include "config/About.h"
 #include "config/Version.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ApplicationFont.h"
+#include "widgets/mainwindow/ApplicationFont.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "mainwindow/InstanceSocketPlace.h"
+#include "widgets/mainwindow/InstanceSocketPlace.h"
 
 #include "core/PathIdentity.h"
 

@@ -1,14 +1,14 @@
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/About.h"
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "profiler/FileProfiler.h"
 #include "profiling/BaseTables.h"
-#include "shared/Dialogs.h"
-#include "shared/EngineReports.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/EngineReports.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

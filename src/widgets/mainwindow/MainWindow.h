@@ -3,13 +3,13 @@
 #include "config/GetBaseNames.h"
 #include "core/Result.h"
 #include "core/StoreWorkGate.h"
-#include "files/FileIOGUI.h"
-#include "mainwindow/FileKind.h"
-#include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/UpdateCheckOptions.h"
 #include "profiling/CoverageStats.h"
-#include "stats/StatsTableData.h"
 #include "updates/UpdateChecker.h"
+#include "widgets/mainwindow/FileKind.h"
+#include "widgets/mainwindow/MainWindowLayout.h"
+#include "widgets/mainwindow/UpdateCheckOptions.h"
+#include "widgets/shared/FileIOGUI.h"
+#include "widgets/stats/StatsTableData.h"
 
 #include <QPointer>
 #include <QRect>

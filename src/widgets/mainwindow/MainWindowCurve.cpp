@@ -1,11 +1,11 @@
 // The "Coverage curve" page of the Statistics page, after the coverage goals
 // page, drawn from the goals that page computes after each statistics update.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
-#include "goals/CoverageCurvePage.h"
-#include "goals/GoalsPage.h"
-#include "goals/GoalsRun.h"
-#include "stats/StatsViewer.h"
+#include "widgets/goals/CoverageCurvePage.h"
+#include "widgets/goals/GoalsPage.h"
+#include "widgets/goals/GoalsRun.h"
+#include "widgets/stats/StatsViewer.h"
 
 namespace tallymere
 {

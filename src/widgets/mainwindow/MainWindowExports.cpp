@@ -1,18 +1,18 @@
 // The main window's exports of the editor's text and of the level lists, and
 // the validation of the level lists.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
-#include "coverage/CoverageViewers.h"
 #include "documents/DocxWriter.h"
-#include "files/ListWidgetDragDrop.h"
-#include "files/TargetPaths.h"
 #include "formats/LevelListExport.h"
 #include "formats/PlainTextExport.h"
-#include "profiler/FileProfiler.h"
-#include "shared/Dialogs.h"
-#include "shared/MessageBoxScroll.h"
 #include "validation/ListValidator.h"
-#include "validation/ValidateDialog.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/files/TargetPaths.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/MessageBoxScroll.h"
+#include "widgets/validation/ValidateDialog.h"
 
 #include <QAction>
 #include <QDir>

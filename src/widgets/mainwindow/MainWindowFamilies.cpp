@@ -1,11 +1,11 @@
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
 #include "core/FileSaving.h"
 #include "documents/DocumentReader.h"
 #include "families/FamilyFiles.h"
 #include "families/HeadwordListReader.h"
-#include "shared/Dialogs.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,16 +1,16 @@
 // The main window's commands on target files, reference lists, the ignore
 // list and the master list.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
 #include "core/PathOrder.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "profiler/FileProfiler.h"
 #include "profiling/CreateProfileTable.h"
-#include "shared/Dialogs.h"
-#include "shared/EngineReports.h"
 #include "store/FileHashTableManager.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/EngineReports.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
-#include "shared/ScreenFit.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QLayout>
 

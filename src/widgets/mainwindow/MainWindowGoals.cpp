@@ -1,13 +1,13 @@
 // The main window's "Coverage goals" page: added to the Statistics page and
 // computed over the texts of each statistics update.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "goals/GoalsPage.h"
-#include "profiler/FileProfiler.h"
-#include "stats/StatsUpdateRun.h"
-#include "stats/StatsViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/goals/GoalsPage.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/stats/StatsUpdateRun.h"
+#include "widgets/stats/StatsViewer.h"
 
 namespace tallymere
 {

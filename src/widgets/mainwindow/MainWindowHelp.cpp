@@ -1,14 +1,14 @@
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/About.h"
 #include "config/Updates.h"
 #include "config/Version.h"
-#include "help/MarkdownViewerDialog.h"
-#include "shared/Dialogs.h"
-#include "updates/NoUpdateDialog.h"
 #include "updates/UpdateChecker.h"
-#include "updates/UpdateDialog.h"
 #include "updates/UpdateSchedule.h"
+#include "widgets/help/MarkdownViewerDialog.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/updates/NoUpdateDialog.h"
+#include "widgets/updates/UpdateDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "mainwindow/MainWindowLayout.h"
+#include "widgets/mainwindow/MainWindowLayout.h"
 
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "profiler/FileProfiler.h"
-#include "shared/WebGripSplitter.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/WebGripSplitter.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QAction>
 #include <QButtonGroup>

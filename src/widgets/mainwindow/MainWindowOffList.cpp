@@ -1,16 +1,16 @@
 // The main window's "Off-list words" page: filled after each rebuild of the
 // statistics tables, and its two commands.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
 #include "formats/PlainTextExport.h"
-#include "goals/OffListPage.h"
-#include "goals/OffListRun.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "stats/StatsUpdateRun.h"
-#include "stats/StatsViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/goals/OffListPage.h"
+#include "widgets/goals/OffListRun.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/stats/StatsUpdateRun.h"
+#include "widgets/stats/StatsViewer.h"
 
 namespace tallymere
 {

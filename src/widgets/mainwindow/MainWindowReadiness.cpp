@@ -1,13 +1,13 @@
 // The main window's "Readability by level" page: computed off the interface
 // thread over the texts of each statistics update.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "goals/ReadinessPage.h"
-#include "goals/ReadinessRun.h"
-#include "stats/StatsUpdateRun.h"
-#include "stats/StatsViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/goals/ReadinessPage.h"
+#include "widgets/goals/ReadinessRun.h"
+#include "widgets/stats/StatsUpdateRun.h"
+#include "widgets/stats/StatsViewer.h"
 
 namespace tallymere
 {

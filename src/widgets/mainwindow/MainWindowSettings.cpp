@@ -1,15 +1,15 @@
 // The main window's settings commands: the settings window, and exporting,
 // importing and resetting the settings.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
 #include "settings/LoadSettings.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsWindow.h"
-#include "shared/EngineReports.h"
 #include "store/FileHashTableManager.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/settings/SettingsWindow.h"
+#include "widgets/shared/EngineReports.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,11 +2,11 @@
 // given on the command line or handed over by a later start of the program
 // (a double-click on a .tlysettings file in a file manager), and the files of
 // "Open Recent Settings".
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "documents/RegularFile.h"
-#include "settings/RecentSettingsMenu.h"
-#include "shared/Dialogs.h"
+#include "widgets/settings/RecentSettingsMenu.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The main window's start from the command line: the texts and folders given
 // to the program become target files, the first one active (a settings file
 // given with them is taken in MainWindowSettingsFiles.cpp).
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "core/PathOrder.h"
 #include "documents/FileIO.h"
 #include "documents/RegularFile.h"
-#include "files/ListWidgetDragDrop.h"
-#include "profiler/FileProfiler.h"
-#include "shared/MessageBoxScroll.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/MessageBoxScroll.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,16 +1,16 @@
 // The main window's statistics commands: the update, the exports and the
 // disabling of the table-changing commands while an update runs.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
 #include "formats/TableFormats.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "shared/EngineReports.h"
-#include "stats/StatsUpdateRun.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/EngineReports.h"
+#include "widgets/stats/StatsUpdateRun.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>

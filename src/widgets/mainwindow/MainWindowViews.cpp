@@ -1,18 +1,18 @@
 // The main window's shared steps and its reactions to the views' signals.
-#include "mainwindow/MainWindow.h"
+#include "widgets/mainwindow/MainWindow.h"
 
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "profiler/FileProfiler.h"
-#include "profiler/TextEditor.h"
-#include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/BaseTables.h"
 #include "profiling/CreateProfileTable.h"
 #include "profiling/ForgetTexts.h"
-#include "shared/CopyableTables.h"
-#include "shared/EngineReports.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/profiler/WidgetListWidgetCopyAll.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/EngineReports.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QApplication>
 #include <QLabel>

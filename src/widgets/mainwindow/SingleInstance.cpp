@@ -1,4 +1,4 @@
-#include "mainwindow/SingleInstance.h"
+#include "widgets/mainwindow/SingleInstance.h"
 
 #include <QDataStream>
 #include <QLocalServer>

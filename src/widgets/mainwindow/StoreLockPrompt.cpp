@@ -1,7 +1,7 @@
-#include "mainwindow/StoreLockPrompt.h"
+#include "widgets/mainwindow/StoreLockPrompt.h"
 
-#include "shared/Dialogs.h"
 #include "store/StoreLock.h"
+#include "widgets/shared/Dialogs.h"
 
 namespace tallymere
 {

@@ -1,4 +1,4 @@
-#include "profiler/ColourRuns.h"
+#include "widgets/profiler/ColourRuns.h"
 
 #include <QHash>
 

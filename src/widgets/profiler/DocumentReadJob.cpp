@@ -1,4 +1,4 @@
-#include "profiler/DocumentReadJob.h"
+#include "widgets/profiler/DocumentReadJob.h"
 
 #include "core/TextLimits.h"
 

@@ -1,4 +1,4 @@
-#include "profiler/DocxContent.h"
+#include "widgets/profiler/DocxContent.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

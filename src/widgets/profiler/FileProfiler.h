@@ -4,11 +4,11 @@
 #include "documents/DocumentReader.h"
 #include "documents/DocxWriter.h"
 #include "easier/EasierWordFinder.h"
-#include "profiler/DocumentReadJob.h"
-#include "profiler/SimplerWordsLookup.h"
 #include "profiling/ProfileText.h"
 #include "profiling/TextWordCounts.h"
 #include "store/StoreConnection.h"
+#include "widgets/profiler/DocumentReadJob.h"
+#include "widgets/profiler/SimplerWordsLookup.h"
 
 #include <QPointer>
 #include <QWidget>

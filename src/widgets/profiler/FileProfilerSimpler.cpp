@@ -1,14 +1,14 @@
 // The file profiler's "Simpler words" list: the words within the known lists
 // that could replace the selected word, and the replacement itself.
-#include "profiler/FileProfiler.h"
+#include "widgets/profiler/FileProfiler.h"
 
 #include "config/Settings.h"
 #include "easier/EasierWords.h"
 #include "easier/WordReplacement.h"
 #include "goals/CapitalisationRule.h"
-#include "profiler/TextEditor.h"
 #include "text/KnownLevels.h"
 #include "text/LevelLabels.h"
+#include "widgets/profiler/TextEditor.h"
 
 #include <QColor>
 #include <QListWidget>

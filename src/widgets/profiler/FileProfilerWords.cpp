@@ -1,23 +1,23 @@
 // The file profiler's word features: selection statistics, the context menu of
 // the text edit and the extra ignore words.
-#include "profiler/FileProfiler.h"
+#include "widgets/profiler/FileProfiler.h"
 
 #include "config/Settings.h"
 #include "core/StoreWorkGate.h"
-#include "coverage/ElideLabel.h"
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
-#include "profiler/TextEditor.h"
-#include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/BaseTables.h"
 #include "profiling/DBManager.h"
-#include "shared/Dialogs.h"
-#include "shared/EngineReports.h"
 #include "store/CreateLevelColorsTable.h"
 #include "text/FirstWord.h"
 #include "text/LevelLabels.h"
 #include "text/UnicodeLowerCase.h"
 #include "text/WordTypes.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/profiler/WidgetListWidgetCopyAll.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ElideLabel.h"
+#include "widgets/shared/EngineReports.h"
 
 #include <QCursor>
 #include <QLabel>

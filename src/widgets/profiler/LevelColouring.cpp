@@ -1,4 +1,4 @@
-#include "profiler/LevelColouring.h"
+#include "widgets/profiler/LevelColouring.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profiler/ColourRuns.h"
+#include "widgets/profiler/ColourRuns.h"
 
 #include <QObject>
 #include <QPointer>

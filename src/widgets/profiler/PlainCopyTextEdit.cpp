@@ -1,4 +1,4 @@
-#include "profiler/PlainCopyTextEdit.h"
+#include "widgets/profiler/PlainCopyTextEdit.h"
 
 #include <QMimeData>
 #include <QTextCursor>

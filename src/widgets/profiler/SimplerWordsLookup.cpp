@@ -1,4 +1,4 @@
-#include "profiler/SimplerWordsLookup.h"
+#include "widgets/profiler/SimplerWordsLookup.h"
 
 #include <QThread>
 

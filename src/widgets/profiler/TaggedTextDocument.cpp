@@ -1,6 +1,6 @@
-#include "profiler/TaggedTextDocument.h"
+#include "widgets/profiler/TaggedTextDocument.h"
 
-#include "profiler/ColourRuns.h"
+#include "widgets/profiler/ColourRuns.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "profiler/TaggedTextDocumentBuilder.h"
+#include "widgets/profiler/TaggedTextDocumentBuilder.h"
 
 #include <QTextDocument>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profiler/TaggedTextDocument.h"
+#include "widgets/profiler/TaggedTextDocument.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,11 +1,11 @@
-#include "profiler/TextEditor.h"
+#include "widgets/profiler/TextEditor.h"
 
 #include "config/Settings.h"
-#include "profiler/DocxContent.h"
-#include "profiler/LevelColouring.h"
-#include "profiler/PlainCopyTextEdit.h"
-#include "profiler/Toolbar.h"
 #include "text/Tokenizer.h"
+#include "widgets/profiler/DocxContent.h"
+#include "widgets/profiler/LevelColouring.h"
+#include "widgets/profiler/PlainCopyTextEdit.h"
+#include "widgets/profiler/Toolbar.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/DocxWriter.h"
-#include "profiler/TaggedTextDocument.h"
-#include "profiler/TaggedTextDocumentBuilder.h"
+#include "widgets/profiler/TaggedTextDocument.h"
+#include "widgets/profiler/TaggedTextDocumentBuilder.h"
 
 #include <QSet>
 

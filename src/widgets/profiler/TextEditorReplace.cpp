@@ -1,5 +1,5 @@
 // The text editor's word replacement, and its undo and redo.
-#include "profiler/TextEditor.h"
+#include "widgets/profiler/TextEditor.h"
 
 #include "text/FirstWord.h"
 

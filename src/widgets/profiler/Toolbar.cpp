@@ -1,7 +1,7 @@
-#include "profiler/Toolbar.h"
+#include "widgets/profiler/Toolbar.h"
 
 #include "config/GetBaseNames.h"
-#include "shared/PixelIcon.h"
+#include "widgets/shared/PixelIcon.h"
 
 #include <QDir>
 #include <QHBoxLayout>

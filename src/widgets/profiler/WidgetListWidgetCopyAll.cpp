@@ -1,6 +1,6 @@
-#include "profiler/WidgetListWidgetCopyAll.h"
+#include "widgets/profiler/WidgetListWidgetCopyAll.h"
 
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QApplication>
 #include <QClipboard>

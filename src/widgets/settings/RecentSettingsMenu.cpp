@@ -1,4 +1,4 @@
-#include "settings/RecentSettingsMenu.h"
+#include "widgets/settings/RecentSettingsMenu.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "settings/SettingsWindow.h"
+#include "widgets/settings/SettingsWindow.h"
 
 #include "config/Settings.h"
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
-#include "shared/WebGripSplitter.h"
 #include "text/TokenDefinitionProbe.h"
 #include "text/Tokenizer.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ScreenFit.h"
+#include "widgets/shared/WebGripSplitter.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "shared/CopyableTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include "text/CellText.h"
 

@@ -1,6 +1,6 @@
-#include "shared/Dialogs.h"
+#include "widgets/shared/Dialogs.h"
 
-#include "shared/SaveFileName.h"
+#include "widgets/shared/SaveFileName.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "shared/EngineReports.h"
+#include "widgets/shared/EngineReports.h"
 
 #include "lists/CreateIgnoreList.h"
 #include "lists/CreateLevelListTable.h"
 #include "profiling/BaseTables.h"
-#include "shared/Dialogs.h"
-#include "shared/MessageBoxScroll.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/MessageBoxScroll.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "shared/MessageBoxScroll.h"
+#include "widgets/shared/MessageBoxScroll.h"
 
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shared/PixelIcon.h"
+#include "widgets/shared/PixelIcon.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "shared/SaveFileName.h"
+#include "widgets/shared/SaveFileName.h"
 
 #include "core/PathOrder.h"
 

@@ -1,4 +1,4 @@
-#include "shared/ScreenFit.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

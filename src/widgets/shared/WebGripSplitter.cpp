@@ -1,4 +1,4 @@
-#include "shared/WebGripSplitter.h"
+#include "widgets/shared/WebGripSplitter.h"
 
 #include <QPainter>
 

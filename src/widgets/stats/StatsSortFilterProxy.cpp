@@ -1,4 +1,4 @@
-#include "stats/StatsSortFilterProxy.h"
+#include "widgets/stats/StatsSortFilterProxy.h"
 
 namespace tallymere
 {

@@ -1,4 +1,4 @@
-#include "stats/StatsTableData.h"
+#include "widgets/stats/StatsTableData.h"
 
 #include "statistics/StatsTables.h"
 

@@ -1,6 +1,6 @@
-#include "stats/StatsTableModel.h"
+#include "widgets/stats/StatsTableModel.h"
 
-#include "stats/StatsTableData.h"
+#include "widgets/stats/StatsTableData.h"
 
 namespace tallymere
 {

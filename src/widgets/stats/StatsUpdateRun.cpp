@@ -1,8 +1,8 @@
-#include "stats/StatsUpdateRun.h"
+#include "widgets/stats/StatsUpdateRun.h"
 
-#include "shared/StoreJob.h"
 #include "statistics/StatsTables.h"
 #include "store/StoreConnection.h"
+#include "widgets/shared/StoreJob.h"
 
 #include <QThread>
 

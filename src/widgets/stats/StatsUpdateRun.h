@@ -1,7 +1,7 @@
 #pragma once
 
 #include "statistics/StatsUpdate.h"
-#include "stats/StatsTableData.h"
+#include "widgets/stats/StatsTableData.h"
 
 #include <QObject>
 #include <QPointer>

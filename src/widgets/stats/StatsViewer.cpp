@@ -1,13 +1,13 @@
-#include "stats/StatsViewer.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include "config/Settings.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
 #include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
-#include "stats/StatsSortFilterProxy.h"
-#include "stats/StatsTableModel.h"
 #include "store/StoreConnection.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsSortFilterProxy.h"
+#include "widgets/stats/StatsTableModel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
-#include "stats/StatsTableData.h"
+#include "widgets/stats/StatsTableData.h"
 
 #include <QList>
 #include <QPair>

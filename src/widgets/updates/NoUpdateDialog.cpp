@@ -1,6 +1,6 @@
-#include "updates/NoUpdateDialog.h"
+#include "widgets/updates/NoUpdateDialog.h"
 
-#include "shared/ScreenFit.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

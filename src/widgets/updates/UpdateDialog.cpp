@@ -1,9 +1,9 @@
-#include "updates/UpdateDialog.h"
+#include "widgets/updates/UpdateDialog.h"
 
 #include "config/Updates.h"
-#include "help/ExternalBrowser.h"
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ExternalBrowser.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,8 +1,8 @@
-#include "validation/ValidateDialog.h"
+#include "widgets/validation/ValidateDialog.h"
 
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "coverage/CoverageContentDialog.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/ElideLabel.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageContentDialog.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ElideLabel.h"
 
 #include "WidgetFixture.h"
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/shared/Dialogs.h"
 
 #include "WidgetFixture.h"
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "core/PathOrder.h"
-#include "coverage/CoverageViewers.h"
-#include "files/FileIOGUI.h"
-#include "files/ListWidgetDragDrop.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/FileIOGUI.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,10 +2,10 @@
 // rows, and its pictures are saved as readable PNG and SVG files.
 #include "config/Settings.h"
 #include "goals/CoverageCurve.h"
-#include "goals/CoverageCurvePage.h"
 #include "goals/GoalsTables.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
+#include "widgets/goals/CoverageCurvePage.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QChart>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "CliRun.h"
 #include "config/Settings.h"
-#include "goals/GoalsPage.h"
-#include "goals/GoalsRun.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "stats/StatsViewer.h"
+#include "widgets/goals/GoalsPage.h"
+#include "widgets/goals/GoalsRun.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QAction>
 #include <QComboBox>

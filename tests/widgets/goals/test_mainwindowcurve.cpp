@@ -1,14 +1,14 @@
 // The window's "Coverage curve" page: after a statistics update it shows the
 // curve of the target texts, the same rows the command line writes.
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
 #include "goals/ComputeCoverageGoals.h"
 #include "goals/CoverageCurve.h"
-#include "goals/CoverageCurvePage.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "stats/StatsViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/goals/CoverageCurvePage.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QChart>
 #include <QPushButton>

@@ -2,15 +2,15 @@
 // update with the simpler words of each type, its words sent to the extra ignore words in one click (the coverage
 // and the statistics follow), and saved as a list file that loads as a list.
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "files/ListWidgetDragDrop.h"
-#include "goals/OffListPage.h"
 #include "lists/LevelListParser.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "stats/StatsViewer.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/goals/OffListPage.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "CliRun.h"
 #include "config/Settings.h"
-#include "goals/ReadinessPage.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "stats/StatsViewer.h"
+#include "widgets/goals/ReadinessPage.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "config/Version.h"
 #include "easier/WordNetDatabase.h"
-#include "help/ExternalBrowser.h"
-#include "help/MarkdownPage.h"
-#include "help/MarkdownViewerDialog.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
 #include "statistics/StatsTables.h"
+#include "widgets/help/MarkdownPage.h"
+#include "widgets/help/MarkdownViewerDialog.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ExternalBrowser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // What a screen reader finds in the main window: every control a user can
 // operate has a name, and the coverage rows say what they show.
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "mainwindow/MainWindow.h"
 #include "profiling/CoverageStats.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAccessible>
 #include <QApplication>

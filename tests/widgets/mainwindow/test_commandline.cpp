@@ -1,11 +1,11 @@
 // The window program's command line: what it answers without a window, and
 // the texts and folders it opens.
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/AppCommandLine.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/Dialogs.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/AppCommandLine.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,9 @@
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "coverage/ElideLabel.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ElideLabel.h"
 
 #include <QGuiApplication>
 #include <QScrollArea>

@@ -1,14 +1,14 @@
 #include "CliRun.h"
 #include "config/Settings.h"
 #include "core/RebuildCounter.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
 #include "settings/LoadSettings.h"
-#include "shared/Dialogs.h"
 #include "statistics/StatsExport.h"
 #include "statistics/StatsUpdate.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
-#include "validation/ValidateDialog.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/validation/ValidateDialog.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -2,14 +2,14 @@
 // line, handed over by a later start of the real program to a running window,
 // and chosen in File > Open Recent Settings.
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/InstanceSocketPlace.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/SingleInstance.h"
-#include "profiler/FileProfiler.h"
 #include "settings/RecentSettingsFiles.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/InstanceSocketPlace.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/mainwindow/SingleInstance.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // to the first and ends; a store held by a process that does not answer is
 // refused with a message. The socket lies where only its user can make it,
 // and each end talks only to a peer of its own user.
-#include "mainwindow/InstanceSocketPlace.h"
-#include "mainwindow/SingleInstance.h"
 #include "store/StoreConnection.h"
+#include "widgets/mainwindow/InstanceSocketPlace.h"
+#include "widgets/mainwindow/SingleInstance.h"
 
 #include <QDir>
 #include <QLockFile>

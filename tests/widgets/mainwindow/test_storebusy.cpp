@@ -2,12 +2,12 @@
 // wait for it instead of failing on its lock, and end in the state they would
 // have reached on a free store.
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

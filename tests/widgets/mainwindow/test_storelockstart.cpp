@@ -1,9 +1,9 @@
 // What a starting window does when its store cannot be locked: a lock that
 // names another computer is shown and taken over only when the user agrees;
 // a support folder the user cannot write is named with the cause first.
-#include "mainwindow/StoreLockPrompt.h"
-#include "shared/Dialogs.h"
 #include "store/StoreLock.h"
+#include "widgets/mainwindow/StoreLockPrompt.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

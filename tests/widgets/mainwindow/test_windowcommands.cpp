@@ -1,9 +1,9 @@
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "coverage/ElideLabel.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ElideLabel.h"
 
 #include <QAction>
 #include <QApplication>

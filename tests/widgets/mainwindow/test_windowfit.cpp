@@ -1,10 +1,10 @@
 #include "config/Settings.h"
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
-#include "mainwindow/MainWindow.h"
-#include "settings/SettingsWindow.h"
-#include "shared/Dialogs.h"
-#include "shared/ScreenFit.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/settings/SettingsWindow.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ScreenFit.h"
 
 #include <QListWidget>
 #include <QScrollArea>

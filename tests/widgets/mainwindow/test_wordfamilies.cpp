@@ -1,7 +1,7 @@
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QFile>

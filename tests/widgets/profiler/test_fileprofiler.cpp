@@ -1,9 +1,9 @@
 #include "config/Settings.h"
-#include "profiler/FileProfiler.h"
-#include "profiler/TextEditor.h"
-#include "profiler/WidgetListWidgetCopyAll.h"
 #include "profiling/LoadFileProfile.h"
-#include "shared/Dialogs.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/profiler/WidgetListWidgetCopyAll.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "config/Settings.h"
 #include "easier/WordNetDatabase.h"
-#include "profiler/FileProfiler.h"
+#include "widgets/profiler/FileProfiler.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "profiler/TaggedTextDocument.h"
 #include "profiling/CreateProfileTable.h"
+#include "widgets/profiler/TaggedTextDocument.h"
 
 #include <QTemporaryDir>
 #include <QTest>

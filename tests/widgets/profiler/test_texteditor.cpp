@@ -1,7 +1,7 @@
 #include "config/Settings.h"
-#include "profiler/TextEditor.h"
-#include "profiler/Toolbar.h"
-#include "profiler/WidgetListWidgetCopyAll.h"
+#include "widgets/profiler/TextEditor.h"
+#include "widgets/profiler/Toolbar.h"
+#include "widgets/profiler/WidgetListWidgetCopyAll.h"
 
 #include "WidgetFixture.h"
 #include <QApplication>

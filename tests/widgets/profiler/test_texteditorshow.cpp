@@ -1,6 +1,6 @@
 #include "config/Settings.h"
 #include "documents/DocxWriter.h"
-#include "profiler/TextEditor.h"
+#include "widgets/profiler/TextEditor.h"
 
 #include "WidgetFixture.h"
 #include <QClipboard>

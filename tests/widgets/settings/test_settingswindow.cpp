@@ -1,8 +1,8 @@
 #include "config/Settings.h"
-#include "settings/SettingsWindow.h"
-#include "shared/Dialogs.h"
-#include "shared/WebGripSplitter.h"
 #include "text/TokenDefinitionProbe.h"
+#include "widgets/settings/SettingsWindow.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/WebGripSplitter.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
-#include "shared/CopyableTables.h"
 #include "statistics/StatsTables.h"
+#include "widgets/shared/CopyableTables.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "config/GetBaseNames.h"
-#include "profiler/Toolbar.h"
-#include "shared/PixelIcon.h"
+#include "widgets/profiler/Toolbar.h"
+#include "widgets/shared/PixelIcon.h"
 
 #include <QImage>
 #include <QPixmap>

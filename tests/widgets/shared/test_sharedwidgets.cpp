@@ -1,6 +1,6 @@
-#include "shared/Dialogs.h"
-#include "shared/MessageBoxScroll.h"
-#include "shared/WebGripSplitter.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/MessageBoxScroll.h"
+#include "widgets/shared/WebGripSplitter.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
-#include "stats/StatsTableData.h"
-#include "stats/StatsTableModel.h"
+#include "widgets/stats/StatsTableData.h"
+#include "widgets/stats/StatsTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlDatabase>

@@ -1,13 +1,13 @@
 #include "config/Settings.h"
-#include "files/ListWidgetDragDrop.h"
-#include "mainwindow/MainWindow.h"
-#include "profiler/FileProfiler.h"
-#include "shared/CopyableTables.h"
-#include "shared/Dialogs.h"
 #include "statistics/StatsExport.h"
 #include "statistics/StatsTables.h"
-#include "stats/StatsViewer.h"
 #include "text/CellText.h"
+#include "widgets/files/ListWidgetDragDrop.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/profiler/FileProfiler.h"
+#include "widgets/shared/CopyableTables.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/stats/StatsViewer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "config/Settings.h"
-#include "mainwindow/ApplicationFont.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
+#include "widgets/mainwindow/ApplicationFont.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "WidgetFit.h"
 
-#include "coverage/CoverageViewer.h"
-#include "coverage/CoverageViewers.h"
+#include "widgets/coverage/CoverageViewer.h"
+#include "widgets/coverage/CoverageViewers.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "config/Settings.h"
 #include "profiling/BaseTables.h"
-#include "shared/Dialogs.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QTest>
 #include <QTextBlock>

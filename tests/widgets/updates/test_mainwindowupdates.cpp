@@ -1,7 +1,7 @@
 #include "config/Updates.h"
 #include "config/Version.h"
-#include "mainwindow/MainWindow.h"
-#include "shared/Dialogs.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QDateTime>

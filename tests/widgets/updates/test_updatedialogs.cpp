@@ -1,8 +1,8 @@
 #include "config/Updates.h"
-#include "help/ExternalBrowser.h"
-#include "shared/Dialogs.h"
-#include "updates/NoUpdateDialog.h"
-#include "updates/UpdateDialog.h"
+#include "widgets/shared/Dialogs.h"
+#include "widgets/shared/ExternalBrowser.h"
+#include "widgets/updates/NoUpdateDialog.h"
+#include "widgets/updates/UpdateDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "coverage/ElideLabel.h"
+#include "widgets/shared/ElideLabel.h"
 
-#include "shared/Dialogs.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "help/ExternalBrowser.h"
+#include "widgets/shared/ExternalBrowser.h"
 
 #include <QDesktopServices>
 

@@ -1,9 +1,9 @@
-#include "files/FileIOGUI.h"
+#include "widgets/shared/FileIOGUI.h"
 
 #include "core/PathOrder.h"
 #include "core/Platform.h"
 #include "documents/FileIO.h"
-#include "shared/Dialogs.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
