@@ -107,7 +107,7 @@ void CliSession::applyOptions(bool listHighlight)
     m_options.applyToSettings();
     reportSkipped(m_options.droppedLists(), QStringLiteral("a level list must be a .txt file"));
     Settings::level_color_pairs = LevelColorScheme::levelColorPairs(
-        static_cast<int>(Settings::LEVEL_LISTS.size()), listHighlight, QStringLiteral("black"));
+        LevelColorScheme::listColors(Settings::LEVEL_LISTS), listHighlight, QStringLiteral("black"));
 }
 
 QStringList CliSession::takeTargets(const QStringList &arguments)

@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QString out = m_dir.filePath(QStringLiteral("profile"));
         QString stdOut, stdErr;
         QCOMPARE(run({ QStringLiteral("profile"), QStringLiteral("--in-built"), QStringLiteral("cefr"),
-                         QStringLiteral("--out"), out, text },
+                         QStringLiteral("--highlight"), QStringLiteral("list"), QStringLiteral("--out"), out, text },
                      &stdOut, &stdErr),
             int(ExitOk));
         QHash<QString, int> levels;
@@ -166,6 +166,11 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("%1: %2")
                                .arg(QString::fromUtf8(word))
                                .arg(levels.value(QString::fromUtf8(word), -1))));
+        // The words are drawn in the set's own colours: A1 for "children", C2 for "exuded".
+        const QByteArray html = read(out + QStringLiteral("/tagged.html"));
+        const QStringList colors = InBuiltLists::setColors(QStringLiteral("cefr"));
+        QVERIFY(html.contains(colors.first().toUtf8()));
+        QVERIFY(html.contains(colors.last().toUtf8()));
     }
 
     void unknownSetIsRefused()

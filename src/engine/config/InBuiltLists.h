@@ -24,6 +24,12 @@ public:
     // order of the coverage panel. Fails naming the sets there are when there
     // is no such set, and when it holds no list.
     static Result<QStringList> levelLists(const QString &name);
+    // The level colours of a set given by its folder name or short name, one
+    // "#rrggbb" per list in panel order; empty for a set coloured by hue.
+    static QStringList setColors(const QString &name);
+    // The colours of the set whose level lists are exactly these files in this
+    // order; empty when they are not a whole set with colours of its own.
+    static QStringList levelColors(const QStringList &listPaths);
 };
 
 } // namespace tallymere

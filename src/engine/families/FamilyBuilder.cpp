@@ -164,6 +164,15 @@ QStringList FamilyBuilder::familyOf(const HeadwordEntry &entry, FamilyCounts &co
 
 FamilyLists FamilyBuilder::build(const QList<HeadwordList> &lists) const
 {
+    return *build(lists, {});
+}
+
+std::optional<FamilyLists> FamilyBuilder::build(const QList<HeadwordList> &lists, const FamilyProgress &progress) const
+{
+    qsizetype total = 0;
+    for (const HeadwordList &source : lists)
+        total += source.entries.size();
+    qsizetype done = 0;
     FamilyLists result;
     struct Place {
         qsizetype list;
@@ -191,7 +200,11 @@ FamilyLists FamilyBuilder::build(const QList<HeadwordList> &lists) const
             merged.forms += entry.forms;
             merged.pos += QLatin1Char(',') + entry.pos;
         }
+        // The rows merged into another count as done with it.
+        done += source.entries.size() - entries.size();
         for (const HeadwordEntry &entry : std::as_const(entries)) {
+            if (progress && !progress(done++, total))
+                return std::nullopt;
             const QStringList family = familyOf(entry, result.counts);
             if (family.isEmpty())
                 continue;
@@ -227,6 +240,8 @@ FamilyLists FamilyBuilder::build(const QList<HeadwordList> &lists) const
                 result.lists[l].families.removeLast();
         }
     }
+    if (progress && !progress(total, total))
+        return std::nullopt;
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,10 @@ struct FamilyLists {
     FamilyCounts counts;
 };
 
+// Told the headwords done of all there are as the run goes; returning false
+// stops it.
+using FamilyProgress = std::function<bool(qsizetype done, qsizetype total)>;
+
 // Turns headword lists into word family lists, the forms coming from the
 // engine's inflector and the lexical database's exception lists.
 //
@@ -66,6 +71,8 @@ public:
     explicit FamilyBuilder(std::shared_ptr<const WordNetDatabase> database);
 
     FamilyLists build(const QList<HeadwordList> &lists) const;
+    // The same, telling the progress; nothing when the progress stops it.
+    std::optional<FamilyLists> build(const QList<HeadwordList> &lists, const FamilyProgress &progress) const;
 
     // The forms of one headword in list order, the headword first.
     QStringList familyOf(const HeadwordEntry &entry, FamilyCounts &counts) const;

@@ -12,7 +12,8 @@
 namespace tallymere
 {
 
-Result<FamilyLists> FamilyFiles::make(const QStringList &paths, const QString &wordNetFolder)
+Result<FamilyLists> FamilyFiles::make(
+    const QStringList &paths, const QString &wordNetFolder, const FamilyProgress &progress)
 {
     const auto database = WordNetDatabase::open(wordNetFolder);
     if (!database.ok())
@@ -20,7 +21,10 @@ Result<FamilyLists> FamilyFiles::make(const QStringList &paths, const QString &w
     const Result<QList<HeadwordList>> lists = HeadwordListReader::readFiles(paths);
     if (!lists.ok())
         return Result<FamilyLists>::failure(lists.error());
-    return FamilyBuilder(database.value()).build(lists.value());
+    std::optional<FamilyLists> made = FamilyBuilder(database.value()).build(lists.value(), progress);
+    if (!made)
+        return Result<FamilyLists>::failure(QStringLiteral("stopped"));
+    return std::move(*made);
 }
 
 Status FamilyFiles::write(const QString &folder, const QList<FamilyList> &lists)

@@ -16,8 +16,10 @@ class FamilyFiles
 public:
     // Reads the lists (see HeadwordListReader) and makes their families with
     // the lexical database of the folder. Fails with the database's message
-    // or "PATH: error" for a list that cannot be read.
-    static Result<FamilyLists> make(const QStringList &paths, const QString &wordNetFolder);
+    // or "PATH: error" for a list that cannot be read, and with "stopped"
+    // when the progress stops the run.
+    static Result<FamilyLists> make(
+        const QStringList &paths, const QString &wordNetFolder, const FamilyProgress &progress = {});
 
     // Writes each list to its name in the folder (made when absent). Every
     // file is written whole to a temporary file first and only then are they

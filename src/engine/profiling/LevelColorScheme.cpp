@@ -1,5 +1,7 @@
 #include "profiling/LevelColorScheme.h"
 
+#include "config/InBuiltLists.h"
+
 #include <cmath>
 
 namespace tallymere
@@ -71,9 +73,20 @@ QStringList LevelColorScheme::hueColors(int count)
     return colors;
 }
 
+QStringList LevelColorScheme::listColors(const QStringList &listPaths)
+{
+    const QStringList own = InBuiltLists::levelColors(listPaths);
+    return own.isEmpty() ? hueColors(static_cast<int>(listPaths.size())) : own;
+}
+
 ViewerColors LevelColorScheme::listRowColors(int index, int count, const QString &neutral)
 {
-    return { hueColor(index, count), neutral, neutral, untickedNonListModeColor() };
+    return listRowColors(hueColor(index, count), neutral);
+}
+
+ViewerColors LevelColorScheme::listRowColors(const QString &listColor, const QString &neutral)
+{
+    return { listColor, neutral, neutral, untickedNonListModeColor() };
 }
 
 ViewerColors LevelColorScheme::ignoredRowColors()
@@ -89,10 +102,17 @@ ViewerColors LevelColorScheme::outListRowColors(const QString &neutral)
 LevelColorPairs LevelColorScheme::levelColorPairs(
     int listCount, bool isIn, const QString &neutral, const QList<bool> &ticked, bool ignoredTicked)
 {
+    return levelColorPairs(hueColors(listCount), isIn, neutral, ticked, ignoredTicked);
+}
+
+LevelColorPairs LevelColorScheme::levelColorPairs(
+    const QStringList &listColors, bool isIn, const QString &neutral, const QList<bool> &ticked, bool ignoredTicked)
+{
     LevelColorPairs pairs;
+    const int listCount = static_cast<int>(listColors.size());
     for (int k = 0; k < listCount; ++k) {
         const bool enabled = k < ticked.size() ? ticked.at(k) : true;
-        pairs.append({ k, listRowColors(k, listCount, neutral).color(isIn, enabled) });
+        pairs.append({ k, listRowColors(listColors.at(k), neutral).color(isIn, enabled) });
     }
     pairs.append({ listCount, ignoredRowColors().color(isIn, ignoredTicked) });
     // The not-in-lists row cannot be unticked: its flag stays enabled.

@@ -33,8 +33,12 @@ public:
     // each channel times 255 truncated, written "#rrggbb" in lower case.
     static QString hueColor(int index, int count);
     static QStringList hueColors(int count);
+    // The colours of these level lists: a built-in set's own colours when they
+    // are that whole set, the hue colours otherwise.
+    static QStringList listColors(const QStringList &listPaths);
 
     static ViewerColors listRowColors(int index, int count, const QString &neutral);
+    static ViewerColors listRowColors(const QString &listColor, const QString &neutral);
     static ViewerColors ignoredRowColors();
     static ViewerColors outListRowColors(const QString &neutral);
 
@@ -43,6 +47,9 @@ public:
     // the ignore list n, the out-of-list level n+1.
     static LevelColorPairs levelColorPairs(
         int listCount, bool isIn, const QString &neutral, const QList<bool> &ticked = {}, bool ignoredTicked = true);
+    // The same with the lists' colours given, one per list.
+    static LevelColorPairs levelColorPairs(const QStringList &listColors, bool isIn, const QString &neutral,
+        const QList<bool> &ticked = {}, bool ignoredTicked = true);
 };
 
 } // namespace tallymere

@@ -116,13 +116,14 @@ void CoverageViewers::create_reflist_viewers(const QStringList &paths)
     reflist_viewers.clear();
 
     const int count = int(paths.size());
+    const QStringList colors = LevelColorScheme::listColors(paths);
     for (int k = 0; k < count; ++k) {
         auto *row = new CoverageViewer(paths.at(k), k, true, total_viewer->parentWidget());
         row->setObjectName(QStringLiteral("reflist_viewer_%1").arg(k));
         connect(row, &CoverageViewer::viewerClicked, this, &CoverageViewers::viewerClicked);
         connect(row, &CoverageViewer::colorChanged, this, &CoverageViewers::viewerColorChanged);
         connect(row, &CoverageViewer::viewerClicked, this, &CoverageViewers::show_total);
-        setColours(row, LevelColorScheme::listRowColors(k, count, neutral_color));
+        setColours(row, LevelColorScheme::listRowColors(colors.at(k), neutral_color));
         row->setColor();
         row->setValue(0);
         row->setChecked(true);

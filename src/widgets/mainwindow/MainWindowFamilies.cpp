@@ -2,16 +2,18 @@
 
 #include "config/Settings.h"
 #include "core/FileSaving.h"
+#include "coverage/CoverageViewers.h"
 #include "documents/DocumentReader.h"
 #include "families/FamilyFiles.h"
 #include "families/HeadwordListReader.h"
 #include "widgets/shared/Dialogs.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace tallymere
@@ -54,19 +56,49 @@ bool MainWindow::make_families_of(const QString &list, bool loadResult)
     if (target.isEmpty())
         return false;
     // Making the families reads the list and the lexical database: off the
-    // interface thread, with a busy indicator when it takes a while.
+    // interface thread, with its progress and a Cancel when it takes a while.
     auto made = std::make_shared<Result<FamilyLists>>(Result<FamilyLists>::failure(QString()));
-    QThread *worker = QThread::create(
-        [made, list, folder = Settings::WORDNET_FOLDER] { *made = FamilyFiles::make({ list }, folder); });
-    auto *progress = new QProgressDialog(QStringLiteral("Making word families..."), QString(), 0, 0, this);
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto *progress = new QProgressDialog(
+        QStringLiteral("Making word families of %1...").arg(info.fileName()), QStringLiteral("Cancel"), 0, 0, this);
     progress->setObjectName(QStringLiteral("progressWordFamilies"));
+    progress->setWindowTitle(QStringLiteral("Making Word Families"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(500);
-    connect(worker, &QThread::finished, this, [this, worker, progress, made, target, loadResult] {
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, progress, [cancelled] { *cancelled = true; });
+    // The run tells how far it is through a shared counter the dialog reads
+    // on the interface thread.
+    auto percent = std::make_shared<std::atomic<int>>(0);
+    auto *poll = new QTimer(progress);
+    connect(poll, &QTimer::timeout, progress, [progress, percent] {
+        if (!progress->wasCanceled()) {
+            progress->setMaximum(100);
+            progress->setValue(*percent);
+        }
+    });
+    poll->start(100);
+    QThread *worker = QThread::create([made, cancelled, percent, list, folder = Settings::WORDNET_FOLDER] {
+        *made = FamilyFiles::make({ list }, folder, [&](qsizetype done, qsizetype total) {
+            *percent = total > 0 ? int(done * 100 / total) : 100;
+            return !*cancelled;
+        });
+    });
+    connect(worker, &QThread::finished, this, [this, worker, progress, made, cancelled, list, target, loadResult] {
         progress->deleteLater();
         worker->deleteLater();
-        if (!made->ok()) {
-            show_warning(QStringLiteral("The word families could not be made.\n\n") + made->error());
+        if (*cancelled || !made->ok()) {
+            // The list asked for is loaded as it is rather than not at all,
+            // without asking again.
+            if (loadResult) {
+                whenStoreFree([this, list] {
+                    widgetCoverageViewers->append_files({ list });
+                    clear_results_views();
+                });
+            }
+            if (!*cancelled)
+                show_warning(QStringLiteral("The word families could not be made.\n\n") + made->error());
             return;
         }
         if (const Status saved = saveFile(target, made->value().lists.value(0).text().toUtf8()); !saved.ok()) {

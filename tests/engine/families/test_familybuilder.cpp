@@ -205,6 +205,30 @@ private Q_SLOTS:
         QCOMPARE(made.lists.at(0).families.at(0).size(), 4); // the long verb takes its regular endings
         QCOMPARE(made.lists.at(0).families.at(2), QStringList({ QStringLiteral("-") }));
     }
+
+    // The progress climbs to all the headwords (a merged row counted with its
+    // first), gives the same families as a run without it, and a false
+    // answer stops the run.
+    void progressAndStop()
+    {
+        const QList<HeadwordList> lists
+            = levels({ QStringLiteral("go|verb\ngo|noun\nstop|verb"), QStringLiteral("dog|noun") });
+        QList<QPair<qsizetype, qsizetype>> told;
+        const std::optional<FamilyLists> made
+            = FamilyBuilder(m_database).build(lists, [&](qsizetype done, qsizetype total) {
+                  told.append({ done, total });
+                  return true;
+              });
+        QVERIFY(made.has_value());
+        QCOMPARE(made->lists.at(0).families, FamilyBuilder(m_database).build(lists).lists.at(0).families);
+        QCOMPARE(told.last(), (QPair<qsizetype, qsizetype>(4, 4)));
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY(told.at(i).first > told.at(i - 1).first);
+
+        int calls = 0;
+        QVERIFY(!FamilyBuilder(m_database).build(lists, [&](qsizetype, qsizetype) { return ++calls < 2; }).has_value());
+        QCOMPARE(calls, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFamilyBuilder)

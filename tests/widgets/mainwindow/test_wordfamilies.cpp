@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +101,36 @@ private Q_SLOTS:
         QTRY_COMPARE(Dialogs::requests().last().kind, QStringLiteral("warning"));
         QVERIFY(Dialogs::requests().last().text.contains(QStringLiteral("Install WordNet")));
         QVERIFY(!QFile::exists(out));
+    }
+
+    // A long run shows its progress while the window goes on answering;
+    // Cancel stops it, writes nothing and loads the list as it is.
+    void longRunShowsProgressAndCancels()
+    {
+        QByteArray words;
+        for (int i = 0; i < 200000; ++i) {
+            QByteArray word("qu");
+            for (int n = i; n > 0 || word.size() < 6; n /= 26)
+                word += char('a' + n % 26);
+            words += word + '\n';
+        }
+        const QString plain = write(QStringLiteral("lists/long.txt"), words);
+        const QString out = m_dir.filePath(QStringLiteral("long_families.txt"));
+        FileDialog::setNextFileName(out);
+        QVERIFY(m_window->make_families_of(plain, true));
+        QPointer<QProgressDialog> progress;
+        QTRY_VERIFY((progress = m_window->findChild<QProgressDialog *>(QStringLiteral("progressWordFamilies")))
+            && progress->isVisible());
+        // The interface thread keeps running: the dialog's value moves on as
+        // the headwords are done.
+        QTRY_VERIFY(progress->value() > 0);
+        QVERIFY(progress->isVisible());
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        QTRY_VERIFY(progress.isNull());
+        QTRY_VERIFY(loadedLists().contains(plain));
+        QVERIFY(!QFile::exists(out));
+        for (const auto &request : Dialogs::requests())
+            QVERIFY(request.kind != QStringLiteral("warning"));
     }
 };
 
