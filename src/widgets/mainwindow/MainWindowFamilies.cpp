@@ -2,10 +2,10 @@
 
 #include "config/Settings.h"
 #include "core/FileSaving.h"
-#include "coverage/CoverageViewers.h"
 #include "documents/DocumentReader.h"
 #include "families/FamilyFiles.h"
 #include "families/HeadwordListReader.h"
+#include "widgets/coverage/CoverageViewers.h"
 #include "widgets/shared/Dialogs.h"
 
 #include <QFileInfo>

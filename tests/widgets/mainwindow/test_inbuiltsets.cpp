@@ -1,9 +1,9 @@
 #include "config/InBuiltLists.h"
 #include "config/Settings.h"
-#include "coverage/CoverageViewers.h"
-#include "mainwindow/MainWindow.h"
 #include "profiling/LevelColorScheme.h"
-#include "shared/Dialogs.h"
+#include "widgets/coverage/CoverageViewers.h"
+#include "widgets/mainwindow/MainWindow.h"
+#include "widgets/shared/Dialogs.h"
 
 #include <QAction>
 #include <QFileInfo>
