@@ -167,7 +167,7 @@ private Q_SLOTS:
                                .arg(QString::fromUtf8(word))
                                .arg(levels.value(QString::fromUtf8(word), -1))));
         // The words are drawn in the set's own colours: A1 for "children", C2 for "exuded".
-        const QByteArray html = read(out + QStringLiteral("/tagged.html"));
+        const QByteArray html = TestSupport::readFile(out + QStringLiteral("/tagged.html"));
         const QStringList colors = InBuiltLists::setColors(QStringLiteral("cefr"));
         QVERIFY(html.contains(colors.first().toUtf8()));
         QVERIFY(html.contains(colors.last().toUtf8()));

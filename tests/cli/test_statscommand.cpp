@@ -125,13 +125,13 @@ private Q_SLOTS:
                          QStringLiteral("--case-sensitive"), QStringLiteral("--out"), folder, text },
                      &out, &err),
             int(ExitOk));
-        QCOMPARE(read(folder + QStringLiteral("/stats_types.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_types.tsv")),
             QByteArray("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\n"
                        "1\tpolish\tPolish\t2\t2\t1\t2\n"
                        "2\tthe\tthe\t4\t2\t1\t2\n"
                        "3\tfloor\tfloor\t4\t1\t1\t1\n"
                        "4\tworkers\tworkers\t4\t1\t1\t1\n\n"));
-        QCOMPARE(read(folder + QStringLiteral("/stats_level_lists.tsv")),
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/stats_level_lists.tsv")),
             QByteArray("row_id\tlist_name\tlevel\ttypes\tpos_tags\theadwords\n"
                        "1\t1_lower\t1\t1\t0\t1\n2\t2_upper\t2\t1\t0\t1\n3\tTOTAL\t\t2\t0\t2\n\n"));
         // The help says so.

@@ -332,7 +332,8 @@ private Q_SLOTS:
         QVERIFY(named.contains(QStringLiteral("tokens_agg_%")));
         for (const char *column :
             { "tokens_per", "tokens_agg_per", "types_per", "types_agg_per", "headwords_per", "headwords_agg_per" })
-            QVERIFY2(named.contains(statsHeaderLabel(QStringLiteral("stats_coverage"), QString::fromLatin1(column))),
+            QVERIFY2(named.contains(
+                         findStatsTable(QStringLiteral("stats_coverage"))->headerLabel(QString::fromLatin1(column))),
                 column);
 
         auto window = windowWithResources(m_dir.path());

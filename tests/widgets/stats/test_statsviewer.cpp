@@ -392,7 +392,7 @@ private Q_SLOTS:
         FileDialog::setNextFileName(path);
         m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
-        QCOMPARE(fileLines(path),
+        QCOMPARE(TestSupport::readLines(path),
             QStringList({ QStringLiteral("row_id\ttype\theadword\tlevel\tfreq\trange\tfile_1_freq\tfile_2_freq"),
                 QString(), QString() })); // the header, the empty line that ends a table, the final line end
     }
@@ -407,7 +407,7 @@ private Q_SLOTS:
         m_window->open_handed_over_paths(m_dir.path(), { later });
         auto *profiler = child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"));
         QTRY_VERIFY(!m_window->isStatsUpdateRunning() && !m_window->storeWork().isBusy()
-            && profiler->currentFile() == later && !profiler->isProfilePending());
+            && profiler->shownFile() == later && !profiler->storeBusy());
         QTRY_COMPARE(
             child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
         QVERIFY(Dialogs::requests().isEmpty());
