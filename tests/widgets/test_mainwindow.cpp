@@ -9,6 +9,8 @@
 #include "widgets/profiler/TextEditor.h"
 #include "widgets/shared/Dialogs.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -371,8 +373,14 @@ private Q_SLOTS:
         child<QAction>(&w, QStringLiteral("actionClose_All_RefFiles"))->trigger();
         QCOMPARE(child<QLabel>(&w, QStringLiteral("labelRefFileCount"))->text(), QStringLiteral("0"));
         QCOMPARE(rowCount(w.connection(), QStringLiteral("level_colors")), 3);
-        QVERIFY(Dialogs::requests().size() >= 1);
-        QCOMPARE(Dialogs::requests().last().kind, QStringLiteral("open"));
+        // The file dialog opened the lists; the list of headwords alone was then
+        // offered its word forms (the question's default, No, loads it as it is).
+        const auto requests = Dialogs::requests();
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(),
+            [](const auto &request) { return request.kind == QStringLiteral("open"); }));
+        QCOMPARE(requests.last().kind, QStringLiteral("question"));
+        QVERIFY2(requests.last().text.startsWith(QStringLiteral("This list has no word forms: add them?")),
+            qPrintable(requests.last().text));
     }
 
     void inBuiltSets()
