@@ -29,6 +29,8 @@ libmd4c-dev
 libmd4c-html0-dev
 libcpp-httplib-dev
 libssl-dev
+curl
+iproute2
 openssl
 ca-certificates
 xvfb
