@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QSet>
@@ -156,8 +157,10 @@ std::optional<ApiError> ProfileJson::chooseSet(const ProfileInput &input)
     Settings::reset_to_defaults();
     if (!built.ok()) {
         QString error = built.error();
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            error.replace(QFileInfo(paths.at(i)).fileName(), input.lists.at(i).name);
+        // The message names the private copy; the user knows the list by its own name.
+        for (qsizetype i = paths.size() - 1; i >= 0; --i)
+            error.replace(QLatin1Char('\'') + QFileInfo(paths.at(i)).fileName() + QLatin1Char('\''),
+                QLatin1Char('\'') + input.lists.at(i).name + QLatin1Char('\''));
         return ApiError::unprocessable(QStringLiteral("unreadable_list"), error);
     }
     m_uploadedSet = std::move(built).value();

@@ -404,6 +404,12 @@ private Q_SLOTS:
         QTest::newRow("body too large") << "POST"
                                         << "/api/profile" << json << text(QString((1 << 20) + 1, QLatin1Char('a')))
                                         << 413 << "body_too_large";
+        QTest::newRow("unreadable list") << "POST"
+                                         << "/api/profile" << json
+                                         << QByteArray(
+                                                "{\"texts\": [{\"text\": \"a\"}], \"lists\": [{\"name\": \"bad.txt\", "
+                                                "\"text\": \"a\\u0000b\"}]}")
+                                         << 422 << "unreadable_list";
         QTest::newRow("zip bomb") << "POST"
                                   << "/api/profile" << QByteArray() << zipBombDocx(m_dir.path()) << 422
                                   << "unreadable_document";
