@@ -168,6 +168,8 @@ int main(int argc, char *argv[])
 
     std::vector<std::vector<double>> latencies(static_cast<size_t>(arguments.clients));
     std::atomic<qint64> errors = 0;
+    std::mutex causesLock;
+    std::vector<std::string> causes;
     std::atomic<bool> running = true;
     std::vector<std::pair<int, qint64>> memory; // seconds since the start, VmRSS in kB
     const auto start = Clock::now();
@@ -182,9 +184,12 @@ int main(int argc, char *argv[])
                 const auto sent = Clock::now();
                 const auto result = client.Post("/api/profile", bodies[i % bodies.size()], "application/json");
                 const std::chrono::duration<double, std::milli> took = Clock::now() - sent;
-                if (!result || result->status != 200)
+                if (!result || result->status != 200) {
                     ++errors;
-                else
+                    const std::lock_guard lock(causesLock);
+                    causes.push_back(result ? "HTTP " + std::to_string(result->status) + " " + result->body
+                                            : "no answer: " + httplib::to_string(result.error()));
+                } else
                     latencies[static_cast<size_t>(c)].push_back(took.count());
             }
         });
@@ -213,6 +218,8 @@ int main(int argc, char *argv[])
     std::printf("engine in process: %.1f essays/s on 1 thread, %.1f on 2 threads\n", engine1, engine2);
     std::printf("server: %.1f requests/s (%.0f %% of the engine on 2 threads), %lld errors\n", rate,
         engine2 > 0 ? 100.0 * rate / engine2 : 0.0, static_cast<long long>(errors.load()));
+    for (size_t i = 0; i < std::min<size_t>(causes.size(), 5); ++i)
+        std::printf("  error: %s\n", causes[i].substr(0, 200).c_str());
     std::printf("latency: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(all, 50), percentile(all, 95),
         percentile(all, 99));
     std::printf("server memory: peak (VmHWM) %lld kB; VmRSS by second:", static_cast<long long>(peak));
