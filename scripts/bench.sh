@@ -13,10 +13,11 @@
 #                 --store FILE                       (the builders on a kept store)
 #   fileprofiler  [TOKENS]                           (default: 200000)
 #   easier        [--wordnet FOLDER] [LOOKUPS]       (default: /usr/share/wordnet 200000)
+#   server        [--seconds N] [--clients N] [--words N] (default: 60 32 2000)
 set -eu
 cd "$(dirname "$0")/.."
 
-benchmarks="profiling statistics fileprofiler easier"
+benchmarks="profiling statistics fileprofiler easier server"
 if [ $# -gt 0 ]; then
     case " $benchmarks " in
     *" $1 "*) ;;

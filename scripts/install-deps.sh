@@ -27,6 +27,10 @@ zlib1g-dev
 libxlsxwriter-dev
 libmd4c-dev
 libmd4c-html0-dev
+libcpp-httplib-dev
+libssl-dev
+curl
+iproute2
 openssl
 ca-certificates
 xvfb
