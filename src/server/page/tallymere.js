@@ -24,6 +24,8 @@ const state = {
     words: new Map(), // word -> its entry in the shown text's words
     spans: [], // the word elements of the shown text, in reading order
     spanIndex: new WeakMap(), // word element -> its index in spans
+    current: null, // the word element that is the text's tab stop
+    known: kDefaultKnown, // the known levels the user chose
     busy: false,
     afterLogin: null, // the request to send again once the password is taken
 };
@@ -178,14 +180,14 @@ function listLabels() {
 
 function fillKnown() {
     const select = $('known');
-    const previous = select.value === '' ? kDefaultKnown : Number(select.value);
     const labels = listLabels();
     select.replaceChildren(new Option('None', '0'));
     labels.forEach((label, i) => {
         const range = i === 0 ? label : `${labels[0]} to ${label}`;
         select.append(new Option(`${i + 1} (${range})`, String(i + 1)));
     });
-    select.value = String(Math.min(previous, labels.length));
+    // The user's choice is kept while a set with fewer lists is shown.
+    select.value = String(Math.min(state.known, labels.length));
 }
 
 function setChanged() {
@@ -406,14 +408,16 @@ function fillTagged(segments) {
         fragment.append(span);
     }
     $('tagged').replaceChildren(fragment);
-    if (state.spans.length) state.spans[0].tabIndex = 0;
+    state.current = state.spans[0] || null;
+    if (state.current) state.current.tabIndex = 0;
 }
 
 function moveTo(index) {
     const spans = state.spans;
     const next = spans[Math.max(0, Math.min(index, spans.length - 1))];
     if (!next) return;
-    for (const span of $('tagged').querySelectorAll('.word[tabindex]')) span.removeAttribute('tabindex');
+    state.current?.removeAttribute('tabindex');
+    state.current = next;
     next.tabIndex = 0;
     next.focus();
 }
@@ -683,6 +687,9 @@ function start() {
     $('login-form').addEventListener('submit', login);
     $('set').addEventListener('change', setChanged);
     $('lists').addEventListener('change', fillKnown);
+    $('known').addEventListener('change', () => {
+        state.known = Number($('known').value);
+    });
     $('files').addEventListener('change', (event) => {
         addFiles(event.target.files);
         event.target.value = '';
