@@ -27,6 +27,8 @@ zlib1g-dev
 libxlsxwriter-dev
 libmd4c-dev
 libmd4c-html0-dev
+libcpp-httplib-dev
+libssl-dev
 openssl
 ca-certificates
 xvfb
