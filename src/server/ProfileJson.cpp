@@ -72,6 +72,21 @@ Result<QHash<QString, QString>> headwords(StoreConnection &store, const FileId &
     return map;
 }
 
+// The segments as runs, each word in its level's colour ("RRGGBB"), the text
+// between words in the document's own.
+DocxParagraph docxParagraph(const QJsonArray &segments, const ListSet &set)
+{
+    QHash<int, QString> colors;
+    for (const ApiLevel &level : set.levels)
+        colors.insert(level.level, level.color.mid(1).toUpper());
+    DocxParagraph paragraph;
+    for (const QJsonValue &segment : segments) {
+        const QJsonArray pair = segment.toArray();
+        paragraph.runs.append({ pair.at(0).toString(), colors.value(pair.at(1).toInt()) });
+    }
+    return paragraph;
+}
+
 struct LevelCount {
     qint64 tokens = 0;
     qint64 types = 0;
@@ -150,7 +165,7 @@ std::optional<ApiError> ProfileJson::chooseSet(const ProfileInput &input)
     return std::nullopt;
 }
 
-std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_point deadline)
+std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_point deadline, bool withStats)
 {
     m_deadline = deadline;
     if (auto error = chooseSet(input))
@@ -242,15 +257,16 @@ std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_
             }
         }
 
-        texts.append(QJsonObject { { QStringLiteral("name"), text.name },
-            { QStringLiteral("segments"), segmentsJson(profile->taggedText, *m_set) },
+        const QJsonArray segments = segmentsJson(profile->taggedText, *m_set);
+        m_docx.paragraphs.append(docxParagraph(segments, *m_set));
+        texts.append(QJsonObject { { QStringLiteral("name"), text.name }, { QStringLiteral("segments"), segments },
             { QStringLiteral("coverage"), coverageRows }, { QStringLiteral("words"), words },
             { QStringLiteral("simpler"), simpler } });
     }
 
     m_answer = QJsonObject { { QStringLiteral("levels"), m_set->levelsJson() },
         { QStringLiteral("known"), input.known }, { QStringLiteral("texts"), texts } };
-    if (input.texts.size() >= 2) {
+    if (input.texts.size() >= 2 || withStats) {
         const QList<Status> built = build_statistics(*m_store);
         for (const Status &status : built) {
             if (!status.ok())
@@ -272,6 +288,11 @@ std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_
         m_answer.insert(QStringLiteral("stats"), QJsonObject { { QStringLiteral("tables"), tables } });
     }
     return std::nullopt;
+}
+
+DocxDocument ProfileJson::docx() const
+{
+    return m_docx;
 }
 
 QJsonObject ProfileJson::answer() const

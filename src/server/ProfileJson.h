@@ -5,6 +5,8 @@
 #include "ProfileInput.h"
 #include "ServerLimits.h"
 
+#include "documents/DocxWriter.h"
+
 #include <QJsonObject>
 
 #include <chrono>
@@ -32,8 +34,12 @@ public:
     ProfileJson &operator=(const ProfileJson &) = delete;
 
     // Profiles the input's texts; the error to answer when it cannot. The work
-    // stops with a 503 once the deadline has passed.
-    std::optional<ApiError> run(const ProfileInput &input, Clock::time_point deadline);
+    // stops with a 503 once the deadline has passed. The statistics tables are
+    // built for two texts or more, or for one when withStats is true.
+    std::optional<ApiError> run(const ProfileInput &input, Clock::time_point deadline, bool withStats = false);
+
+    // The texts coloured as the answer's segments colour them, one paragraph each.
+    DocxDocument docx() const;
 
     // The answer: levels, known, texts and (for 2+ texts) stats.
     QJsonObject answer() const;
@@ -57,6 +63,7 @@ private:
     Clock::time_point m_deadline;
     QStringList m_paths;
     QJsonObject m_answer;
+    DocxDocument m_docx;
 };
 
 } // namespace tallymere

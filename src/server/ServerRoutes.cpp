@@ -2,10 +2,16 @@
 
 #include "ProfileJson.h"
 
+#include "documents/DocxWriter.h"
+#include "formats/TableFormats.h"
+#include "statistics/StatsExport.h"
+#include "statistics/StatsTables.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <httplib.h>
 
@@ -170,6 +176,13 @@ void ServerRoutes::install(httplib::Server &server)
         if (authorised(request, response))
             profile(request, response);
     });
+    for (const char *kind : { "docx", "tsv", "xlsx" }) {
+        server.Post(std::string("/api/download/") + kind,
+            [this, kind](const httplib::Request &request, httplib::Response &response) {
+                if (authorised(request, response))
+                    download(request, response, QString::fromLatin1(kind));
+            });
+    }
     server.Post("/api/login",
         [this](const httplib::Request &request, httplib::Response &response) { login(request, response); });
     server.Post("/api/logout",
@@ -207,7 +220,8 @@ void ServerRoutes::sets(httplib::Response &response) const
     answerJson(response, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
-void ServerRoutes::profile(const httplib::Request &request, httplib::Response &response)
+bool ServerRoutes::runProfile(
+    const httplib::Request &request, httplib::Response &response, ProfileJson &job, bool withStats)
 {
     ProfileInput input;
     std::optional<ApiError> error;
@@ -223,7 +237,7 @@ void ServerRoutes::profile(const httplib::Request &request, httplib::Response &r
     }
     if (error) {
         answerError(response, *error);
-        return;
+        return false;
     }
 
     const WorkGate::Turn turn(m_gate);
@@ -232,15 +246,64 @@ void ServerRoutes::profile(const httplib::Request &request, httplib::Response &r
             { 503, QStringLiteral("busy"),
                 QStringLiteral("The server is busy with other texts; try again in a few seconds."),
                 kRetryAfterSeconds });
-        return;
+        return false;
     }
-    ProfileJson job(m_sets, m_wordNet, m_limits);
-    error = job.run(input, ProfileJson::Clock::now() + std::chrono::seconds(m_limits.maxSeconds));
+    error = job.run(input, ProfileJson::Clock::now() + std::chrono::seconds(m_limits.maxSeconds), withStats);
     if (error) {
         answerError(response, *error);
+        return false;
+    }
+    return true;
+}
+
+void ServerRoutes::profile(const httplib::Request &request, httplib::Response &response)
+{
+    ProfileJson job(m_sets, m_wordNet, m_limits);
+    if (runProfile(request, response, job, false))
+        answerJson(response, QJsonDocument(job.answer()).toJson(QJsonDocument::Compact));
+}
+
+void ServerRoutes::download(const httplib::Request &request, httplib::Response &response, const QString &kind)
+{
+    ProfileJson job(m_sets, m_wordNet, m_limits);
+    if (!runProfile(request, response, job, kind != QLatin1String("docx")))
+        return;
+    QByteArray bytes;
+    std::string type;
+    QString error;
+    if (kind == QLatin1String("docx")) {
+        const Result<QByteArray> package = DocxWriter::package(job.docx());
+        bytes = package.ok() ? package.value() : QByteArray();
+        error = package.ok() ? QString() : package.error();
+        type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+    } else if (kind == QLatin1String("tsv")) {
+        // The coverage table, as `tallymere-cli stats` prints it.
+        const Result<TextRows> rows = readStatsTable(job.store(), QStringLiteral("stats_coverage"));
+        bytes = rows.ok() ? tsvText(rows.value()).toUtf8() : QByteArray();
+        error = rows.ok() ? QString() : rows.error();
+        type = "text/tab-separated-values; charset=utf-8";
+    } else {
+        // The workbook writer writes a file: it goes into a folder of this
+        // request alone, read back and removed.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tallymere.xlsx"));
+        const Status written = folder.isValid() ? export_stats_workbook(job.store(), path)
+                                                : Status::failure(QStringLiteral("no temporary folder"));
+        QFile file(path);
+        if (written.ok() && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        else
+            error = written.ok() ? file.errorString() : written.error();
+        type = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    }
+    if (!error.isEmpty()) {
+        answerError(response,
+            { 500, QStringLiteral("server_error"), QStringLiteral("The file could not be made: ") + error, 0 });
         return;
     }
-    answerJson(response, QJsonDocument(job.answer()).toJson(QJsonDocument::Compact));
+    const std::string name = kind == QLatin1String("tsv") ? "stats_coverage.tsv" : "tallymere." + kind.toStdString();
+    response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+    response.set_content(bytes.constData(), static_cast<size_t>(bytes.size()), type);
 }
 
 void ServerRoutes::login(const httplib::Request &request, httplib::Response &response)

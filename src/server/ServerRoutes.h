@@ -20,6 +20,7 @@ struct Response;
 namespace tallymere
 {
 
+class ProfileJson;
 class WordNetDatabase;
 
 // The routes of the server: the page's three files, the JSON API, the
@@ -41,7 +42,11 @@ private:
     void answerJson(httplib::Response &response, const QByteArray &json) const;
     bool authorised(const httplib::Request &request, httplib::Response &response);
     void sets(httplib::Response &response) const;
+    // Reads and profiles the request's texts into job; false when the answer
+    // is already an error.
+    bool runProfile(const httplib::Request &request, httplib::Response &response, ProfileJson &job, bool withStats);
     void profile(const httplib::Request &request, httplib::Response &response);
+    void download(const httplib::Request &request, httplib::Response &response, const QString &kind);
     void login(const httplib::Request &request, httplib::Response &response);
     void logout(const httplib::Request &request, httplib::Response &response);
 
