@@ -43,6 +43,12 @@ function el(tag, { className, text, attrs } = {}, ...children) {
     return node;
 }
 
+// A table cell; numbers are set right, to line up.
+function cellOf(value) {
+    const text = value === null || value === undefined ? '' : String(value);
+    return el('td', { text, className: /^-?\d+(\.\d+)?$/.test(text) ? 'num' : '' });
+}
+
 function columnHeader(text) {
     return el('th', { text, attrs: { scope: 'col' } });
 }
@@ -84,7 +90,14 @@ class ApiError extends Error {
 // Sends a request and answers the response; a failure becomes an ApiError
 // carrying the server's own message.
 async function api(path, body) {
-    const init = { method: body === undefined ? 'GET' : 'POST', credentials: 'same-origin', headers: {} };
+    // X-Requested-With tells the server that the page asks: a missing password
+    // is then answered without a Basic challenge, which would make the
+    // browser open a password dialog of its own instead of the page's form.
+    const init = {
+        method: body === undefined ? 'GET' : 'POST',
+        credentials: 'same-origin',
+        headers: { 'X-Requested-With': 'fetch' },
+    };
     if (body instanceof FormData) {
         init.body = body;
     } else if (body !== undefined) {
@@ -172,10 +185,24 @@ function fillSets(defaultName) {
 // The levels a reader can know: the lists of the chosen set, that is every
 // level but the last (the words in no list).
 function listLabels() {
-    if ($('set').value === kOwnLists) return [...$('lists').files].map((file) => file.name);
+    if ($('set').value === kOwnLists) return ownLists().map((file) => file.name);
+    // A set of n lists has the levels 1 to n, then the words in no list (n + 1)
+    // and the ignored words (n + 2).
     const set = state.sets.find((item) => item.name === $('set').value);
-    const levels = [...(set?.levels || [])].sort((a, b) => a.level - b.level);
-    return levels.slice(0, -1).map((level) => level.label);
+    const levels = set?.levels || [];
+    return levels.filter((level) => level.level <= levels.length - 2).map((level) => level.label);
+}
+
+// The user's own lists in the order of their file names, digits read as
+// numbers ("2_b.txt" before "10_a.txt"): their order gives their levels.
+function ownLists() {
+    const order = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+    return [...$('lists').files].sort((a, b) => order.compare(a.name, b.name));
+}
+
+// A share of the tokens as the desktop writes it: two decimals.
+function percent(value) {
+    return Number(value).toFixed(2);
 }
 
 function fillKnown() {
@@ -273,7 +300,7 @@ function buildRequest() {
     const text = $('text').value;
     const set = $('set').value;
     const known = Number($('known').value || 0);
-    const lists = set === kOwnLists ? [...$('lists').files] : [];
+    const lists = set === kOwnLists ? ownLists() : [];
     const hasText = text.trim() !== '';
     if (!hasText && state.files.length === 0) return { error: 'Paste a text or choose a file first.' };
     if (set === kOwnLists && lists.length === 0) return { error: 'Choose your level lists, or one of the sets.' };
@@ -400,9 +427,9 @@ function fillTagged(segments) {
             fragment.append(String(piece));
             continue;
         }
-        const span = el('span', { className: 'word', text: piece });
+        const span = el('span', { className: `word level-${level}`, text: piece });
         span.dataset.level = level;
-        span.style.color = colourOf(level);
+        span.style.setProperty('--level-color', colourOf(level));
         state.spanIndex.set(span, state.spans.length);
         state.spans.push(span);
         fragment.append(span);
@@ -528,12 +555,10 @@ function showWord(index) {
         }
         return li;
     });
+    // The simpler words read better under their term than beside it.
     const list = add('Simpler words', simpler.length ? el('ul', { className: 'simpler' }, ...simpler) : 'None');
-    if (simpler.length) {
-        // A list of words reads better under its term than beside it.
-        list.previousSibling.className = 'wide';
-        list.className = 'wide';
-    }
+    list.previousSibling.className = 'wide';
+    list.className = 'wide';
     $('word-details').replaceChildren(details);
 }
 
@@ -547,10 +572,10 @@ function fillCoverage(rows) {
                 'tr',
                 { attrs: { 'data-level': row.level } },
                 el('th', { attrs: { scope: 'row' } }, swatch(row.level), row.label ?? labelOf(row.level)),
-                el('td', { text: row.tokens }),
-                el('td', { text: row.tokens_pct }),
-                el('td', { text: row.types }),
-                el('td', { text: row.families }),
+                cellOf(row.tokens),
+                cellOf(percent(row.tokens_pct)),
+                cellOf(row.types),
+                cellOf(row.families),
             ),
         ),
     );
@@ -561,13 +586,14 @@ function fillCoverage(rows) {
     const parts = rows.filter((row) => Number(row.tokens_pct) > 0);
     bar.replaceChildren(
         ...parts.map((row) => {
-            const part = el('span', { className: 'bar-part', attrs: { title: `${row.label}: ${row.tokens_pct} %` } });
+            const title = `${row.label ?? labelOf(row.level)}: ${percent(row.tokens_pct)} %`;
+            const part = el('span', { className: 'bar-part', attrs: { title } });
             part.style.width = `${Number(row.tokens_pct)}%`;
             part.style.backgroundColor = colourOf(row.level);
             return part;
         }),
     );
-    const spoken = parts.map((row) => `${row.label ?? labelOf(row.level)} ${row.tokens_pct} %`).join(', ');
+    const spoken = parts.map((row) => `${row.label ?? labelOf(row.level)} ${percent(row.tokens_pct)} %`).join(', ');
     bar.setAttribute('aria-label', `Share of the tokens by level: ${spoken || 'no tokens'}`);
 }
 
@@ -583,7 +609,7 @@ function fillLevelWords(words) {
         ...levels.map((level) => {
             const entries = byLevel.get(level);
             const rows = entries.map((entry) =>
-                el('tr', {}, el('td', { text: entry.word }), el('td', { text: entry.count })),
+                el('tr', {}, el('td', { text: entry.word }), cellOf(entry.count)),
             );
             const count = entries.length === 1 ? '1 word' : `${entries.length} words`;
             return el(
@@ -617,7 +643,7 @@ function fillStatsTable(table) {
     const rows = table.rows || [];
     const shown = rows.slice(0, kStatsRowLimit);
     const head = el('tr', {}, ...columns.map(columnHeader));
-    const body = shown.map((row) => el('tr', {}, ...row.map((cell) => el('td', { text: cell ?? '' }))));
+    const body = shown.map((row) => el('tr', {}, ...row.map(cellOf)));
     const scroll = el(
         'div',
         {
