@@ -185,7 +185,8 @@ function fillSets(defaultName) {
 // The levels a reader can know: the lists of the chosen set, that is every
 // level but the last (the words in no list).
 function listLabels() {
-    if ($('set').value === kOwnLists) return ownLists().map((file) => file.name);
+    // The server names an uploaded list by its file name without ".txt".
+    if ($('set').value === kOwnLists) return ownLists().map((file) => file.name.replace(/\.txt$/i, ''));
     // A set of n lists has the levels 1 to n, then the words in no list (n + 1)
     // and the ignored words (n + 2).
     const set = state.sets.find((item) => item.name === $('set').value);
