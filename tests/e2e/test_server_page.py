@@ -279,6 +279,11 @@ class PageTest(unittest.TestCase):
         self.assert_matches_cli(page, pasted)
         self.assertFalse(self.find("#text-tabs").is_displayed(), "one text has no tabs")
         self.assertFalse(self.find("#stats").is_displayed(), "one text has no statistics")
+        # The bar's text alternative names every level with its share.
+        spoken = self.find("#bar").get_attribute("aria-label")
+        for row in self.driver.find_elements(By.CSS_SELECTOR, "#coverage tbody tr"):
+            self.assertIn(f"{row.find_element(By.TAG_NAME, 'th').text} {row.find_elements(By.TAG_NAME, 'td')[1].text} %",
+                          spoken)
         self.assertEqual(self.browser_errors(), [])
 
     def test_uploaded_docx_matches_cli(self):
@@ -336,10 +341,11 @@ class PageTest(unittest.TestCase):
 
     def test_word_panel_by_click_and_keyboard(self):
         self.open_page()
-        self.find("#text").send_keys("The market had weather.")
+        text = "The market had weather. Scholars agreed."
+        self.find("#text").send_keys(text)
         self.profile_and_wait(["Pasted text.txt"])
         words = self.driver.find_elements(By.CSS_SELECTOR, "#tagged .word")
-        self.assertEqual([word.text for word in words], ["The", "market", "had", "weather"])
+        self.assertEqual([word.text for word in words], ["The", "market", "had", "weather", "Scholars", "agreed"])
         labels = {int(tr.get_attribute("data-level")): tr.find_element(By.TAG_NAME, "th").text
                   for tr in self.driver.find_elements(By.CSS_SELECTOR, "#coverage tbody tr")}
 
@@ -364,8 +370,55 @@ class PageTest(unittest.TestCase):
         self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT, Keys.ENTER)
         self.assertEqual(panel()[0], "had")
         self.driver.switch_to.active_element.send_keys(Keys.END, Keys.ENTER)
-        self.assertEqual(panel()[0], "weather")
+        self.assertEqual(panel()[0], "agreed")
         self.assertEqual(self.read_page()["tabStops"], 1)
+
+        # A capitalised word gets the simpler words the server gives its
+        # lower-cased type, above the two known levels.
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT, Keys.ENTER)
+        self.assertEqual(panel()[0], "Scholars")
+        request = urllib.request.Request(
+            self.server.url + "api/profile", headers={"Content-Type": "application/json"},
+            data=json.dumps({"texts": [{"name": "t.txt", "text": text}], "set": self.set_name, "known": 2}).encode())
+        with urllib.request.urlopen(request, timeout=WAIT) as answer:
+            expected = json.load(answer)["texts"][0]["simpler"].get("scholars", [])
+        shown = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, "#word-details .simpler li")]
+        self.assertTrue(expected, "WordNet gives simpler words for 'scholars'")
+        self.assertEqual(shown, expected)
+
+    def test_unreadable_file_shows_the_servers_message(self):
+        self.open_page()
+        self.find("#files").send_keys(os.path.join(ARGS.data, "docs", "not_a_docx.docx"))
+        self.find("#profile").click()
+        self.wait(lambda d: d.find_element(By.ID, "error").is_displayed(), "the error")
+        error = self.find("#error")
+        self.assertEqual(error.get_attribute("role"), "alert")
+        self.assertIn("'not_a_docx.docx' cannot be read", error.text)
+        self.assertFalse(self.find("#results").is_displayed())
+        # Nothing is stuck: removing the file and pasting a text profiles.
+        self.find("#file-list button").click()
+        self.find("#text").send_keys("The market.")
+        self.profile_and_wait(["Pasted text.txt"])
+        self.assertFalse(self.find("#error").is_displayed())
+
+    def test_own_lists_take_the_order_of_their_names(self):
+        lists = {"10_late.txt": "harvest\nharvests\n", "2_early.txt": "market\nweather\n"}
+        for name, content in lists.items():
+            with open(os.path.join(self.work.name, name), "w", encoding="utf-8") as f:
+                f.write(content)
+        self.open_page()
+        Select(self.find("#set")).select_by_value("")
+        self.assertTrue(self.find("#lists").is_displayed())
+        # Chosen in the other order: the page sends them by name, digits as numbers.
+        self.find("#lists").send_keys("\n".join(os.path.join(self.work.name, name) for name in lists))
+        known = [option.text for option in Select(self.find("#known")).options]
+        self.assertEqual(known, ["None", "1 (2_early)", "2 (2_early to 10_late)"])
+        self.find("#text").send_keys("The market weather and the harvest.")
+        self.profile_and_wait(["Pasted text.txt"])
+        legend = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, "#legend li")]
+        self.assertEqual(legend[:2], ["2_early", "10_late"])
+        levels = {span[0]: span[1] for span in self.read_page()["spans"]}
+        self.assertEqual((levels["market"], levels["weather"], levels["harvest"]), (1, 1, 2))
 
     def test_downloads_save_files(self):
         self.open_page()
@@ -379,8 +432,9 @@ class PageTest(unittest.TestCase):
             button.click()
 
             def new_file(driver):
+                # Chromium writes into a hidden or .crdownload file first.
                 names = set(os.listdir(self.downloads)) - before
-                return [name for name in names if not name.endswith(".crdownload")]
+                return [name for name in names if not name.startswith(".") and not name.endswith(".crdownload")]
             (name,) = self.wait(new_file, f"the download of {button.text}")
             saved[os.path.splitext(name)[1]] = os.path.join(self.downloads, name)
             self.assertEqual(self.find("#status").text, f"Downloaded {name}.")
