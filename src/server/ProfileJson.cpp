@@ -250,7 +250,7 @@ std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_
                 for (const EasierCandidate &candidate : type.easier.candidates) {
                     if (candidates.size() == kMostSimpler)
                         break;
-                    candidates.append(candidate.form.isEmpty() ? candidate.word : candidate.form);
+                    candidates.append(candidate.word);
                 }
                 if (!candidates.isEmpty())
                     simpler.insert(type.type, candidates);

@@ -52,6 +52,8 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList &arguments, ServerO
         QStringLiteral("FILE") });
     parser.addOption({ QStringLiteral("cert"), QStringLiteral("The TLS certificate (PEM)."), QStringLiteral("FILE") });
     parser.addOption({ QStringLiteral("key"), QStringLiteral("The TLS private key (PEM)."), QStringLiteral("FILE") });
+    parser.addOption({ QStringLiteral("wordnet"),
+        QStringLiteral("The folder of the lexical database the simpler words come from."), QStringLiteral("DIR") });
     for (const LimitOption &limit : kLimitOptions) {
         parser.addOption(
             { QString::fromLatin1(limit.name), QString::fromLatin1(limit.description), QStringLiteral("N") });
@@ -98,6 +100,7 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList &arguments, ServerO
     options.passwordFile = parser.value(QStringLiteral("password-file"));
     options.certFile = parser.value(QStringLiteral("cert"));
     options.keyFile = parser.value(QStringLiteral("key"));
+    options.wordNetFolder = parser.value(QStringLiteral("wordnet"));
     if (options.certFile.isEmpty() != options.keyFile.isEmpty()) {
         parsed.error = QStringLiteral("--cert and --key go together");
         return parsed;

@@ -18,6 +18,8 @@ struct ServerOptions {
     QString passwordFile;
     QString certFile;
     QString keyFile;
+    // The lexical database of the simpler words; empty: the settings' folder.
+    QString wordNetFolder;
     ServerLimits limits;
 
     bool tls() const { return !certFile.isEmpty(); }

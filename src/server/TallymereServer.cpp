@@ -43,7 +43,8 @@ Status TallymereServer::start(QStringList &warnings)
         return Status::failure(sets.error());
     m_sets = std::move(sets).value();
 
-    auto wordNet = WordNetDatabase::open(Settings::WORDNET_FOLDER);
+    auto wordNet
+        = WordNetDatabase::open(m_options.wordNetFolder.isEmpty() ? Settings::WORDNET_FOLDER : m_options.wordNetFolder);
     if (wordNet.ok())
         m_wordNet = std::move(wordNet).value();
     else

@@ -28,6 +28,12 @@ WorkGate::Admission WorkGate::enter()
     return Admission::Granted;
 }
 
+int WorkGate::waiting()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
 void WorkGate::leave()
 {
     {

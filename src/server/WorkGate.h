@@ -20,6 +20,8 @@ public:
     // Waits for a turn; Granted means the caller must call leave() when done.
     Admission enter();
     void leave();
+    // How many requests wait for their turn now.
+    int waiting();
 
     // A turn held for a scope.
     class Turn
