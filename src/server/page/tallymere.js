@@ -125,11 +125,20 @@ async function api(path, body) {
     throw new ApiError(response.status, code, message);
 }
 
+// The JSON of an answer; one cut short or garbled is an ApiError too.
+async function readJson(response) {
+    try {
+        return await response.json();
+    } catch {
+        throw new ApiError(0, 'bad_answer', 'The server\'s answer could not be read; try again.');
+    }
+}
+
 // Shows a failed request; a missing password opens the login form and the
 // request is sent again once it is accepted.
 function handleError(error, retry) {
     status('');
-    showError(error.message);
+    showError(error instanceof ApiError ? error.message : `The request failed: ${error.message}`);
     if (error.status === 401) {
         state.afterLogin = retry;
         $('login').hidden = false;
@@ -163,7 +172,7 @@ async function login(event) {
 
 async function loadSets() {
     try {
-        const answer = await (await api('/api/sets')).json();
+        const answer = await readJson(await api('/api/sets'));
         state.sets = Array.isArray(answer.sets) ? answer.sets : [];
         fillSets(answer.default);
         status('');
@@ -182,8 +191,7 @@ function fillSets(defaultName) {
     setChanged();
 }
 
-// The levels a reader can know: the lists of the chosen set, that is every
-// level but the last (the words in no list).
+// The labels of the levels a reader can know: the lists of the chosen set.
 function listLabels() {
     // The server names an uploaded list by its file name without ".txt".
     if ($('set').value === kOwnLists) return ownLists().map((file) => file.name.replace(/\.txt$/i, ''));
@@ -334,7 +342,7 @@ async function profile() {
     setBusy(true);
     status('Profiling…');
     try {
-        const answer = await (await api('/api/profile', request.body)).json();
+        const answer = await readJson(await api('/api/profile', request.body));
         state.body = request.body;
         showProfile(answer);
         const count = answer.texts.length;
