@@ -97,11 +97,14 @@ QString TallymereServer::url() const
 
 bool TallymereServer::run()
 {
+    if (m_stopRequested)
+        return true;
     return m_server && m_server->listen_after_bind();
 }
 
 void TallymereServer::stop()
 {
+    m_stopRequested = true;
     if (m_server)
         m_server->stop();
 }

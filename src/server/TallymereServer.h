@@ -7,6 +7,7 @@
 
 #include "core/Result.h"
 
+#include <atomic>
 #include <memory>
 
 namespace httplib
@@ -37,7 +38,8 @@ public:
     int port() const { return m_port; }
     // The address to open in a browser.
     QString url() const;
-    // Serves until stop(); blocks the calling thread.
+    // Serves until stop(); blocks the calling thread. A stop asked for before
+    // the serving begins ends it at once.
     bool run();
     void stop();
     bool running() const;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<ServerRoutes> m_routes;
     std::unique_ptr<httplib::Server> m_server;
     int m_port = 0;
+    std::atomic<bool> m_stopRequested = false;
 };
 
 } // namespace tallymere

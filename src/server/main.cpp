@@ -46,6 +46,10 @@ int main(int argc, char *argv[])
     }
 
     TallymereServer server(options);
+    // From here on a stop ends the server cleanly, even one sent while it starts.
+    g_server = &server;
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
     QStringList warnings;
     const Status started = server.start(warnings);
     for (const QString &warning : std::as_const(warnings))
@@ -59,9 +63,6 @@ int main(int argc, char *argv[])
         << " in a browser; press Ctrl+C to stop.\n";
     out.flush();
 
-    g_server = &server;
-    std::signal(SIGINT, stopOnSignal);
-    std::signal(SIGTERM, stopOnSignal);
     const bool served = server.run();
     g_server = nullptr;
     return served ? 0 : 1;

@@ -42,7 +42,7 @@ echo "$recommends" | grep -q "wordnet-base" || fail "Recommends has no wordnet-b
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/tallymere usr/bin/tallymere-cli usr/bin/tallymere-xlsx \
+for f in usr/bin/tallymere usr/bin/tallymere-cli usr/bin/tallymere-xlsx usr/bin/tallymere-server \
     usr/share/tallymere/app_resources/lists/ref_lists/gsl_and_awl_1.0.0/1_gsl_1st_1000.txt \
     usr/share/applications/org.brackenfold.Tallymere.desktop \
     usr/share/metainfo/org.brackenfold.Tallymere.metainfo.xml \
@@ -52,11 +52,12 @@ for f in usr/bin/tallymere usr/bin/tallymere-cli usr/bin/tallymere-xlsx \
     usr/share/icons/hicolor/16x16/mimetypes/application-x-tallymere-settings.png \
     usr/share/icons/hicolor/512x512/mimetypes/application-x-tallymere-settings.png \
     usr/share/man/man1/tallymere.1.gz usr/share/man/man1/tallymere-cli.1.gz \
+    usr/share/man/man1/tallymere-server.1.gz usr/lib/systemd/system/tallymere-server.service \
     usr/share/doc/tallymere/copyright; do
     [ -e "$root/$f" ] || fail "the package holds no $f"
 done
 # No file of the package keeps a run-time search path into the build tree.
-for program in tallymere tallymere-cli tallymere-xlsx; do
+for program in tallymere tallymere-cli tallymere-xlsx tallymere-server; do
     if readelf -d "$root/usr/bin/$program" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
         fail "$program searches libraries in the build tree"
     fi
