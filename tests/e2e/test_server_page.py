@@ -497,8 +497,10 @@ def main():
                                         ("chromium-driver", os.access(DRIVER, os.X_OK)),
                                         ("python3-selenium", webdriver is not None)) if not there]
     if missing:
-        print("SKIP: the browser test needs " + ", ".join(missing) + " (scripts/install-deps.sh installs them)")
-        return 1 if os.environ.get("CI") == "true" else SKIP
+        ci = os.environ.get("CI") == "true"
+        print(("FAIL" if ci else "SKIP") + ": the browser test needs " + ", ".join(missing)
+              + " (scripts/install-deps.sh installs them)")
+        return 1 if ci else SKIP
     program = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False)
     return 0 if program.result.wasSuccessful() else 1
 
