@@ -369,6 +369,7 @@ function showProfile(answer) {
     }
     showStats(answer.stats?.tables || []);
     $('results').hidden = false;
+    $('skip-link').hidden = false;
 }
 
 // A tab list over one panel: arrow keys, Home and End move between the tabs
