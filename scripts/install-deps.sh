@@ -48,6 +48,9 @@ dpkg-dev
 file
 python3-docx
 wordnet-base
+chromium
+chromium-driver
+python3-selenium
 "
 
 missing=""

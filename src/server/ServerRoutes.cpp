@@ -109,6 +109,10 @@ bool ServerRoutes::authorised(const httplib::Request &request, httplib::Response
         std::this_thread::sleep_for(m_password.failed(QString::fromStdString(request.remote_addr)));
     answerError(response,
         { 401, QStringLiteral("unauthorized"), QStringLiteral("The class password is needed: log in first."), 0 });
+    // The page asks with its own login form: a Basic challenge would make the
+    // browser hold the page's request behind a password dialog of its own.
+    if (request.has_header("X-Requested-With"))
+        response.headers.erase("WWW-Authenticate");
     return false;
 }
 
