@@ -44,6 +44,8 @@ dpkg-dev
 file
 python3-docx
 wordnet-base
+slurm-wlm
+munge
 "
 
 missing=""
