@@ -4,6 +4,8 @@
 #include "config/Settings.h"
 #include "statistics/StatsTables.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -249,6 +251,44 @@ private Q_SLOTS:
         QCOMPARE(err.count(QLatin1Char('\n')), 1);
         QVERIFY(out.isEmpty());
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A partial whole as SQLite sees it but whose counts do not hold together
+    // fails the merge, naming it; no table is written.
+    void damagedCounts_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("counts cut short") << QStringLiteral("UPDATE partial_counts SET counts = substr(counts, 1, 3)")
+                                          << QStringLiteral("the counts of text 1 are damaged");
+        QTest::newRow("a count of no word") << QStringLiteral("DELETE FROM partial_groups WHERE group_id = 2")
+                                            << QStringLiteral("the partial counts words it does not hold");
+        QTest::newRow("a count of zero") << QStringLiteral("UPDATE partial_counts SET counts = x'0100'")
+                                         << QStringLiteral("the counts of text 1 are damaged");
+    }
+    void damagedCounts()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        const QString damaged = path(QStringLiteral("damaged/part-1.tlypartial"));
+        QDir().mkpath(path(QStringLiteral("damaged")));
+        QFile::remove(damaged);
+        QVERIFY(QFile::copy(m_partials.at(0), damaged));
+        {
+            SQLite::Database db(damaged.toStdString(), SQLite::OPEN_READWRITE);
+            QVERIFY(db.exec(damage.toStdString()) > 0);
+        }
+        const QString folder = path(QStringLiteral("damaged/out"));
+        QString out, err;
+        QCOMPARE(run(QStringList { QStringLiteral("stats"), QStringLiteral("--out"), folder, QStringLiteral("--merge"),
+                         damaged, m_partials.at(1), m_partials.at(2), m_partials.at(3) },
+                     &out, &err),
+            int(ExitFailure));
+        QCOMPARE(err,
+            QStringLiteral(
+                "tallymere-cli stats: the partial '%1' could not be merged: %2; make it again with --shard\n")
+                .arg(damaged, message));
+        QVERIFY(QDir(folder).isEmpty());
     }
 
     // What a shard or a merge is given wrong is refused before any work.

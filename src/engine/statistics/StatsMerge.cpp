@@ -182,10 +182,12 @@ Result<StatsUpdateReport> merge(StoreConnection &connection, const QList<StatsPa
     StatsUpdateReport report;
     auto scan = std::make_shared<ProfileScan>();
     SQLite::Database &db = connection.db();
+    QString current;
     try {
         db.exec("DELETE FROM main.file_ids");
         bool first = true;
         for (const StatsPartialHeader &partial : partials) {
+            current = partial.path;
             // A database is attached outside a transaction; each partial is taken in one.
             const Attached attached(db, partial.path);
             SQLite::Transaction transaction(db);
@@ -212,8 +214,10 @@ Result<StatsUpdateReport> merge(StoreConnection &connection, const QList<StatsPa
             transaction.commit();
         }
     } catch (const std::exception &e) {
-        return Result<StatsUpdateReport>::failure(
-            QStringLiteral("the partials could not be merged: ") + storeErrorText(e));
+        const QString what
+            = current.isEmpty() ? QStringLiteral("the partials") : QStringLiteral("the partial '%1'").arg(current);
+        return Result<StatsUpdateReport>::failure(what + QStringLiteral(" could not be merged: ") + storeErrorText(e)
+            + QStringLiteral("; make it again with --shard"));
     }
     options.scan = scan;
     report.builders = build_statistics(connection, options, &report.frequencyTables, observer);
