@@ -72,6 +72,7 @@ int StatsShardTask::beforeStore(CliSession &session)
 {
     const QStringList &targets = session.targets();
     m_total = targets.size();
+    m_textsIdentity = StatsPartial::textsIdentity(targets);
     m_first = m_plan->begin(m_total);
     m_texts = targets.mid(m_first, m_plan->end(m_total) - m_first);
     // The store registers the shard's texts alone, as a run over them would.
@@ -95,6 +96,7 @@ int StatsShardTask::work(CliSession &session, StoreConnection &store, QTextStrea
     header.total = m_total;
     header.first = m_first;
     header.end = m_first + m_texts.size();
+    header.textsIdentity = m_textsIdentity;
     try {
         header.listsIdentity = StatsPartial::listsIdentity(store);
         header.settingsIdentity = StatsPartial::settingsIdentity(store, tokenDefinition);

@@ -32,6 +32,7 @@ private:
     QStringList m_texts;
     qsizetype m_total = 0;
     qsizetype m_first = 0;
+    QString m_textsIdentity;
 };
 
 } // namespace tallymere

@@ -125,6 +125,9 @@ private Q_SLOTS:
         shards(QStringLiteral("other-settings"), 4, listOptions() << QStringLiteral("--case-sensitive"), texts);
         shards(QStringLiteral("three"), 3, listOptions(), texts);
         shards(QStringLiteral("more-texts"), 4, listOptions(), texts + corpus(QStringLiteral("extra"), 1));
+        QStringList otherTexts = texts;
+        otherTexts.last() = corpus(QStringLiteral("other"), 1).first();
+        shards(QStringLiteral("other-texts"), 4, listOptions(), otherTexts);
 
         QFile whole(m_partials.at(0));
         QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -224,6 +227,10 @@ private Q_SLOTS:
             << QStringLiteral("'%1' was made from a list of 7 texts, but '%2' from "
                               "a list of 6")
                    .arg(part(QStringLiteral("more-texts"), 4), part(small, 1));
+        QTest::newRow("other texts") << QStringList { part(small, 1), part(small, 2), part(small, 3),
+            part(QStringLiteral("other-texts"), 4) }
+                                     << QStringLiteral("'%1' was made from another list of texts than '%2'")
+                                            .arg(part(QStringLiteral("other-texts"), 4), part(small, 1));
         QTest::newRow("truncated") << QStringList {
             path(QStringLiteral("truncated.tlypartial")), part(small, 2), part(small, 3), part(small, 4)
         } << QStringLiteral("the partial '%1' is damaged (").arg(path(QStringLiteral("truncated.tlypartial")));

@@ -149,6 +149,11 @@ Result<QList<StatsPartialHeader>> check(const QStringList &paths)
                                         .arg(other.total)
                                         .arg(first.path)
                                         .arg(first.total));
+        if (other.textsIdentity != first.textsIdentity)
+            return Checked::failure(QStringLiteral("'%1' was made from another list of texts than '%2' (as many "
+                                                   "texts, other paths): the partials of one corpus are made from "
+                                                   "one list of texts")
+                                        .arg(other.path, first.path));
         if (other.listsIdentity != first.listsIdentity)
             return Checked::failure(QStringLiteral("'%1' was made with other level lists than '%2' (%3, against %4)")
                                         .arg(other.path, first.path, other.listNames, first.listNames));

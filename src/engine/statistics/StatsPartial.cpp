@@ -103,6 +103,7 @@ void writeTables(
     put("total", static_cast<int64_t>(header.total));
     put("first", static_cast<int64_t>(header.first));
     put("end", static_cast<int64_t>(header.end));
+    put("texts_identity", header.textsIdentity.toStdString());
     put("lists_identity", header.listsIdentity.toStdString());
     put("settings_identity", header.settingsIdentity.toStdString());
     put("list_names", header.listNames.toStdString());
@@ -336,6 +337,7 @@ Result<StatsPartialHeader> StatsPartial::read(const QString &path)
         header.total = values.value(QStringLiteral("total")).toLongLong();
         header.first = values.value(QStringLiteral("first")).toLongLong();
         header.end = values.value(QStringLiteral("end")).toLongLong();
+        header.textsIdentity = values.value(QStringLiteral("texts_identity")).toString();
         header.listsIdentity = values.value(QStringLiteral("lists_identity")).toString();
         header.settingsIdentity = values.value(QStringLiteral("settings_identity")).toString();
         header.listNames = values.value(QStringLiteral("list_names")).toString();
@@ -373,6 +375,14 @@ QString StatsPartial::settingsIdentity(StoreConnection &store, const QString &to
     for (const QString &word : std::as_const(ignored))
         hashText(hash, word);
     hashRows(hash, store.db(), "SELECT MAX(level) FROM level_colors");
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString StatsPartial::textsIdentity(const QStringList &paths)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &path : paths)
+        hashText(hash, path);
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -27,6 +27,8 @@ struct StatsPartialHeader {
     qint64 total = 0;
     qint64 first = 0;
     qint64 end = 0;
+    // A hash of the paths of the whole target list, in order.
+    QString textsIdentity {};
     // Hashes of the level lists as the store holds them, in order, and of the
     // settings that change a table: the token definition, the case rule, the
     // ignore words and the out-of-list level.
@@ -67,6 +69,7 @@ public:
     static QString listsIdentity(StoreConnection &store);
     static QString settingsIdentity(StoreConnection &store, const QString &tokenDefinition);
     static QString listNames(StoreConnection &store);
+    static QString textsIdentity(const QStringList &paths);
 
     // The tables the builders read besides profile and the registry, copied whole.
     static const QStringList &copiedTables();
