@@ -51,6 +51,8 @@ wordnet-base
 chromium
 chromium-driver
 python3-selenium
+slurm-wlm
+munge
 "
 
 missing=""

@@ -4,14 +4,11 @@
 #include "CliSession.h"
 #include "CliSupport.h"
 #include "ListOptions.h"
+#include "StatsMergeTask.h"
+#include "StatsOutputs.h"
+#include "StatsShardTask.h"
 
-#include "formats/TableFormats.h"
-#include "statistics/StatsExport.h"
-#include "statistics/StatsTables.h"
 #include "statistics/StatsUpdate.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace tallymere
 {
@@ -24,33 +21,7 @@ class StatsTask final : public SessionTask
 public:
     using SessionTask::SessionTask;
 
-    int prepare(CliSession &session) override
-    {
-        QStringList outputs;
-        if (!outDir().isEmpty()) {
-            for (const StatsTableInfo &info : statsTables())
-                outputs << QDir(outDir()).filePath(info.table + QStringLiteral(".tsv"));
-        }
-        if (!xlsx().isEmpty())
-            outputs << xlsx();
-        if (!session.checkOutputs(outputs, parser().positionalArguments()))
-            return ExitFailure;
-
-        // The output folders are made before any work, so that one that cannot
-        // be made is reported at once: the --out folder and the --xlsx file's folder.
-        QStringList folders;
-        if (!outDir().isEmpty())
-            folders << outDir();
-        if (!xlsx().isEmpty())
-            folders << QFileInfo(xlsx()).absolutePath();
-        for (const QString &folder : std::as_const(folders)) {
-            if (!QDir().mkpath(folder)) {
-                session.err() << session.prefix() << QStringLiteral("cannot create the folder '%1'\n").arg(folder);
-                return ExitFailure;
-            }
-        }
-        return ExitOk;
-    }
+    int prepare(CliSession &session) override { return outputs().prepare(session, parser().positionalArguments()); }
 
     int work(CliSession &session, StoreConnection &store, QTextStream &out) override
     {
@@ -66,37 +37,14 @@ public:
         if (!report.storeFull.isEmpty())
             return ExitFailure;
 
-        bool written = true;
-        if (!outDir().isEmpty()) {
-            for (const ListReadError &failure : export_stats_tsv(store, outDir(), report.frequencyTables)) {
-                err << session.prefix() << QStringLiteral("cannot export '") << failure.path << QStringLiteral("': ")
-                    << failure.error << '\n';
-                written = false;
-            }
-        }
-        if (!xlsx().isEmpty()) {
-            if (const Status status = export_stats_workbook(store, xlsx(), report.frequencyTables); !status.ok()) {
-                err << session.prefix() << QStringLiteral("The tables could not be saved.\n See the error below:\n")
-                    << status.error() << '\n';
-                written = false;
-            }
-        }
-        if (outDir().isEmpty() && xlsx().isEmpty()) {
-            const auto rows = readStatsTable(store, QStringLiteral("stats_coverage"));
-            if (!rows.ok()) {
-                err << session.prefix() << rows.error() << '\n';
-                return ExitFailure;
-            }
-            out << tsvText(rows.value());
-        }
+        const bool written = outputs().write(session, store, report, out);
         return report.allTextsProfiled() && report.allTablesBuilt() && written && !session.listUnreadable()
             ? ExitOk
             : ExitFailure;
     }
 
 private:
-    QString outDir() const { return parser().value(QStringLiteral("out")); }
-    QString xlsx() const { return parser().value(QStringLiteral("xlsx")); }
+    StatsOutputs outputs() const { return StatsOutputs(parser()); }
 };
 
 } // namespace
@@ -108,20 +56,35 @@ CliHelp StatsCommand::help() const
         .synopsis = { QStringLiteral("[--list FILE]... [--in-built NAME] [--ignore-list FILE]"),
             QStringLiteral("[--ignore-word WORD]... [--master-list FILE] [--case-sensitive]"),
             QStringLiteral("[--token-definition REGEX]"),
-            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT...") },
+            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT..."),
+            QStringLiteral("[list and settings options] --shard K/N --partial FILE TEXT..."),
+            QStringLiteral("--merge FILE... [--out DIR] [--xlsx FILE]") },
         .description
         = QStringLiteral("Does what \"Update Statistics\" does. The target list is the TEXT paths ending in .txt,\n"
                          ".docx or .pdf (or .TXT, .DOCX, .PDF), duplicates merged, in natural order. Every\n"
                          "target text is read and profiled in that order (a text that cannot be read is\n"
                          "reported on standard error and skipped), then the six statistics tables are built:\n"
-                         "input files, level lists, coverage, range, types, headwords."),
+                         "input files, level lists, coverage, range, types, headwords.\n\n"
+                         "A corpus too large for one run is cut into N shards, each profiled by its own\n"
+                         "run (on another core or another machine) with --shard K/N and --partial FILE,\n"
+                         "given the same TEXT arguments and options; --merge then builds the tables from\n"
+                         "the N partial files, without the texts, exactly as one run over them all would."),
         .notes = QStringLiteral("Without --out and --xlsx the coverage table goes to standard output in the\n"
                                 "tab-separated layout. Builder warnings go to standard error; on a terminal,\n"
-                                "progress is shown there too."),
+                                "progress is shown there too.\n\n"
+                                "Shards: of a target list of T texts (counted from 0, in the order above),\n"
+                                "shard K of N takes the contiguous block from floor((K-1)*T/N) up to, not\n"
+                                "including, floor(K*T/N); a shard of an empty block still writes its partial.\n"
+                                "A text a shard fails to read is reported and kept in the partial; the merge\n"
+                                "reports it again and exits with 1, as one run would."),
         .exitStatus
         = QStringLiteral("0 on success, 1 when a text or a level list could not be read, a table could\n"
                          "not be built or an output could not be written (the rest is still done), 2 on a usage\n"
-                         "error."),
+                         "error. With --shard: 0 when the partial was written (texts that could not be read\n"
+                         "included), 1 when it was not or a level list could not be read. With --merge: 1\n"
+                         "also when a partial is refused (not a partial, damaged, a shard missing or given\n"
+                         "twice, other lists, settings, shards or texts than the others); nothing is then\n"
+                         "written."),
     };
 }
 
@@ -138,11 +101,26 @@ QList<CliOption> StatsCommand::options() const
               { QStringLiteral("xlsx"), QStringLiteral("FILE"),
                   QStringLiteral("Write all six tables as one workbook, a sheet per table\n"
                                  "(its folder created when absent).") },
+              { QStringLiteral("shard"), QStringLiteral("K/N"),
+                  QStringLiteral("Profile only shard K of N (1 <= K <= N <= 10000) of the\n"
+                                 "target list and write its counts to --partial; no table\n"
+                                 "is built.") },
+              { QStringLiteral("partial"), QStringLiteral("FILE"),
+                  QStringLiteral("The partial file --shard writes (replaced whole, its\n"
+                                 "folder created when absent).") },
+              { QStringLiteral("merge"), QStringLiteral("FILE"),
+                  QStringLiteral("Build the tables from the partial files of every shard:\n"
+                                 "this one and the FILE arguments after it, in any order.\n"
+                                 "The lists and settings are the partials' own.") },
           };
 }
 
 std::unique_ptr<SessionTask> StatsCommand::task(const QCommandLineParser &parser) const
 {
+    if (parser.isSet(QStringLiteral("merge")))
+        return std::make_unique<StatsMergeTask>(parser);
+    if (parser.isSet(QStringLiteral("shard")) || parser.isSet(QStringLiteral("partial")))
+        return std::make_unique<StatsShardTask>(parser);
     return std::make_unique<StatsTask>(parser);
 }
 

@@ -159,7 +159,7 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
 {
     if (!m_read) {
         try {
-            read(db);
+            read(db, "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", false);
         } catch (...) {
             clear();
             throw;
@@ -170,7 +170,18 @@ void ProfileScan::run(SQLite::Database &db, const std::function<void(const Row &
         visit(group.row, group.count);
 }
 
-void ProfileScan::read(SQLite::Database &db)
+void ProfileScan::addCounted(SQLite::Database &db, const std::string &query)
+{
+    try {
+        read(db, query.c_str(), true);
+    } catch (...) {
+        clear();
+        throw;
+    }
+    m_read = true;
+}
+
+void ProfileScan::read(SQLite::Database &db, const char *query, bool counted)
 {
     // Rows are gathered text by text: the rows of one text come together. A
     // text met again later only adds further groups, which every reader sums.
@@ -188,8 +199,7 @@ void ProfileScan::read(SQLite::Database &db)
     int indexFile = kNull;
     sqlite3 *handle = db.getHandle();
     sqlite3_stmt *statement = nullptr;
-    int status = sqlite3_prepare_v2(handle,
-        "SELECT token_lc, headword, file_id, level, pos FROM profile WHERE file_offset > 0", -1, &statement, nullptr);
+    int status = sqlite3_prepare_v2(handle, query, -1, &statement, nullptr);
     if (status != SQLITE_OK) {
         sqlite3_finalize(statement);
         throw SQLite::Exception(handle, status);
@@ -205,6 +215,7 @@ void ProfileScan::read(SQLite::Database &db)
     std::vector<int> headwordOfToken;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
         Row row {};
+        const std::int64_t rows = counted ? sqlite3_column_int64(statement, 5) : 1;
         row.token = tokens.intern(textOf(statement, 0));
         if (sqlite3_column_type(statement, 1) == SQLITE_NULL) {
             row.headword = kNull;
@@ -247,14 +258,14 @@ void ProfileScan::read(SQLite::Database &db)
         FirstGroup &first = firstGroupOfToken[token];
         if (first.stretch != stretch) {
             first = FirstGroup { m_groups.size(), stretch };
-            m_groups.push_back({ row, 1 });
+            m_groups.push_back({ row, rows });
         } else if (RowEqual()(m_groups[first.group].row, row)) {
-            ++m_groups[first.group].count;
+            m_groups[first.group].count += rows;
         } else {
             const auto [found, added] = index.try_emplace(row, m_groups.size());
             if (added)
                 m_groups.push_back({ row, 0 });
-            ++m_groups[found->second].count;
+            m_groups[found->second].count += rows;
         }
     }
     if (status != SQLITE_DONE)

@@ -70,6 +70,13 @@ public:
     // the store's error.
     void run(SQLite::Database &db, const std::function<void(const Row &, std::int64_t count)> &visit);
 
+    // Takes in rows already counted instead of reading profile: the query gives
+    // token_lc, headword, file_id, level and pos as profile holds them, then
+    // how many rows of profile the row stands for, the rows of one text
+    // together. Each call adds to what earlier ones took in, and a later run
+    // hands on all of it without reading profile. Throws the store's error.
+    void addCounted(SQLite::Database &db, const std::string &query);
+
     Pool tokens;
     Pool headwords;
     Pool poses;
@@ -85,7 +92,8 @@ public:
     static void bindFileKey(SQLite::Statement &statement, int index, const std::string &key);
 
 private:
-    void read(SQLite::Database &db);
+    // Reads the rows of the query; with counted, its sixth column is each row's count.
+    void read(SQLite::Database &db, const char *query, bool counted);
 
     struct Group {
         Row row;

@@ -153,7 +153,7 @@ QList<Status> build_statistics(
 {
     RebuildCounter::add(RebuildCounter::Rebuild::Statistics);
     // profile does not change while they run: one scan of it serves them all.
-    const auto scan = std::make_shared<ProfileScan>();
+    const auto scan = options.scan ? options.scan : std::make_shared<ProfileScan>();
     const QList<StatsTableInfo> &tables = statsTables();
     QList<Status> results;
     FrequencyTables keptTables;

@@ -15,6 +15,8 @@
 namespace tallymere
 {
 
+class ProfileScan;
+
 // Follows an update of the statistics as it runs; every call is made on the
 // thread that runs the update. The default does nothing.
 class StatsUpdateObserver
@@ -46,6 +48,9 @@ struct StatsBuildOptions {
     // They are kept in memory as well (StatsUpdateReport::frequencyTables),
     // for any number of texts, even past the columns a store table holds.
     bool keepInMemory = false;
+    // The scan of profile the builders share; a new one when null. A scan that
+    // took in counted rows (ProfileScan::addCounted) builds the tables from them.
+    std::shared_ptr<ProfileScan> scan {};
 };
 
 // The tables an update kept in memory (the type and headword tables, with
