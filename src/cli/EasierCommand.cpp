@@ -26,7 +26,7 @@ public:
     {
         if (!count(QStringLiteral("known"), KnownLevels::kDefault, m_known))
             return QStringLiteral("--known takes a number of lists from 0");
-        if (!count(QStringLiteral("max"), 5, m_most))
+        if (!count(QStringLiteral("max"), kMostSimplerWords, m_most))
             return QStringLiteral("--max takes a number of words from 0");
         return {};
     }
@@ -118,7 +118,7 @@ QList<CliOption> EasierCommand::options() const
               { QStringLiteral("known"), QStringLiteral("N"),
                   QStringLiteral("Lists 1 to N are known (default %1; 0: none).").arg(KnownLevels::kDefault) },
               { QStringLiteral("max"), QStringLiteral("K"),
-                  QStringLiteral("At most K simpler words for a type (default 5).") },
+                  QStringLiteral("At most K simpler words for a type (default %1).").arg(kMostSimplerWords) },
               { QStringLiteral("wordnet"), QStringLiteral("FOLDER"),
                   QStringLiteral("The folder of the WordNet 3.0 database files\n"
                                  "(default /usr/share/wordnet).") },
