@@ -3,6 +3,7 @@
 #include "CliProgress.h"
 #include "CliSession.h"
 #include "ListOptions.h"
+#include "WordNetOption.h"
 
 #include "config/Settings.h"
 #include "easier/EasierWords.h"
@@ -33,9 +34,7 @@ public:
 
     int prepare(CliSession &session) override
     {
-        const QString folder = parser().isSet(QStringLiteral("wordnet")) ? parser().value(QStringLiteral("wordnet"))
-                                                                         : Settings::WORDNET_FOLDER;
-        auto database = WordNetDatabase::open(folder);
+        auto database = WordNetDatabase::open(WordNetOption::folder(parser()));
         if (!database.ok()) {
             session.err() << session.prefix() << database.error() << '\n';
             return ExitFailure;
@@ -119,9 +118,7 @@ QList<CliOption> EasierCommand::options() const
                   QStringLiteral("Lists 1 to N are known (default %1; 0: none).").arg(KnownLevels::kDefault) },
               { QStringLiteral("max"), QStringLiteral("K"),
                   QStringLiteral("At most K simpler words for a type (default %1).").arg(kMostSimplerWords) },
-              { QStringLiteral("wordnet"), QStringLiteral("FOLDER"),
-                  QStringLiteral("The folder of the WordNet 3.0 database files\n"
-                                 "(default /usr/share/wordnet).") },
+              WordNetOption::declared(),
               { QStringLiteral("keep-names"), QString(),
                   QStringLiteral("Keep the names, with the simpler words of their senses.") },
           };
