@@ -24,6 +24,7 @@
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,36 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_window.reset(); }
+
+    // Short of room, the tabs read their short labels, so that none hides
+    // behind the scroll arrows; hidden, the full ones. The tool tips and the
+    // exports' names are the full labels throughout.
+    void tabLabelsFitTheBar()
+    {
+        QTabBar *bar = tabs()->tabBar();
+        QCOMPARE(bar->count(), 6 + kPages);
+        for (int i = 0; i < bar->count(); ++i) {
+            QCOMPARE(bar->tabText(i), viewer()->tabLabel(i));
+            QCOMPARE(bar->tabToolTip(i), viewer()->tabLabel(i));
+        }
+        const int fullWidth = bar->sizeHint().width();
+
+        child<QTabWidget>(m_window.get(), QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        m_window->resize(900, 700);
+        QVERIFY(MainWindowFixture::show(m_window.get()));
+        QTRY_VERIFY(tabs()->width() < fullWidth);
+        QTRY_COMPARE(bar->tabText(2), QStringLiteral("Coverage"));
+        QStringList shown;
+        for (int i = 0; i < bar->count(); ++i) {
+            shown << bar->tabText(i);
+            QCOMPARE(bar->tabToolTip(i), viewer()->tabLabel(i));
+        }
+        QCOMPARE(shown,
+            TestSupport::texts({ "Input Files", "Level Lists", "Coverage", "Range", "Types", "Headwords", "Goals",
+                "Curve", "Off-list", "Readability" }));
+        QCOMPARE(viewer()->labelledViews().first().first, QStringLiteral("Input File Stats"));
+        QCOMPARE(viewer()->labelledViews().last().first, QStringLiteral("Readability by level"));
+    }
 
     void startsWithSixEmptyTabs()
     {
