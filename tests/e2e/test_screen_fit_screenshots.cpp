@@ -285,14 +285,8 @@ private Q_SLOTS:
         MainWindow &window = *m_window;
         Dialogs::clearRequests();
         QTemporaryDir folder;
-        QByteArray words;
-        for (int i = 0; i < 200000; ++i) {
-            QByteArray word("qu");
-            for (int n = i; n > 0 || word.size() < 6; n /= 26)
-                word += char('a' + n % 26);
-            words += word + '\n';
-        }
-        const QString plain = TestSupport::writeFile(folder.path(), QStringLiteral("long.txt"), words);
+        const QString plain
+            = TestSupport::writeFile(folder.path(), QStringLiteral("long.txt"), TestSupport::madeUpWords(200000));
         FileDialog::setNextFileNames({ plain });
         child<QAction>(&window, QStringLiteral("actionMake_Word_Families"))->trigger();
         QCOMPARE(Dialogs::requests().value(1).title, QStringLiteral("Save Word Families"));

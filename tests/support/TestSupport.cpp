@@ -64,6 +64,18 @@ QList<QStringList> cells(std::initializer_list<std::initializer_list<const char 
     return result;
 }
 
+QByteArray madeUpWords(int count)
+{
+    QByteArray words;
+    for (int i = 0; i < count; ++i) {
+        QByteArray word("qu");
+        for (int n = i; n > 0 || word.size() < 6; n /= 26)
+            word += char('a' + n % 26);
+        words += word + '\n';
+    }
+    return words;
+}
+
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name)
 {
     auto opened = StoreConnection::open(dir.filePath(name));

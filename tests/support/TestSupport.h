@@ -33,6 +33,8 @@ QStringList readLines(const QString &path);
 QStringList texts(std::initializer_list<const char *> values);
 // Rows of texts from literals: cells({{"a", "b"}, {"c"}}).
 QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows);
+// A plain word list of so many distinct made-up words ("quaaaa", "qubaaa", ...), one a line.
+QByteArray madeUpWords(int count);
 // A store connection on a new file in the folder; the test fails when it cannot be opened.
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name = QStringLiteral("store.db"));
 // The Python that runs the test scripts: the system's own, which carries the
