@@ -3,6 +3,7 @@
 #include "CliProgress.h"
 #include "CliSession.h"
 #include "ListOptions.h"
+#include "WordNetOption.h"
 
 #include "config/Settings.h"
 #include "easier/EasierWords.h"
@@ -26,16 +27,14 @@ public:
     {
         if (!count(QStringLiteral("known"), KnownLevels::kDefault, m_known))
             return QStringLiteral("--known takes a number of lists from 0");
-        if (!count(QStringLiteral("max"), 5, m_most))
+        if (!count(QStringLiteral("max"), kMostSimplerWords, m_most))
             return QStringLiteral("--max takes a number of words from 0");
         return {};
     }
 
     int prepare(CliSession &session) override
     {
-        const QString folder = parser().isSet(QStringLiteral("wordnet")) ? parser().value(QStringLiteral("wordnet"))
-                                                                         : Settings::WORDNET_FOLDER;
-        auto database = WordNetDatabase::open(folder);
+        auto database = WordNetDatabase::open(WordNetOption::folder(parser()));
         if (!database.ok()) {
             session.err() << session.prefix() << database.error() << '\n';
             return ExitFailure;
@@ -118,10 +117,8 @@ QList<CliOption> EasierCommand::options() const
               { QStringLiteral("known"), QStringLiteral("N"),
                   QStringLiteral("Lists 1 to N are known (default %1; 0: none).").arg(KnownLevels::kDefault) },
               { QStringLiteral("max"), QStringLiteral("K"),
-                  QStringLiteral("At most K simpler words for a type (default 5).") },
-              { QStringLiteral("wordnet"), QStringLiteral("FOLDER"),
-                  QStringLiteral("The folder of the WordNet 3.0 database files\n"
-                                 "(default /usr/share/wordnet).") },
+                  QStringLiteral("At most K simpler words for a type (default %1).").arg(kMostSimplerWords) },
+              WordNetOption::declared(),
               { QStringLiteral("keep-names"), QString(),
                   QStringLiteral("Keep the names, with the simpler words of their senses.") },
           };

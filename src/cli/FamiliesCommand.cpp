@@ -1,8 +1,8 @@
 #include "FamiliesCommand.h"
 
 #include "CliSession.h"
+#include "WordNetOption.h"
 
-#include "config/Settings.h"
 #include "families/FamilyFiles.h"
 
 #include <QDir>
@@ -40,8 +40,7 @@ QList<CliOption> FamiliesCommand::options() const
     return {
         { QStringLiteral("out"), QStringLiteral("DIR"),
             QStringLiteral("The folder to write into (required; made when absent).") },
-        { QStringLiteral("wordnet"), QStringLiteral("FOLDER"),
-            QStringLiteral("The folder of the WordNet 3.0 database files\n(default /usr/share/wordnet).") },
+        WordNetOption::declared(),
     };
 }
 
@@ -53,10 +52,7 @@ int FamiliesCommand::execute(const QCommandLineParser &parser, QTextStream &, QT
         return usageError(err, QStringLiteral("--out DIR is required"));
     if (paths.isEmpty())
         return usageError(err, QStringLiteral("give at least one LIST"));
-    const QString folder
-        = parser.isSet(QStringLiteral("wordnet")) ? parser.value(QStringLiteral("wordnet")) : Settings::WORDNET_FOLDER;
-
-    const Result<FamilyLists> made = FamilyFiles::make(paths, folder);
+    const Result<FamilyLists> made = FamilyFiles::make(paths, WordNetOption::folder(parser));
     if (!made.ok()) {
         err << prefix() << made.error() << '\n';
         return ExitFailure;

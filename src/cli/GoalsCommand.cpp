@@ -126,7 +126,9 @@ QList<CliOption> GoalsCommand::options() const
               { QStringLiteral("known"), QStringLiteral("N"), QStringLiteral("Lists 1 to N are known (0: none).") },
               { QStringLiteral("goal"), QStringLiteral("PERCENT"),
                   QStringLiteral("A coverage goal above 0 and at most 100; may be given\n"
-                                 "more than once (default: 95 and 98).") },
+                                 "more than once (default: %1 and %2).")
+                      .arg(kFirstGoal)
+                      .arg(kSecondGoal) },
               { QStringLiteral("unit"), QStringLiteral("types|headwords"),
                   QStringLiteral("Count word forms (default) or families' headwords.") },
               { QStringLiteral("out"), QStringLiteral("FILE"),

@@ -22,17 +22,6 @@
 using namespace tallymere;
 using CliRun::run;
 
-namespace
-{
-QStringList args(std::initializer_list<const char *> values)
-{
-    QStringList list;
-    for (const char *value : values)
-        list << QString::fromUtf8(value);
-    return list;
-}
-} // namespace
-
 // What every command shares about its inputs and outputs: an output never
 // overwrites an input, a set of outputs is replaced whole, texts given twice
 // are counted once, the ignore list is checked, and a store is another
@@ -57,19 +46,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments"); // %L: the level list, %T: the text, %D: the list's folder
         QTest::addColumn<QString>("input"); // the file that must stay as it was
         QTest::newRow("validate --out over a list")
-            << args({ "validate", "--list", "%L", "--out", "%L" }) << QStringLiteral("%L");
+            << TestSupport::texts({ "validate", "--list", "%L", "--out", "%L" }) << QStringLiteral("%L");
         QTest::newRow("validate --out over a hard link to a list")
-            << args({ "validate", "--list", "%L", "--out", "%D/hard.txt" }) << QStringLiteral("%L");
+            << TestSupport::texts({ "validate", "--list", "%L", "--out", "%D/hard.txt" }) << QStringLiteral("%L");
         QTest::newRow("goals --out over a list")
-            << args({ "goals", "--list", "%L", "--known", "1", "--out", "%L", "%T" }) << QStringLiteral("%L");
+            << TestSupport::texts({ "goals", "--list", "%L", "--known", "1", "--out", "%L", "%T" })
+            << QStringLiteral("%L");
         QTest::newRow("goals --curve over a text")
-            << args({ "goals", "--list", "%L", "--known", "1", "--curve", "%T", "%T" }) << QStringLiteral("%T");
+            << TestSupport::texts({ "goals", "--list", "%L", "--known", "1", "--curve", "%T", "%T" })
+            << QStringLiteral("%T");
         QTest::newRow("export-lists --out into its own list's folder")
-            << args({ "export-lists", "--list", "%L", "--format", "rows", "--out", "%D/." }) << QStringLiteral("%L");
+            << TestSupport::texts({ "export-lists", "--list", "%L", "--format", "rows", "--out", "%D/." })
+            << QStringLiteral("%L");
         QTest::newRow("stats --xlsx over a text through a symbolic link")
-            << args({ "stats", "--list", "%L", "--xlsx", "%D/link.txt", "%T" }) << QStringLiteral("%T");
+            << TestSupport::texts({ "stats", "--list", "%L", "--xlsx", "%D/link.txt", "%T" }) << QStringLiteral("%T");
         QTest::newRow("stats --out over its store")
-            << args({ "stats", "--list", "%L", "--store", "%D/stats_types.tsv", "--out", "%D", "%T" })
+            << TestSupport::texts({ "stats", "--list", "%L", "--store", "%D/stats_types.tsv", "--out", "%D", "%T" })
             << QStringLiteral("%D/stats_types.tsv");
     }
 
@@ -172,11 +164,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments"); // %D: the output folder, %T: a text
         QTest::addColumn<QString>("blocked"); // a file name taken by a folder
         QTest::addColumn<QString>("old"); // a file of the set written before
-        QTest::newRow("stats") << args({ "stats", "--out", "%D", "%T" }) << QStringLiteral("stats_range.tsv")
-                               << QStringLiteral("stats_input_files.tsv");
-        QTest::newRow("profile") << args({ "profile", "--out", "%D", "%T" }) << QStringLiteral("words.tsv")
-                                 << QStringLiteral("tagged.html");
-        QTest::newRow("export-lists") << args(
+        QTest::newRow("stats") << TestSupport::texts({ "stats", "--out", "%D", "%T" })
+                               << QStringLiteral("stats_range.tsv") << QStringLiteral("stats_input_files.tsv");
+        QTest::newRow("profile") << TestSupport::texts({ "profile", "--out", "%D", "%T" })
+                                 << QStringLiteral("words.tsv") << QStringLiteral("tagged.html");
+        QTest::newRow("export-lists") << TestSupport::texts(
             { "export-lists", "--list", "%D/../b.txt", "--list", "%D/../a.txt", "--format", "rows", "--out", "%D" })
                                       << QStringLiteral("b.txt") << QStringLiteral("a.txt");
     }

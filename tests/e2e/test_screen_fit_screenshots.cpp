@@ -1,4 +1,6 @@
+#include "config/InBuiltLists.h"
 #include "config/Version.h"
+#include "statistics/StatsTables.h"
 #include "updates/PlatformKey.h"
 #include "validation/ListValidator.h"
 #include "widgets/coverage/CoverageViewer.h"
@@ -8,6 +10,7 @@
 #include "widgets/mainwindow/MainWindow.h"
 #include "widgets/profiler/FileProfiler.h"
 #include "widgets/settings/SettingsWindow.h"
+#include "widgets/shared/CopyableTables.h"
 #include "widgets/shared/Dialogs.h"
 #include "widgets/shared/ElideLabel.h"
 #include "widgets/stats/StatsViewer.h"
@@ -19,12 +22,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
@@ -192,6 +201,111 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("cut off: ") + cut));
         QVERIFY(!savePicture(&window, QStringLiteral("statistics_page")).isEmpty());
         child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(0);
+    }
+
+    // The built-in CEFR set through its menu entry: six rows in A1 to C2's
+    // colours in the "List Words" mode, every row whole.
+    void cefrSetWhole()
+    {
+        MainWindow &window = *m_window;
+        const QSize size = window.size();
+        Dialogs::clearRequests();
+        InputDialog::setNextItem(QStringLiteral("cefrj_1.5_and_octanove_1.0"));
+        child<QAction>(&window, QStringLiteral("actionLoad_InBuilt_RefLists"))->trigger();
+        auto *panel = child<CoverageViewers>(&window, QStringLiteral("widgetCoverageViewers"));
+        QTRY_COMPARE(panel->get_number_of_ref_lists(), 6);
+        auto *profiler = child<FileProfiler>(&window, QStringLiteral("fileProfiler"));
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
+        child<QRadioButton>(&window, QStringLiteral("radioButtonInLists"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
+        // The text again, coloured by the set's levels.
+        auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        targets->setCurrentRow(0);
+        Q_EMIT targets->itemDoubleClicked(targets->item(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!profiler->storeBusy(), 60000);
+        QCOMPARE(panel->get_colors().mid(0, 6), InBuiltLists::setColors(QStringLiteral("cefr")));
+        QTest::qWait(200);
+        QVERIFY(!savePicture(&window, QStringLiteral("cefr_set")).isEmpty());
+        QCOMPARE(WidgetFit::coverageRowsCutOff(panel), QString());
+        QCOMPARE(window.size(), size);
+    }
+
+    // "Update Statistics" over three texts: every tab of the statistics in
+    // sight at once (none behind the scroll arrows), each naming its page in
+    // full in its tool tip, and the "Readability by level" page filled.
+    void statisticsOfThreeTexts()
+    {
+        MainWindow &window = *m_window;
+        Dialogs::clearRequests();
+        QTemporaryDir extra;
+        auto *targets = child<ListWidgetDragDrop>(&window, QStringLiteral("listWidgetTarCorpus"));
+        targets->add_files({ TestSupport::dataPath(QStringLiteral("texts/profile_sample.txt")),
+            TestSupport::writeFile(extra.path(), QStringLiteral("letter.txt"),
+                "Dear John, the house is large and the garden is lovely. We walk in the garden every day.\n") });
+        QCOMPARE(targets->count(), 3);
+        child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        auto *viewer = child<StatsViewer>(&window, QStringLiteral("statsViewer"));
+        QTest::mouseClick(viewer->updateButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isStatsUpdateRunning(), 300000);
+        QTRY_COMPARE(child<QLabel>(&window, QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
+        QVERIFY(Dialogs::requests().isEmpty());
+
+        auto *tabs = child<QTabWidget>(viewer, QStringLiteral("tabWidgetStats"));
+        QTabBar *bar = tabs->tabBar();
+        QCOMPARE(tabs->count(), 10);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            QVERIFY2(
+                bar->rect().contains(tab) && tabs->rect().contains(QRect(bar->mapTo(tabs, tab.topLeft()), tab.size())),
+                qPrintable(viewer->tabLabel(i)));
+            QCOMPARE(bar->tabToolTip(i), viewer->tabLabel(i));
+            QVERIFY(!bar->tabText(i).isEmpty());
+        }
+        for (int i = 0; i < statsTables().size(); ++i)
+            QCOMPARE(viewer->tabLabel(i), statsTables().at(i).tabLabel);
+        for (const QToolButton *arrow : bar->findChildren<QToolButton *>())
+            QVERIFY(!arrow->isVisible());
+
+        const int readability = int(tabs->count()) - 1;
+        QCOMPARE(viewer->tabLabel(readability), QStringLiteral("Readability by level"));
+        tabs->setCurrentIndex(readability);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->viewOfTab(readability)->model()->rowCount(), 3, 60000);
+        QTest::qWait(200);
+        QVERIFY(!savePicture(&window, QStringLiteral("readability_page")).isEmpty());
+        const QString cut = WidgetFit::cutOffIn(viewer, viewer);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("cut off: ") + cut));
+        tabs->setCurrentIndex(0);
+        child<QTabWidget>(&window, QStringLiteral("tabWidget"))->setCurrentIndex(0);
+    }
+
+    // File > Make Word Families... asks for the list; a long list then shows
+    // its progress in a dialog over the window, whole on the screen.
+    void wordFamiliesProgressWhole()
+    {
+        MainWindow &window = *m_window;
+        Dialogs::clearRequests();
+        QTemporaryDir folder;
+        const QString plain
+            = TestSupport::writeFile(folder.path(), QStringLiteral("long.txt"), TestSupport::madeUpWords(200000));
+        FileDialog::setNextFileNames({ plain });
+        child<QAction>(&window, QStringLiteral("actionMake_Word_Families"))->trigger();
+        QCOMPARE(Dialogs::requests().value(1).title, QStringLiteral("Save Word Families"));
+
+        FileDialog::setNextFileName(folder.filePath(QStringLiteral("long_families.txt")));
+        QVERIFY(window.make_families_of(plain, false));
+        QPointer<QProgressDialog> progress;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (progress = window.findChild<QProgressDialog *>(QStringLiteral("progressWordFamilies")))
+                && progress->isVisible() && progress->value() > 0,
+            60000);
+        QTest::qWait(200);
+        QVERIFY(window.screen()->availableGeometry().contains(progress->frameGeometry()));
+        QCOMPARE(WidgetFit::cutOffIn(progress, progress), QString());
+        const QString path = QStringLiteral(TALLYMERE_BUILD_DIR "/word_families_progress_%1.png").arg(screenTag());
+        QVERIFY(window.screen()->grabWindow(0).save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(progress.isNull(), 60000);
     }
 
     void dialogsWhole_data()

@@ -91,7 +91,7 @@ private Q_SLOTS:
         for (const auto &[title, name] : pages) {
             int index = -1;
             for (int i = 0; i < viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->count(); ++i) {
-                if (viewer->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->tabText(i) == title)
+                if (viewer->tabLabel(i) == title)
                     index = i;
             }
             QVERIFY2(index >= 0, qPrintable(title));

@@ -48,6 +48,34 @@ QStringList readLines(const QString &path)
     return readText(path).split(QLatin1Char('\n'));
 }
 
+QStringList texts(std::initializer_list<const char *> values)
+{
+    QStringList result;
+    for (const char *value : values)
+        result.append(QString::fromUtf8(value));
+    return result;
+}
+
+QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows)
+{
+    QList<QStringList> result;
+    for (const auto &row : rows)
+        result.append(texts(row));
+    return result;
+}
+
+QByteArray madeUpWords(int count)
+{
+    QByteArray words;
+    for (int i = 0; i < count; ++i) {
+        QByteArray word("qu");
+        for (int n = i; n > 0 || word.size() < 6; n /= 26)
+            word += char('a' + n % 26);
+        words += word + '\n';
+    }
+    return words;
+}
+
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name)
 {
     auto opened = StoreConnection::open(dir.filePath(name));

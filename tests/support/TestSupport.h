@@ -29,6 +29,12 @@ QString readText(const QString &path);
 // The lines of a UTF-8 file as split at each line feed: a final line end
 // gives a last empty line.
 QStringList readLines(const QString &path);
+// Texts from literals, for expected rows: texts({"a", "b"}).
+QStringList texts(std::initializer_list<const char *> values);
+// Rows of texts from literals: cells({{"a", "b"}, {"c"}}).
+QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows);
+// A plain word list of so many distinct made-up words ("quaaaa", "qubaaa", ...), one a line.
+QByteArray madeUpWords(int count);
 // A store connection on a new file in the folder; the test fails when it cannot be opened.
 std::unique_ptr<StoreConnection> openStore(const QTemporaryDir &dir, const QString &name = QStringLiteral("store.db"));
 // The Python that runs the test scripts: the system's own, which carries the

@@ -38,6 +38,9 @@ QString candidate_label(const EasierCandidate &candidate);
 // up to most candidates, one cell each.
 TextRows easier_words_rows(const QList<EasierType> &types, int most);
 
+// How many simpler words a type is given unless the user says otherwise.
+inline constexpr int kMostSimplerWords = 5;
+
 // Gives every off-list type of the triage up to most simpler words, as
 // "word (level)" joined by ", ", and marks the triage as having them; fails
 // with the database's message, leaving the words found before.

@@ -1,6 +1,7 @@
 #include "goals/ComputeCoverageGoals.h"
 
 #include "statistics/ProfileScan.h"
+#include "store/OutOfListLevel.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -134,10 +135,11 @@ Result<CoverageGoals> compute_coverage_goals(StoreConnection &connection, const 
     goals.unit = request.unit;
     try {
         SQLite::Database &db = connection.db();
-        // The out-of-list level is the largest level of the colour table: n+1.
-        SQLite::Statement outLevel(db, "SELECT MAX(level) FROM level_colors");
-        if (outLevel.executeStep() && !outLevel.getColumn(0).isNull())
-            goals.listCount = std::max(0, outLevel.getColumn(0).getInt() - 1);
+        const Result<std::optional<int>> outLevel = OutOfListLevel::read(connection);
+        if (!outLevel.ok())
+            return Result<CoverageGoals>::failure(outLevel.error());
+        if (outLevel.value())
+            goals.listCount = OutOfListLevel::listCount(*outLevel.value());
         for (int level = 0; level < goals.listCount; ++level)
             goals.listNames.append(QString());
         SQLite::Statement names(db, "SELECT DISTINCT list_id, list_name FROM level_lists");

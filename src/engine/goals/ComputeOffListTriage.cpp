@@ -2,6 +2,7 @@
 
 #include "goals/CapitalisationRule.h"
 #include "statistics/ProfileScan.h"
+#include "store/OutOfListLevel.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -184,11 +185,12 @@ Result<OffListTriage> compute_off_list_triage(
 {
     try {
         SQLite::Database &db = connection.db();
-        // The out-of-list level is the largest level of the colour table.
-        SQLite::Statement outLevel(db, "SELECT MAX(level) FROM level_colors");
-        if (!outLevel.executeStep() || outLevel.getColumn(0).isNull())
+        const Result<std::optional<int>> outLevel = OutOfListLevel::read(connection);
+        if (!outLevel.ok())
+            return Result<OffListTriage>::failure(outLevel.error());
+        if (!outLevel.value())
             return OffListTriage();
-        const std::int64_t out = outLevel.getColumn(0).getInt64();
+        const std::int64_t out = *outLevel.value();
 
         std::unordered_map<std::string, int> targetOfFileKey;
         SQLite::Statement registry(db, "SELECT file_path, file_id FROM file_ids");

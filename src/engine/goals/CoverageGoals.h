@@ -11,12 +11,16 @@ namespace tallymere
 // (an off-list form being its own headword).
 enum class GoalUnit { Types, Headwords };
 
+// The coverage goals unless the user says otherwise, in percent.
+inline constexpr double kFirstGoal = 95.0;
+inline constexpr double kSecondGoal = 98.0;
+
 // What to compute coverage goals for.
 struct CoverageGoalsRequest {
     // Lists 1 to knownLevels are known (0: none); ignored words always count as known.
     int knownLevels = 0;
     // Coverage goals in percent, each above 0 and at most 100.
-    QList<double> goals { 95.0, 98.0 };
+    QList<double> goals { kFirstGoal, kSecondGoal };
     GoalUnit unit = GoalUnit::Types;
     // The target texts, in their order; together they are the set.
     QStringList targetPaths;

@@ -6,6 +6,7 @@
 #include "profiling/GetFileProfile.h"
 #include "profiling/ProfileRowWriter.h"
 #include "store/FileHashTableManager.h"
+#include "store/OutOfListLevel.h"
 #include "text/Tokenizer.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -37,11 +38,12 @@ bool tableExists(StoreConnection &connection, const char *name)
 // level_colors. Runs inside the caller's transaction.
 void createProfileTable(StoreConnection &connection)
 {
-    SQLite::Statement outList(connection.db(), "SELECT MAX(level) FROM level_colors");
-    if (!outList.executeStep() || outList.getColumn(0).isNull())
+    const Result<std::optional<int>> outList = OutOfListLevel::read(connection);
+    if (!outList.ok())
+        throw std::runtime_error(outList.error().toStdString());
+    if (!outList.value())
         throw std::runtime_error("the level colour table level_colors has no rows");
-    const long long outListLevel = outList.getColumn(0).getInt64();
-    outList.reset();
+    const int outListLevel = *outList.value();
     connection.db().exec("DROP TABLE IF EXISTS profile");
     connection.db().exec("CREATE TABLE profile (token TEXT NOT NULL, token_lc TEXT NOT NULL, pos TEXT, headword TEXT, "
                          "file_id INTEGER NOT NULL, file_offset INTEGER NOT NULL, level INTEGER DEFAULT "

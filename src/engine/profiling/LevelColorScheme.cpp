@@ -1,6 +1,7 @@
 #include "profiling/LevelColorScheme.h"
 
 #include "config/InBuiltLists.h"
+#include "store/OutOfListLevel.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ LevelColorPairs LevelColorScheme::levelColorPairs(
     }
     pairs.append({ listCount, ignoredRowColors().color(isIn, ignoredTicked) });
     // The not-in-lists row cannot be unticked: its flag stays enabled.
-    pairs.append({ listCount + 1, outListRowColors(neutral).color(isIn, true) });
+    pairs.append({ OutOfListLevel::forListCount(listCount), outListRowColors(neutral).color(isIn, true) });
     return pairs;
 }
 

@@ -25,6 +25,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_input_files"),
             .tabLabel = QStringLiteral("Input File Stats"),
+            .shortTabLabel = QStringLiteral("Input Files"),
             .filterLabel = QStringLiteral("Filter (level):"),
             .filterColumn = 1,
             .makeBuilder = &makeBuilder<CreateStatsInputFiles>,
@@ -32,6 +33,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_level_lists"),
             .tabLabel = QStringLiteral("Level List Stats"),
+            .shortTabLabel = QStringLiteral("Level Lists"),
             .filterLabel = QStringLiteral("Filter (level):"),
             .filterColumn = 2,
             .makeBuilder = &makeBuilder<CreateStatsLevelLists>,
@@ -39,6 +41,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_coverage"),
             .tabLabel = QStringLiteral("Coverage Stats"),
+            .shortTabLabel = QStringLiteral("Coverage"),
             .filterLabel = QStringLiteral("Filter (level):"),
             .filterColumn = 2,
             .percentHeaders = true,
@@ -47,6 +50,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_range"),
             .tabLabel = QStringLiteral("Range Stats"),
+            .shortTabLabel = QStringLiteral("Range"),
             .filterLabel = QStringLiteral("Filter (range):"),
             .filterColumn = 1,
             .makeBuilder = &makeBuilder<CreateStatsRange>,
@@ -54,6 +58,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_types"),
             .tabLabel = QStringLiteral("Input File Type Stats"),
+            .shortTabLabel = QStringLiteral("Types"),
             .filterLabel = QStringLiteral("Filter (level):"),
             .filterColumn = 2,
             .makeBuilder = &makeBuilder<CreateStatsTypes>,
@@ -61,6 +66,7 @@ const QList<StatsTableInfo> &statsTables()
         {
             .table = QStringLiteral("stats_headwords"),
             .tabLabel = QStringLiteral("Input File Headword Stats"),
+            .shortTabLabel = QStringLiteral("Headwords"),
             .filterLabel = QStringLiteral("Filter (level):"),
             .filterColumn = 1,
             .makeBuilder = &makeBuilder<CreateStatsHeadwords>,

@@ -18,6 +18,7 @@ class StatsBuilder;
 struct StatsTableInfo {
     QString table; // the store's table, the TSV file's name: stats_coverage
     QString tabLabel; // the viewer's tab and the workbook's sheet: "Coverage Stats"
+    QString shortTabLabel; // the viewer's tab when the tab bar is short of room: "Coverage"
     QString filterLabel; // beside the tab's filter box: "Filter (level):"
     int filterColumn = 0; // the column the filter reads, row_id being 0
     bool percentHeaders = false; // "_per" in a column name reads "_%" in its header

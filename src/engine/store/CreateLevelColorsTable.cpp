@@ -2,10 +2,9 @@
 
 #include "config/Settings.h"
 #include "core/RebuildCounter.h"
+#include "store/OutOfListLevel.h"
 
 #include <SQLiteCpp/Transaction.h>
-
-#include <algorithm>
 
 namespace tallymere
 {
@@ -86,20 +85,7 @@ Status CreateLevelColorsTable::add_values_to_db(const LevelColorPairs &pairs)
 
 Result<std::optional<int>> CreateLevelColorsTable::get_out_list_id()
 {
-    const auto value = m_connection.scalar(QStringLiteral("SELECT MAX(level) FROM level_colors"));
-    if (!value.ok())
-        return Result<std::optional<int>>::failure(value.error());
-    if (value->isNull())
-        return std::optional<int>();
-    return std::optional<int>(value->toInt());
-}
-
-std::optional<int> CreateLevelColorsTable::out_list_level(const LevelColorPairs &pairs)
-{
-    std::optional<int> level;
-    for (const LevelColorPair &pair : pairs)
-        level = std::max(level.value_or(pair.first), pair.first);
-    return level;
+    return OutOfListLevel::read(m_connection);
 }
 
 } // namespace tallymere

@@ -21,11 +21,8 @@ public:
     Status start();
     Status create_table();
     Status add_values_to_db(const LevelColorPairs &pairs);
-    // The largest level of the table (the out-of-list level); absent when it has no rows.
+    // The out-of-list level of the table (OutOfListLevel::read); absent when it has no rows.
     Result<std::optional<int>> get_out_list_id();
-    // The out-of-list level of the table built from the pairs: their largest
-    // level; absent without pairs. For a view that must not wait for the store.
-    static std::optional<int> out_list_level(const LevelColorPairs &pairs);
 
     static QString openingTag(const QString &colour);
     static QString closingTag() { return QStringLiteral("</span>"); }

@@ -2,6 +2,7 @@
 
 #include "config/ConfigField.h"
 #include "profiling/CoverageStats.h"
+#include "store/OutOfListLevel.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,7 +36,7 @@ public:
     QStringList get_file_paths() const { return file_paths; }
     int get_number_of_ref_lists() const { return int(file_paths.size()); }
     int get_ignore_list_id() const { return get_number_of_ref_lists(); }
-    int get_out_list_id() const { return get_number_of_ref_lists() + 1; }
+    int get_out_list_id() const { return OutOfListLevel::forListCount(get_number_of_ref_lists()); }
     LevelColorPairs get_level_color_pairs() const;
     QStringList get_colors() const;
     void toggle_colors(bool in);

@@ -139,9 +139,9 @@ void GoalsPage::buildControls()
     m_known->setCurrentIndex(m_knownLevels);
     label(QStringLiteral("&Known lists:"), m_known);
 
-    m_goalLow = goalBox(this, 95.0, QStringLiteral("doubleSpinBoxGoal1"));
+    m_goalLow = goalBox(this, kFirstGoal, QStringLiteral("doubleSpinBoxGoal1"));
     m_goalLow->setAccessibleName(QStringLiteral("First goal"));
-    m_goalHigh = goalBox(this, 98.0, QStringLiteral("doubleSpinBoxGoal2"));
+    m_goalHigh = goalBox(this, kSecondGoal, QStringLiteral("doubleSpinBoxGoal2"));
     m_goalHigh->setAccessibleName(QStringLiteral("Second goal"));
     label(QStringLiteral("&Goals:"), m_goalLow);
     row->addWidget(m_goalHigh);

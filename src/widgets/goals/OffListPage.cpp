@@ -26,40 +26,18 @@ constexpr int kSortRole = Qt::UserRole + 1;
 } // namespace
 
 OffListPage::OffListPage(QWidget *parent)
-    : QWidget(parent)
-{
-    auto *layout = new QVBoxLayout(this);
-    auto *help = new QLabel(
+    : TablePage(QStringLiteral("OffList"),
         QStringLiteral("The words of the target texts that are in no list and not ignored, as of the last statistics "
                        "update. capitalised_% is the share of a word's occurrences within sentences that begin with a "
                        "capital letter, so likely names come first. A sentence starts at a text's first word and "
                        "after \".\", \"!\" or \"?\" followed only by spaces, quotes or brackets (so also after "
                        "\"Mr.\"); a word seen only at sentence starts has no share and comes last."),
-        this);
-    help->setObjectName(QStringLiteral("labelOffListHelp"));
-    help->setWordWrap(true);
-    help->setTextFormat(Qt::PlainText);
-    layout->addWidget(help);
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("labelOffListStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->hide();
-    layout->addWidget(m_status);
-
-    m_model = new QStandardItemModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(kSortRole);
-    m_view = new WidgetViewCopyContents(this);
-    m_view->setObjectName(QStringLiteral("tableViewOffList"));
-    m_view->setAccessibleName(QStringLiteral("Off-list words"));
-    m_view->setModel(m_proxy);
-    m_view->setSortingEnabled(true);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->horizontalHeader()->setSortIndicatorShown(true);
-    layout->addWidget(m_view, 1);
+        kSortRole, parent)
+{
+    addView(QStringLiteral("Off-list words"));
+    view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QVBoxLayout *layout = pageLayout();
 
     auto *buttons = new QHBoxLayout;
     m_ignoreButton = new QPushButton(QStringLiteral("Add to Ignore Words"), this);
@@ -85,16 +63,16 @@ OffListPage::OffListPage(QWidget *parent)
         if (!types.isEmpty())
             Q_EMIT signalSaveAsList(types);
     });
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &OffListPage::updateButtons);
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &OffListPage::updateButtons);
     setTriage(OffListTriage());
 }
 
 void OffListPage::setTriage(const OffListTriage &triage)
 {
     const TextRows rows = off_list_rows(triage);
-    m_view->setSortingEnabled(false);
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels(rows.first());
+    view()->setSortingEnabled(false);
+    model()->clear();
+    model()->setHorizontalHeaderLabels(rows.first());
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList &cells = rows.at(r);
         const OffListType &type = triage.types.at(r - 1);
@@ -128,27 +106,21 @@ void OffListPage::setTriage(const OffListTriage &triage)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
         }
-        m_model->appendRow(items);
+        model()->appendRow(items);
     }
     // Without the lexical database the column stays empty and says why.
     if (triage.hasSimplerWords) {
-        if (QStandardItem *header = m_model->horizontalHeaderItem(kSimplerColumn))
+        if (QStandardItem *header = model()->horizontalHeaderItem(kSimplerColumn))
             header->setToolTip(triage.simplerWordsError.isEmpty()
                     ? QStringLiteral("Words within lists 1 and 2 that could replace the word")
                     : triage.simplerWordsError);
     }
     // The engine's order is the rank's.
-    m_view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    m_view->setSortingEnabled(true);
-    m_view->setColumnHidden(0, true);
-    m_view->resizeColumnsToContents();
+    view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    view()->setSortingEnabled(true);
+    view()->setColumnHidden(0, true);
+    view()->resizeColumnsToContents();
     updateButtons();
-}
-
-void OffListPage::setStatus(const QString &text)
-{
-    m_status->setText(text);
-    m_status->setVisible(!text.isEmpty());
 }
 
 QStringList OffListPage::typesOfRows(const QList<int> &proxyRows) const
@@ -156,14 +128,14 @@ QStringList OffListPage::typesOfRows(const QList<int> &proxyRows) const
     QStringList types;
     types.reserve(proxyRows.size());
     for (const int row : proxyRows)
-        types.append(m_proxy->index(row, kTypeColumn).data().toString());
+        types.append(proxy()->index(row, kTypeColumn).data().toString());
     return types;
 }
 
 QStringList OffListPage::selectedTypes() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+    for (const QModelIndex &index : view()->selectionModel()->selectedIndexes())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -173,15 +145,15 @@ QStringList OffListPage::selectedTypes() const
 QStringList OffListPage::shownTypes() const
 {
     QList<int> rows;
-    for (int row = 0; row < m_proxy->rowCount(); ++row)
+    for (int row = 0; row < proxy()->rowCount(); ++row)
         rows.append(row);
     return typesOfRows(rows);
 }
 
 void OffListPage::updateButtons()
 {
-    m_ignoreButton->setEnabled(m_view->selectionModel()->hasSelection());
-    m_saveButton->setEnabled(m_proxy->rowCount() > 0);
+    m_ignoreButton->setEnabled(view()->selectionModel()->hasSelection());
+    m_saveButton->setEnabled(proxy()->rowCount() > 0);
 }
 
 } // namespace tallymere

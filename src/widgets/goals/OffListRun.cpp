@@ -22,9 +22,6 @@ OffListRun::~OffListRun()
 
 namespace
 {
-// The simpler words shown for a type.
-constexpr int kMostSimplerWords = 5;
-
 // The triage with the simpler words of each type; without the database, or
 // with a damaged one, the words are left out and the reason given.
 Result<OffListTriage> triageWithSimplerWords(

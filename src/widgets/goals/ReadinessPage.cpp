@@ -39,32 +39,16 @@ QVariantList sortKeys(const Readiness &readiness, const TextReadiness &text)
 } // namespace
 
 ReadinessPage::ReadinessPage(QWidget *parent)
-    : QWidget(parent)
-{
-    auto *layout = new QVBoxLayout(this);
-    auto *help = new QLabel(
+    : TablePage(QStringLiteral("Readiness"),
         QStringLiteral("For each target text of the last statistics update: its cumulative token coverage with "
                        "lists 1 to j known (ignored words count as known), and the first list at which it reaches "
                        "95 % (adequate reading, Laufer 1989) and 98 % (comfortable reading, Hu and Nation 2000). "
                        "MTLD and HD-D measure lexical diversity; the Help explains both."),
-        this);
-    help->setObjectName(QStringLiteral("labelReadinessHelp"));
-    help->setWordWrap(true);
-    help->setTextFormat(Qt::PlainText);
-    layout->addWidget(help);
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("labelReadinessStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->hide();
-    layout->addWidget(m_status);
-
-    m_model = new QStandardItemModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(kSortRole);
-    m_proxy->setFilterKeyColumn(kTextColumn);
-    m_proxy->setFilterCaseSensitivity(Qt::CaseSensitive);
+        kSortRole, parent)
+{
+    QVBoxLayout *layout = pageLayout();
+    proxy()->setFilterKeyColumn(kTextColumn);
+    proxy()->setFilterCaseSensitivity(Qt::CaseSensitive);
 
     auto *filterRow = new QHBoxLayout;
     auto *filterLabel = new QLabel(QStringLiteral("Filter (text):"), this);
@@ -74,28 +58,22 @@ ReadinessPage::ReadinessPage(QWidget *parent)
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter);
     layout->addLayout(filterRow);
-    connect(m_filter, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_filter, &QLineEdit::textChanged, proxy(), &QSortFilterProxyModel::setFilterFixedString);
 
-    m_view = new WidgetViewCopyContents(this);
-    m_view->setObjectName(QStringLiteral("tableViewReadiness"));
-    m_view->setAccessibleName(QStringLiteral("Readability by level"));
-    m_view->setModel(m_proxy);
-    m_view->setSortingEnabled(true);
-    m_view->horizontalHeader()->setSortIndicatorShown(true);
+    addView(QStringLiteral("Readability by level"));
     // Rows first come in the order of the target texts.
-    m_view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    layout->addWidget(m_view, 1);
+    view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     setReadiness(Readiness());
 }
 
 void ReadinessPage::setReadiness(const Readiness &readiness)
 {
     const TextRows rows = readiness_rows(readiness);
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels(QStringList { QStringLiteral("row_id") } + rows.first());
+    model()->clear();
+    model()->setHorizontalHeaderLabels(QStringList { QStringLiteral("row_id") } + rows.first());
     // A coverage column's list, by name.
     for (int j = 0; j < readiness.listCount; ++j) {
-        if (QStandardItem *header = m_model->horizontalHeaderItem(3 + j))
+        if (QStandardItem *header = model()->horizontalHeaderItem(3 + j))
             header->setToolTip(readiness.listNames.value(j));
     }
     for (qsizetype r = 1; r < rows.size(); ++r) {
@@ -115,16 +93,10 @@ void ReadinessPage::setReadiness(const Readiness &readiness)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
         }
-        m_model->appendRow(items);
+        model()->appendRow(items);
     }
-    m_view->setColumnHidden(0, true);
-    m_view->resizeColumnsToContents();
-}
-
-void ReadinessPage::setStatus(const QString &text)
-{
-    m_status->setText(text);
-    m_status->setVisible(!text.isEmpty());
+    view()->setColumnHidden(0, true);
+    view()->resizeColumnsToContents();
 }
 
 } // namespace tallymere

@@ -14,7 +14,8 @@ void MainWindow::connect_coverage_curve()
 {
     coverageCurvePage = new CoverageCurvePage(statsViewer);
     coverageCurvePage->setObjectName(QStringLiteral("coverageCurvePage"));
-    statsViewer->addPage(coverageCurvePage, QStringLiteral("Coverage curve"), coverageCurvePage->tableView());
+    statsViewer->addPage(
+        coverageCurvePage, QStringLiteral("Coverage curve"), coverageCurvePage->tableView(), QStringLiteral("Curve"));
     // Rebuilt tables are empty until an update has run; the goals computed
     // after an update (and again when the goals page's choices change) redraw it.
     connect(statsViewer, &StatsViewer::tablesRebuilt, coverageCurvePage, [page = coverageCurvePage] {

@@ -15,7 +15,7 @@ namespace tallymere
 void MainWindow::add_goals_page()
 {
     goalsPage = new GoalsPage(storeWork(), statsViewer);
-    statsViewer->addPage(goalsPage, QStringLiteral("Coverage goals"), goalsPage->view());
+    statsViewer->addPage(goalsPage, QStringLiteral("Coverage goals"), goalsPage->view(), QStringLiteral("Goals"));
     // Every rebuild of the tables (a reset, or the end of an update) drops the
     // goals; an update that reached the store then computes them again. The
     // update's own handler, connected first, rebuilds the tables before this runs.

@@ -19,7 +19,8 @@ void MainWindowLayout::buildOffListPage()
 {
     offListPage = new OffListPage(statsViewer);
     offListPage->setObjectName(QStringLiteral("offListPage"));
-    statsViewer->addPage(offListPage, QStringLiteral("Off-list words"), offListPage->view());
+    statsViewer->addPage(
+        offListPage, QStringLiteral("Off-list words"), offListPage->view(), QStringLiteral("Off-list"));
 }
 
 void MainWindow::connect_off_list_commands()

@@ -16,7 +16,8 @@ void MainWindow::add_readiness_page()
 {
     readinessPage = new ReadinessPage(statsViewer);
     readinessPage->setObjectName(QStringLiteral("readinessPage"));
-    statsViewer->addPage(readinessPage, QStringLiteral("Readability by level"), readinessPage->view());
+    statsViewer->addPage(
+        readinessPage, QStringLiteral("Readability by level"), readinessPage->view(), QStringLiteral("Readability"));
     readinessRun = new ReadinessRun(this);
     // A reset empties the tables and the page with them; an update that
     // reached the store fills the page once it has freed the store.

@@ -8,7 +8,7 @@
 #include "lists/CreateLevelListTable.h"
 #include "profiling/BaseTables.h"
 #include "profiling/DBManager.h"
-#include "store/CreateLevelColorsTable.h"
+#include "store/OutOfListLevel.h"
 #include "text/FirstWord.h"
 #include "text/LevelLabels.h"
 #include "text/UnicodeLowerCase.h"
@@ -51,7 +51,7 @@ void FileProfiler::update_file_stats()
     labelTextSelectionCount->setText(QStringLiteral("%1 (%2%)").arg(item.word_count).arg(percentage));
 
     // Read from the pairs the colour table is built from, not from the store.
-    const std::optional<int> out = CreateLevelColorsTable::out_list_level(Settings::level_color_pairs);
+    const std::optional<int> out = OutOfListLevel::ofPairs(Settings::level_color_pairs);
     if (!out)
         return;
     const int outLevel = *out;
@@ -80,7 +80,7 @@ QMenu *FileProfiler::build_context_menu()
     if (!item.isEmpty() && !storeBusy()) {
         DBManager manager(con);
         const Result<std::optional<int>> level = manager.get_item_level(item);
-        const std::optional<int> out = CreateLevelColorsTable::out_list_level(Settings::level_color_pairs);
+        const std::optional<int> out = OutOfListLevel::ofPairs(Settings::level_color_pairs);
         if (!level.ok() || !out) {
             delete menu;
             return nullptr;

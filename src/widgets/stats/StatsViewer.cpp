@@ -18,6 +18,7 @@
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +70,11 @@ StatsViewer::StatsViewer(StoreConnection &con, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabWidgetStats"));
+    // Where even the short labels do not fit, the tabs narrow and elide their
+    // labels rather than hide behind scroll arrows.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->installEventFilter(this);
     layout->addWidget(m_tabs);
     auto *buttons = new QHBoxLayout;
     m_updateButton = new QPushButton(QStringLiteral("Update Statistics"), this);
@@ -142,13 +148,54 @@ void StatsViewer::create_tabs(std::optional<int> index, const StatsTableSet &tab
             given ? tables.at(i)
                   : std::make_shared<const StatsTableData>(StatsTableData::read(m_db, statsTables().at(i).table)));
     m_tabs->setCurrentIndex(std::clamp(keep, 0, m_tabs->count() - 1));
+    fitTabLabels();
     Q_EMIT tablesRebuilt();
 }
 
-void StatsViewer::addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view)
+void StatsViewer::addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view, const QString &shortLabel)
 {
     m_pages.append({ page, view });
-    m_tabs->addTab(page, label);
+    labelTab(m_tabs->addTab(page, label), label, shortLabel.isEmpty() ? label : shortLabel);
+    fitTabLabels();
+}
+
+QString StatsViewer::tabLabel(int index) const
+{
+    return m_tabs->tabBar()->tabData(index).toStringList().value(0, m_tabs->tabText(index));
+}
+
+void StatsViewer::labelTab(int index, const QString &label, const QString &shortLabel)
+{
+    QTabBar *bar = m_tabs->tabBar();
+    bar->setTabData(index, QStringList { label, shortLabel });
+    bar->setTabToolTip(index, label);
+    bar->setAccessibleTabName(index, label);
+}
+
+// Every tab reads its full label while they all fit the tab bar side by side,
+// and its short label otherwise, so that on a laptop's screen no tab hides
+// behind the scroll arrows. A viewer not shown has no width to go by and keeps
+// the full labels.
+void StatsViewer::fitTabLabels()
+{
+    QTabBar *bar = m_tabs->tabBar();
+    const auto showLabels = [bar](qsizetype which) {
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString label = bar->tabData(i).toStringList().value(which);
+            if (!label.isEmpty() && bar->tabText(i) != label)
+                bar->setTabText(i, label);
+        }
+    };
+    showLabels(0);
+    if (isVisible() && bar->sizeHint().width() > m_tabs->width())
+        showLabels(1);
+}
+
+bool StatsViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tabs && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitTabLabels();
+    return QWidget::eventFilter(watched, event);
 }
 
 WidgetViewCopyContents *StatsViewer::currentView() const
@@ -161,7 +208,7 @@ QList<QPair<QString, WidgetViewCopyContents *>> StatsViewer::labelledViews() con
     QList<QPair<QString, WidgetViewCopyContents *>> views;
     for (int i = 0; i < m_tabs->count(); ++i) {
         if (WidgetViewCopyContents *view = viewOfTab(i))
-            views.append({ m_tabs->tabText(i), view });
+            views.append({ tabLabel(i), view });
     }
     return views;
 }
@@ -214,7 +261,7 @@ void StatsViewer::create_tab(int index, std::shared_ptr<const StatsTableData> ta
     layout->addWidget(view);
 
     // The tables come first; added pages stay after them.
-    m_tabs->insertTab(index, page, info.tabLabel);
+    labelTab(m_tabs->insertTab(index, page, info.tabLabel), info.tabLabel, info.shortTabLabel);
     m_models << model;
     m_tableViews << view;
 }

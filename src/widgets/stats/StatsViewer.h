@@ -60,12 +60,17 @@ public:
     // Adds a page after the statistics tables, kept when they are rebuilt; its
     // table view, if it has one, is copied, saved and exported like theirs
     // (its first column, like their row_id, is left out of the workbook).
-    void addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view = nullptr);
+    // Its tab reads shortLabel (label when empty) when the tab bar is short of room.
+    void addPage(QWidget *page, const QString &label, WidgetViewCopyContents *view = nullptr,
+        const QString &shortLabel = QString());
+    // The full label of a tab, whichever label it shows: its tool tip, and the
+    // name of its sheet and file in the exports.
+    QString tabLabel(int index) const;
     // The table view shown on a tab (a statistics table's or a page's), or null.
     WidgetViewCopyContents *viewOfTab(int index) const;
     // The table view of the current tab, or null.
     WidgetViewCopyContents *currentView() const;
-    // Every tab's table view with the tab's label, in tab order (tabs without one left out).
+    // Every tab's table view with the tab's full label, in tab order (tabs without one left out).
     QList<QPair<QString, WidgetViewCopyContents *>> labelledViews() const;
 
 Q_SIGNALS:
@@ -75,6 +80,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     StoreConnection &m_con;
@@ -99,6 +105,8 @@ private:
     void showConnectionError();
     void forgetTabs();
     void create_tab(int index, std::shared_ptr<const StatsTableData> table);
+    void labelTab(int index, const QString &label, const QString &shortLabel);
+    void fitTabLabels();
 };
 
 } // namespace tallymere

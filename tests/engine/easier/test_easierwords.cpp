@@ -30,20 +30,6 @@ class TestEasierWords : public QObject
     std::shared_ptr<const WordNetDatabase> m_database;
 
     static QString s(const char *text) { return QString::fromUtf8(text); }
-    static QStringList sl(std::initializer_list<const char *> texts)
-    {
-        QStringList list;
-        for (const char *text : texts)
-            list.append(s(text));
-        return list;
-    }
-    static QList<QStringList> rowsOf(std::initializer_list<std::initializer_list<const char *>> rows)
-    {
-        QList<QStringList> list;
-        for (const auto &row : rows)
-            list.append(sl(row));
-        return list;
-    }
 
     static QString fixture() { return TestSupport::dataPath(QStringLiteral("wordnet")); }
 
@@ -106,26 +92,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("expected"); // pos:lemma for each base form
         QTest::addColumn<Inflection>("inflection"); // of the first
-        QTest::newRow("past") << s("scrutinized") << sl({ "verb:scrutinize" }) << Inflection::Past;
-        QTest::newRow("third person") << s("scrutinizes") << sl({ "verb:scrutinize" }) << Inflection::ThirdPerson;
-        QTest::newRow("-ing") << s("scrutinizing") << sl({ "verb:scrutinize" }) << Inflection::PresentParticiple;
-        QTest::newRow("-es to -e") << s("examines") << sl({ "verb:examine" }) << Inflection::ThirdPerson;
-        QTest::newRow("-ed") << s("checked") << sl({ "verb:check" }) << Inflection::Past;
-        QTest::newRow("noun exception") << s("mice") << sl({ "noun:mouse" }) << Inflection::Plural;
-        QTest::newRow("-men") << s("policemen") << sl({ "noun:policeman" }) << Inflection::Plural;
-        QTest::newRow("verb exception, past") << s("saw") << sl({ "verb:see" }) << Inflection::Past;
-        QTest::newRow("verb exception, participle") << s("seen") << sl({ "verb:see" }) << Inflection::PastParticiple;
-        QTest::newRow("verb exception, -ing") << s("tripping") << sl({ "verb:trip" }) << Inflection::PresentParticiple;
-        QTest::newRow("plural") << s("dogs") << sl({ "noun:dog" }) << Inflection::Plural;
-        QTest::newRow("comparative") << s("vaster") << sl({ "adj:vast" }) << Inflection::Comparative;
-        QTest::newRow("superlative") << s("largest") << sl({ "adj:large" }) << Inflection::Superlative;
-        QTest::newRow("adjective exception") << s("biggest") << sl({ "adj:big" }) << Inflection::Superlative;
-        QTest::newRow("lemma itself") << s("mouse") << sl({ "noun:mouse" }) << Inflection::None;
-        QTest::newRow("collocation") << s("look_at") << sl({ "verb:look_at" }) << Inflection::None;
-        QTest::newRow("-ss is no plural") << s("mousess") << sl({}) << Inflection::None;
-        QTest::newRow("unknown") << s("zyzzyva") << sl({}) << Inflection::None;
-        QTest::newRow("before the first lemma") << s("a") << sl({}) << Inflection::None;
-        QTest::newRow("after the last lemma") << s("zzz") << sl({}) << Inflection::None;
+        QTest::newRow("past") << s("scrutinized") << TestSupport::texts({ "verb:scrutinize" }) << Inflection::Past;
+        QTest::newRow("third person") << s("scrutinizes") << TestSupport::texts({ "verb:scrutinize" })
+                                      << Inflection::ThirdPerson;
+        QTest::newRow("-ing") << s("scrutinizing") << TestSupport::texts({ "verb:scrutinize" })
+                              << Inflection::PresentParticiple;
+        QTest::newRow("-es to -e") << s("examines") << TestSupport::texts({ "verb:examine" })
+                                   << Inflection::ThirdPerson;
+        QTest::newRow("-ed") << s("checked") << TestSupport::texts({ "verb:check" }) << Inflection::Past;
+        QTest::newRow("noun exception") << s("mice") << TestSupport::texts({ "noun:mouse" }) << Inflection::Plural;
+        QTest::newRow("-men") << s("policemen") << TestSupport::texts({ "noun:policeman" }) << Inflection::Plural;
+        QTest::newRow("verb exception, past") << s("saw") << TestSupport::texts({ "verb:see" }) << Inflection::Past;
+        QTest::newRow("verb exception, participle")
+            << s("seen") << TestSupport::texts({ "verb:see" }) << Inflection::PastParticiple;
+        QTest::newRow("verb exception, -ing")
+            << s("tripping") << TestSupport::texts({ "verb:trip" }) << Inflection::PresentParticiple;
+        QTest::newRow("plural") << s("dogs") << TestSupport::texts({ "noun:dog" }) << Inflection::Plural;
+        QTest::newRow("comparative") << s("vaster") << TestSupport::texts({ "adj:vast" }) << Inflection::Comparative;
+        QTest::newRow("superlative") << s("largest") << TestSupport::texts({ "adj:large" }) << Inflection::Superlative;
+        QTest::newRow("adjective exception")
+            << s("biggest") << TestSupport::texts({ "adj:big" }) << Inflection::Superlative;
+        QTest::newRow("lemma itself") << s("mouse") << TestSupport::texts({ "noun:mouse" }) << Inflection::None;
+        QTest::newRow("collocation") << s("look_at") << TestSupport::texts({ "verb:look_at" }) << Inflection::None;
+        QTest::newRow("-ss is no plural") << s("mousess") << TestSupport::texts({}) << Inflection::None;
+        QTest::newRow("unknown") << s("zyzzyva") << TestSupport::texts({}) << Inflection::None;
+        QTest::newRow("before the first lemma") << s("a") << TestSupport::texts({}) << Inflection::None;
+        QTest::newRow("after the last lemma") << s("zzz") << TestSupport::texts({}) << Inflection::None;
     }
     void baseForms()
     {
@@ -169,22 +161,26 @@ private Q_SLOTS:
         // Synonyms by sense order and tag count, then the hypernyms' lemmas;
         // "scrutinise" is in no list, "look at" waits for "at" in list 3.
         QTest::newRow("two lists known") << s("scrutinized") << 2 << QByteArray() << s("scrutinize")
-                                         << sl({ "inspect (2)", "probe (2)", "check (1)*", "examine (2)*" });
+                                         << TestSupport::texts(
+                                                { "inspect (2)", "probe (2)", "check (1)*", "examine (2)*" });
         QTest::newRow("collocation once all its words are known")
             << s("Scrutinized") << 3 << QByteArray() << s("scrutinize")
-            << sl({ "inspect (2)", "probe (2)", "check (1)*", "examine (2)*", "look at (3)*" });
+            << TestSupport::texts({ "inspect (2)", "probe (2)", "check (1)*", "examine (2)*", "look at (3)*" });
         QTest::newRow("one list known") << s("scrutinized") << 1 << QByteArray() << s("scrutinize")
-                                        << sl({ "check (1)*" });
+                                        << TestSupport::texts({ "check (1)*" });
         QTest::newRow("irregular plural, both senses")
-            << s("mice") << 2 << QByteArray() << s("mouse") << sl({ "rodent (2)*", "device (2)*" });
+            << s("mice") << 2 << QByteArray() << s("mouse") << TestSupport::texts({ "rodent (2)*", "device (2)*" });
         QTest::newRow("family through the master list")
             << s("mice") << 2 << QByteArray("rodent\trodents\tgnawer\n") << s("mouse")
-            << sl({ "rodent (2)*", "gnawer (2)*", "device (2)*" });
-        QTest::newRow("no single letters") << s("grand") << 2 << QByteArray() << s("grand") << sl({ "thousand (1)" });
-        QTest::newRow("not in the database") << s("zyzzyva") << 2 << QByteArray() << QString() << sl({});
-        QTest::newRow("nothing known") << s("dogs") << 0 << QByteArray() << s("dog") << sl({});
+            << TestSupport::texts({ "rodent (2)*", "gnawer (2)*", "device (2)*" });
+        QTest::newRow("no single letters")
+            << s("grand") << 2 << QByteArray() << s("grand") << TestSupport::texts({ "thousand (1)" });
+        QTest::newRow("not in the database")
+            << s("zyzzyva") << 2 << QByteArray() << QString() << TestSupport::texts({});
+        QTest::newRow("nothing known") << s("dogs") << 0 << QByteArray() << s("dog") << TestSupport::texts({});
         // "Tom"'s disparaging sense gives neither its synonym nor its hypernym ("Black").
-        QTest::newRow("offensive sense left out") << s("tom") << 2 << QByteArray() << s("tom") << sl({ "tomcat (1)" });
+        QTest::newRow("offensive sense left out")
+            << s("tom") << 2 << QByteArray() << s("tom") << TestSupport::texts({ "tomcat (1)" });
     }
     void candidates()
     {
@@ -278,10 +274,10 @@ private Q_SLOTS:
     void formsOfAWord()
     {
         const Inflector inflector(m_database);
-        QCOMPARE(inflector.forms(s("go"), WordNetPos::Verb), sl({ "goes", "went", "gone", "going" }));
-        QCOMPARE(inflector.forms(s("hit"), WordNetPos::Verb), sl({ "hits", "hitting" }));
-        QCOMPARE(inflector.forms(s("mouse"), WordNetPos::Noun), sl({ "mice" }));
-        QCOMPARE(inflector.forms(s("large"), WordNetPos::Adjective), sl({ "larger", "largest" }));
+        QCOMPARE(inflector.forms(s("go"), WordNetPos::Verb), TestSupport::texts({ "goes", "went", "gone", "going" }));
+        QCOMPARE(inflector.forms(s("hit"), WordNetPos::Verb), TestSupport::texts({ "hits", "hitting" }));
+        QCOMPARE(inflector.forms(s("mouse"), WordNetPos::Noun), TestSupport::texts({ "mice" }));
+        QCOMPARE(inflector.forms(s("large"), WordNetPos::Adjective), TestSupport::texts({ "larger", "largest" }));
     }
 
     // The text that replaces a word: the finder's form of the candidate in the
@@ -459,7 +455,7 @@ private Q_SLOTS:
         buildLists();
         const Result<EasierWord> easier = finder(2).find(QStringLiteral("loop"));
         QVERIFY2(easier.ok(), qPrintable(easier.error()));
-        QCOMPARE(labels(easier.value()), sl({ "look (1)" }));
+        QCOMPARE(labels(easier.value()), TestSupport::texts({ "look (1)" }));
     }
 
     // A word with more senses than any word of the real database ends in a
@@ -496,12 +492,12 @@ private Q_SLOTS:
         const auto types = compute_easier_words(*m_store->connection, { text }, true, finder(1));
         QVERIFY2(types.ok(), qPrintable(types.error()));
         const TextRows rows = easier_words_rows(types.value(), 1);
-        QCOMPARE(rows.first(), (sl({ "type", "frequency", "base form", "candidate 1" })));
+        QCOMPARE(rows.first(), (TestSupport::texts({ "type", "frequency", "base form", "candidate 1" })));
         // Lists 2 and 3 and the words in no list, by frequency: "dog", "mice" and "see" are known.
         QCOMPARE(rows.mid(1),
-            (rowsOf({ { "the", "2", "" }, { "a", "1", "" }, { "and", "1", "" }, { "dogs", "1", "dog", "animal (1)" },
-                { "it", "1", "" }, { "saw", "1", "see" }, { "scrutinized", "1", "scrutinize", "check (1)" },
-                { "zyzzyva", "1", "" } })));
+            (TestSupport::cells({ { "the", "2", "" }, { "a", "1", "" }, { "and", "1", "" },
+                { "dogs", "1", "dog", "animal (1)" }, { "it", "1", "" }, { "saw", "1", "see" },
+                { "scrutinized", "1", "scrutinize", "check (1)" }, { "zyzzyva", "1", "" } })));
     }
 
     // The Debian package's data, when installed.

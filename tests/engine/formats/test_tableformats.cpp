@@ -16,13 +16,7 @@ using namespace tallymere;
 
 namespace
 {
-QStringList texts(std::initializer_list<const char *> values)
-{
-    QStringList result;
-    for (const char *value : values)
-        result.append(QString::fromUtf8(value));
-    return result;
-}
+using TestSupport::texts;
 
 // The workbook as an independent reader sees it: per sheet, its title and its cells as "kind:value".
 QList<QPair<QString, QList<QStringList>>> readWorkbook(const QString &path)

@@ -19,18 +19,6 @@ class TestOffListTriage : public QObject
     std::unique_ptr<ProfilingStore> m_store;
     QStringList m_texts;
 
-    static QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows)
-    {
-        QList<QStringList> result;
-        for (const auto &row : rows) {
-            QStringList cellsOfRow;
-            for (const char *cell : row)
-                cellsOfRow.append(QString::fromUtf8(cell));
-            result.append(cellsOfRow);
-        }
-        return result;
-    }
-
     TextRows triageRows(const QStringList &paths, bool ignoreCase)
     {
         const Result<OffListTriage> triage = compute_off_list_triage(*m_store->connection, paths, ignoreCase);
@@ -140,7 +128,7 @@ private Q_SLOTS:
     {
         profile();
         QCOMPARE(triageRows(m_texts, true),
-            cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
+            TestSupport::cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
                 { "1", "holmes", "4", "2", "1", "100.00" }, { "2", "lestrade", "2", "1", "1", "100.00" },
                 { "3", "watson", "2", "2", "1", "0.00" }, { "4", "baker", "2", "1", "0", "" } }));
     }
@@ -150,7 +138,7 @@ private Q_SLOTS:
     {
         profile();
         QCOMPARE(triageRows(m_texts, false),
-            cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
+            TestSupport::cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
                 { "1", "Holmes", "4", "2", "1", "100.00" }, { "2", "Lestrade", "2", "1", "1", "100.00" },
                 { "3", "watson", "1", "1", "1", "0.00" }, { "4", "Baker", "2", "1", "0", "" },
                 { "5", "Watson", "1", "1", "0", "" } }));
@@ -161,7 +149,7 @@ private Q_SLOTS:
     {
         profile({ QStringLiteral("baker") });
         QCOMPARE(triageRows({ m_texts.at(0), m_texts.at(2) }, true),
-            cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
+            TestSupport::cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%" },
                 { "1", "holmes", "3", "1", "1", "100.00" }, { "2", "watson", "1", "1", "1", "0.00" } }));
     }
 

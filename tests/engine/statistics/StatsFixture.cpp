@@ -123,22 +123,6 @@ QStringList repeated(const QList<QPair<QString, int>> &counts)
     return tokens;
 }
 
-QStringList texts(std::initializer_list<const char *> values)
-{
-    QStringList result;
-    for (const char *value : values)
-        result.append(QString::fromUtf8(value));
-    return result;
-}
-
-QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows)
-{
-    QList<QStringList> result;
-    for (const auto &row : rows)
-        result.append(texts(row));
-    return result;
-}
-
 void useOneListSettings(const QString &folder)
 {
     Settings::reset_to_defaults();

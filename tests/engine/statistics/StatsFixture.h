@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "TestSupport.h"
+
 using namespace tallymere;
 
 // A small store filled directly: the registry and the colour table through
@@ -49,8 +51,8 @@ private:
 void useOneListSettings(const QString &folder);
 
 // Texts from literals, for expected rows.
-QStringList texts(std::initializer_list<const char *> values);
-QList<QStringList> cells(std::initializer_list<std::initializer_list<const char *>> rows);
+using TestSupport::cells;
+using TestSupport::texts;
 
 // A token list made of words repeated: {{"the", 3}, {"cat", 1}} gives the, the, the, cat.
 QStringList repeated(const QList<QPair<QString, int>> &counts);

@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 #include "store/CreateLevelColorsTable.h"
+#include "store/OutOfListLevel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(rows->last().value(QStringLiteral("post_tag")).toString(), QString());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>(outListId));
         // A view reads the same level from the pairs, without the store.
-        QCOMPARE(CreateLevelColorsTable::out_list_level(pairs), std::optional<int>(outListId));
+        QCOMPARE(OutOfListLevel::ofPairs(pairs), std::optional<int>(outListId));
 
         // A second rebuild replaces, never appends.
         QVERIFY(table.start().ok());
@@ -71,7 +72,6 @@ private Q_SLOTS:
         CreateLevelColorsTable table(*connection);
         QVERIFY(table.create_table().ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>());
-        QCOMPARE(CreateLevelColorsTable::out_list_level({}), std::optional<int>());
         QVERIFY(table.add_values_to_db({ { 0, QStringLiteral("red") } }).ok());
         QCOMPARE(table.get_out_list_id().value(), std::optional<int>(0));
         QCOMPARE(connection->rows(QStringLiteral("SELECT * FROM level_colors"))->size(), 2);

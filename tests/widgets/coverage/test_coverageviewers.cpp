@@ -2,6 +2,7 @@
 #include "widgets/coverage/CoverageViewers.h"
 #include "widgets/shared/Dialogs.h"
 
+#include "TestSupport.h"
 #include "WidgetFixture.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -16,17 +17,6 @@
 using namespace tallymere;
 
 using WidgetFixture::child;
-
-namespace
-{
-QStringList paths(std::initializer_list<const char *> names)
-{
-    QStringList list;
-    for (const char *name : names)
-        list << QString::fromUtf8(name);
-    return list;
-}
-} // namespace
 
 class TestCoverageViewers : public QObject
 {
@@ -78,9 +68,10 @@ private Q_SLOTS:
     {
         CoverageViewers panel;
         QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
-        panel.append_files(
-            paths({ "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.text", "/l/y.docx", "/l/Z.TXT" }));
-        QCOMPARE(panel.get_file_paths(), paths({ "/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT" }));
+        panel.append_files(TestSupport::texts(
+            { "/l/list10.txt", "/l/list9.txt", "/l/List2.txt", "/l/x.text", "/l/y.docx", "/l/Z.TXT" }));
+        QCOMPARE(panel.get_file_paths(),
+            TestSupport::texts({ "/l/List2.txt", "/l/list9.txt", "/l/list10.txt", "/l/Z.TXT" }));
         QCOMPARE(
             panel.findChildren<CoverageViewer *>(QRegularExpression(QStringLiteral("^reflist_viewer_\\d+$"))).size(),
             4);
@@ -99,7 +90,7 @@ private Q_SLOTS:
             ->change_state_color(QStringLiteral("#123456"));
         child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_1")), QStringLiteral("checkBox"))
             ->click();
-        panel.append_files(paths({ "/l/list9.txt" }));
+        panel.append_files(TestSupport::texts({ "/l/list9.txt" }));
         QCOMPARE(panel.get_file_paths().size(), 4);
         QCOMPARE(
             child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_0"))->get_color(), QStringLiteral("#ff6666"));
@@ -111,7 +102,7 @@ private Q_SLOTS:
     void coloursFollowTicksAndMode()
     {
         CoverageViewers panel;
-        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
+        panel.append_files(TestSupport::texts({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         QSignalSpy colour(&panel, &CoverageViewers::viewerColorChanged);
         QSignalSpy clicked(&panel, &CoverageViewers::viewerClicked);
         panel.toggle_colors(true);
@@ -129,7 +120,7 @@ private Q_SLOTS:
     void closeFiles()
     {
         CoverageViewers panel;
-        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
+        panel.append_files(TestSupport::texts({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         QSignalSpy changed(&panel, &CoverageViewers::signalFileListChanged);
         panel.close_files(); // every list ticked: nothing goes, still rebuilt
         QCOMPARE(panel.get_number_of_ref_lists(), 3);
@@ -139,7 +130,7 @@ private Q_SLOTS:
         child<QCheckBox>(child<CoverageViewer>(&panel, QStringLiteral("reflist_viewer_2")), QStringLiteral("checkBox"))
             ->click();
         panel.close_files();
-        QCOMPARE(panel.get_file_paths(), paths({ "/l/b.txt" }));
+        QCOMPARE(panel.get_file_paths(), TestSupport::texts({ "/l/b.txt" }));
         panel.close_all_files();
         QCOMPARE(panel.get_number_of_ref_lists(), 0);
         QCOMPARE(changed.size(), 3);
@@ -149,7 +140,7 @@ private Q_SLOTS:
     void valuesAndTotal()
     {
         CoverageViewers panel;
-        panel.append_files(paths({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
+        panel.append_files(TestSupport::texts({ "/l/a.txt", "/l/b.txt", "/l/c.txt" }));
         panel.add_values({ { 0, 100.0 / 3 }, { 1, 100.0 / 3 }, { 2, 100.0 / 3 }, { 7, 50.0 } });
         QCOMPARE(child<QLabel>(
                      child<CoverageViewer>(&panel, QStringLiteral("total_viewer")), QStringLiteral("progressBarLabel"))
@@ -181,7 +172,7 @@ private Q_SLOTS:
     void setCoverageSharesOutTheStats()
     {
         CoverageViewers panel;
-        panel.append_files(paths({ "/l/a.txt", "/l/b.txt" }));
+        panel.append_files(TestSupport::texts({ "/l/a.txt", "/l/b.txt" }));
         const auto row = [](int level, const char *token, qint64 count) {
             return Row { { QStringLiteral("level"), level }, { QStringLiteral("token"), QString::fromUtf8(token) },
                 { QStringLiteral("token_count"), count } };
@@ -238,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&panel, &drop);
-        QCOMPARE(panel.get_file_paths(), paths({ "/l/a.txt", "/l/b.TXT", "/l/c.Txt" }));
+        QCOMPARE(panel.get_file_paths(), TestSupport::texts({ "/l/a.txt", "/l/b.TXT", "/l/c.Txt" }));
     }
 };
 

@@ -20,22 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "MainWindowFixture.h"
+#include "StatsPageWindow.h"
 #include "TestSupport.h"
 #include "WidgetFixture.h"
 
 using namespace tallymere;
 using WidgetFixture::child;
-
-namespace
-{
-QList<QStringList> withoutFirstColumn(QList<QStringList> rows)
-{
-    for (QStringList &row : rows)
-        row.removeFirst();
-    return rows;
-}
-} // namespace
 
 // The "Coverage goals" page of the Statistics page in the main window.
 // Lists: 1 cat (cats), sat; 2 dog (dogs), mat; ignored: the.
@@ -43,40 +33,21 @@ class TestGoalsPage : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_texts;
+    StatsPageWindow m_page;
 
-    StatsViewer *viewer() const { return child<StatsViewer>(m_window.get(), QStringLiteral("statsViewer")); }
-    GoalsPage *page() const { return child<GoalsPage>(m_window.get(), QStringLiteral("goalsPage")); }
+    GoalsPage *page() const { return child<GoalsPage>(m_page.window(), QStringLiteral("goalsPage")); }
     QString summary() const { return child<QLabel>(page(), QStringLiteral("labelGoalsSummary"))->text(); }
     QComboBox *combo(const QString &name) const { return child<QComboBox>(page(), name); }
-    QList<QStringList> shownRows() const { return withoutFirstColumn(page()->view()->getContents()); }
-
-    void runUpdate()
-    {
-        QTest::mouseClick(viewer()->updateButton(), Qt::LeftButton);
-        QTRY_VERIFY(!m_window->isStatsUpdateRunning());
-        QTRY_COMPARE(
-            child<QLabel>(m_window.get(), QStringLiteral("labelStatus"))->text(), QStringLiteral("Updated stats"));
-    }
+    QList<QStringList> shownRows() const { return StatsPageWindow::withoutFirstColumn(page()->view()->getContents()); }
 
     // The blocks of `tallymere-cli goals --out` on the same texts and lists, by
     // text path (TOTAL for the set), and its summary rows.
     QPair<QMap<QString, QList<QStringList>>, QList<QStringList>> cliGoals(int known, const QString &unit)
     {
-        const QString outFile = m_dir.filePath(QStringLiteral("cli/goals.tsv"));
-        QString out, err;
-        const QStringList arguments = QStringList { QStringLiteral("goals"), QStringLiteral("--list"),
-            Settings::LEVEL_LISTS.at(0), QStringLiteral("--list"), Settings::LEVEL_LISTS.at(1),
-            QStringLiteral("--ignore-list"), Settings::IGNORE_LIST_PATH, QStringLiteral("--known"),
-            QString::number(known), QStringLiteral("--unit"), unit, QStringLiteral("--store"),
-            m_dir.filePath(QStringLiteral("cli/store.db")), QStringLiteral("--out"), outFile }
-            + m_texts;
-        QDir(m_dir.path()).mkpath(QStringLiteral("cli"));
-        const int status = CliRun::run(arguments, &out, &err);
-        if (status != 0)
-            qFatal("tallymere-cli goals failed: %s", qPrintable(err));
+        const QString outFile = m_page.dir().filePath(QStringLiteral("cli/goals.tsv"));
+        const QString out = m_page.runCli(QStringLiteral("goals"),
+            { QStringLiteral("--known"), QString::number(known), QStringLiteral("--unit"), unit,
+                QStringLiteral("--out"), outFile });
         QMap<QString, QList<QStringList>> blocks;
         QString label;
         for (const QString &line : TestSupport::readLines(outFile)) {
@@ -88,47 +59,40 @@ class TestGoalsPage : public QObject
             else
                 blocks[label].append(cells);
         }
-        QList<QStringList> summary;
-        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            summary << line.split(QLatin1Char('\t'));
-        return { blocks, summary };
+        return { blocks, StatsPageWindow::tsvRows(out) };
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_window = MainWindowFixture::open(m_dir, [this] {
-            m_texts
-                = { TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/a.txt"), "The cat sat on the mat. Cat!"),
-                      TestSupport::writeFile(m_dir.path(), QStringLiteral("texts/b.txt"), "Dogs and cats") };
-            Settings::TARGET_FILES_PATHS = m_texts;
-        });
+        m_page.open({ { QStringLiteral("a.txt"), "The cat sat on the mat. Cat!" },
+            { QStringLiteral("b.txt"), "Dogs and cats" } });
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_page.close(); }
 
     // Before an update, after the tables are reset and after an update without
     // target texts, the page says what to do instead of showing an empty table.
     void promptsUntilThereAreGoals()
     {
-        QTabWidget *tabs = viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"));
+        QTabWidget *tabs = m_page.viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"));
         QCOMPARE(tabs->tabText(6), QStringLiteral("Coverage goals"));
-        QCOMPARE(viewer()->viewOfTab(6), page()->view());
+        QCOMPARE(m_page.viewer()->viewOfTab(6), page()->view());
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
         QVERIFY(!page()->view()->isVisibleTo(page()));
         QVERIFY(!page()->goals());
 
         QSignalSpy computed(page(), &GoalsPage::goalsComputed);
-        runUpdate();
+        m_page.runUpdate();
         QTRY_COMPARE(computed.count(), 1);
         QVERIFY(page()->view()->isVisibleTo(page()));
         // A reset of the tables (as after a change of the lists) drops the goals with them.
-        m_window->close_all_files(FileKind::Target);
-        viewer()->reset_stats_view();
+        m_page.window()->close_all_files(FileKind::Target);
+        m_page.viewer()->reset_stats_view();
         QCOMPARE(summary(), QStringLiteral("Update the statistics to compute coverage goals."));
         QVERIFY(!page()->view()->isVisibleTo(page()));
         QCOMPARE(page()->view()->model()->rowCount(), 0);
-        runUpdate();
+        m_page.runUpdate();
         QTRY_VERIFY(summary().startsWith(QStringLiteral("There are no target texts")));
         QVERIFY(!page()->view()->isVisibleTo(page()));
         QVERIFY(Dialogs::requests().isEmpty());
@@ -154,7 +118,7 @@ private Q_SLOTS:
         combo(QStringLiteral("comboBoxKnownLists"))->setCurrentIndex(known);
         combo(QStringLiteral("comboBoxGoalUnit"))->setCurrentIndex(unit == QStringLiteral("headwords") ? 1 : 0);
         QSignalSpy computed(page(), &GoalsPage::goalsComputed);
-        runUpdate();
+        m_page.runUpdate();
         QTRY_COMPARE(computed.count(), 1);
         QComboBox *scope = combo(QStringLiteral("comboBoxGoalScope"));
         QCOMPARE(scope->count(), 3);
@@ -164,7 +128,7 @@ private Q_SLOTS:
 
         const auto [blocks, cliSummary] = cliGoals(known, unit);
         const QString label
-            = text.isEmpty() ? QStringLiteral("TOTAL") : m_dir.filePath(QStringLiteral("texts/") + text);
+            = text.isEmpty() ? QStringLiteral("TOTAL") : m_page.dir().filePath(QStringLiteral("texts/") + text);
         QVERIFY(blocks.value(label).size() > 1);
         QCOMPARE(shownRows(), blocks.value(label));
 
@@ -197,7 +161,7 @@ private Q_SLOTS:
     void controlsRecompute()
     {
         QSignalSpy computed(page(), &GoalsPage::goalsComputed);
-        runUpdate();
+        m_page.runUpdate();
         QTRY_COMPARE(computed.count(), 1);
         // The set with lists 1-2 known: 8 of 10 tokens; "and" and "on" (once each) are left, in code point order.
         QCOMPARE(summary(),
@@ -227,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(summary().split(QLatin1Char('\n')).at(1),
             QStringLiteral("Goal 50 %: pre-teach 1 headword; by whole lists: reached with list 1 known"));
 
-        Q_EMIT child<FileProfiler>(m_window.get(), QStringLiteral("fileProfiler"))->signalUpdateCoverage(m_texts.at(1));
+        Q_EMIT child<FileProfiler>(m_page.window(), QStringLiteral("fileProfiler"))
+            ->signalUpdateCoverage(m_page.texts().at(1));
         QCOMPARE(combo(QStringLiteral("comboBoxGoalScope"))->currentText(), QStringLiteral("b.txt"));
         QVERIFY(summary().startsWith(QStringLiteral("b.txt: 3 tokens;")));
     }
@@ -237,21 +202,21 @@ private Q_SLOTS:
     void savesThePageTable()
     {
         QSignalSpy computed(page(), &GoalsPage::goalsComputed);
-        runUpdate();
+        m_page.runUpdate();
         QTRY_COMPARE(computed.count(), 1);
-        viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentWidget(page());
+        m_page.viewer()->findChild<QTabWidget *>(QStringLiteral("tabWidgetStats"))->setCurrentWidget(page());
         const QString header = QStringLiteral("row_id\trank\ttype\tlevel\tlist\tfreq\trange\tcoverage_%");
         const QString and_ = QStringLiteral("1\t1\tand\toff-list\toff-list\t1\t1\t90.00");
         const QString on = QStringLiteral("2\t2\ton\toff-list\toff-list\t1\t1\t100.00");
-        const QString path = m_dir.filePath(QStringLiteral("goals.tsv"));
+        const QString path = m_page.dir().filePath(QStringLiteral("goals.tsv"));
         FileDialog::setNextFileName(path);
-        m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
+        m_page.window()->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
         QCOMPARE(Dialogs::requests().last().text, QStringLiteral("The table has been saved."));
         QCOMPARE(TestSupport::readLines(path), QStringList({ header, and_, on, QString(), QString() }));
 
         page()->view()->sortByColumn(2, Qt::DescendingOrder);
         FileDialog::setNextFileName(path);
-        m_window->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
+        m_page.window()->findChild<QAction *>(QStringLiteral("actionSave_Stats_Table_tsv"))->trigger();
         QCOMPARE(TestSupport::readLines(path), QStringList({ header, on, and_, QString(), QString() }));
     }
 };

@@ -43,18 +43,6 @@ class TestOffListPage : public QObject
         return words;
     }
 
-    static QList<QStringList> rowsOf(std::initializer_list<std::initializer_list<const char *>> rows)
-    {
-        QList<QStringList> result;
-        for (const auto &row : rows) {
-            QStringList cells;
-            for (const char *cell : row)
-                cells.append(QString::fromUtf8(cell));
-            result.append(cells);
-        }
-        return result;
-    }
-
     bool idle() const
     {
         MainWindow &w = *m_window;
@@ -93,7 +81,7 @@ private Q_SLOTS:
             QStringLiteral("Off-list words"));
         QCOMPARE(stats->viewOfTab(tab), page()->view());
         QCOMPARE(page()->view()->getContents(),
-            rowsOf({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%", "Simpler words" },
+            TestSupport::cells({ { "rank", "type", "freq", "range", "mid_sentence", "capitalised_%", "Simpler words" },
                 { "1", "holmes", "2", "1", "1", "100.00", "" }, { "2", "and", "1", "1", "1", "0.00", "" },
                 { "3", "saw", "1", "1", "1", "0.00", "perceive (2)" }, { "4", "watson", "1", "1", "0", "", "" } }));
         QVERIFY(page()->view()->isColumnHidden(0));

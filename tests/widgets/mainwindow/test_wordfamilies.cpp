@@ -107,14 +107,7 @@ private Q_SLOTS:
     // Cancel stops it, writes nothing and loads the list as it is.
     void longRunShowsProgressAndCancels()
     {
-        QByteArray words;
-        for (int i = 0; i < 200000; ++i) {
-            QByteArray word("qu");
-            for (int n = i; n > 0 || word.size() < 6; n /= 26)
-                word += char('a' + n % 26);
-            words += word + '\n';
-        }
-        const QString plain = write(QStringLiteral("lists/long.txt"), words);
+        const QString plain = write(QStringLiteral("lists/long.txt"), TestSupport::madeUpWords(200000));
         const QString out = m_dir.filePath(QStringLiteral("long_families.txt"));
         FileDialog::setNextFileName(out);
         QVERIFY(m_window->make_families_of(plain, true));

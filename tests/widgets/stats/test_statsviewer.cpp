@@ -24,6 +24,7 @@
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,36 @@ private Q_SLOTS:
 
     void cleanup() { m_window.reset(); }
 
+    // Short of room, the tabs read their short labels, so that none hides
+    // behind the scroll arrows; hidden, the full ones. The tool tips and the
+    // exports' names are the full labels throughout.
+    void tabLabelsFitTheBar()
+    {
+        QTabBar *bar = tabs()->tabBar();
+        QCOMPARE(bar->count(), 6 + kPages);
+        for (int i = 0; i < bar->count(); ++i) {
+            QCOMPARE(bar->tabText(i), viewer()->tabLabel(i));
+            QCOMPARE(bar->tabToolTip(i), viewer()->tabLabel(i));
+        }
+        const int fullWidth = bar->sizeHint().width();
+
+        child<QTabWidget>(m_window.get(), QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        m_window->resize(900, 700);
+        QVERIFY(MainWindowFixture::show(m_window.get()));
+        QTRY_VERIFY(tabs()->width() < fullWidth);
+        QTRY_COMPARE(bar->tabText(2), QStringLiteral("Coverage"));
+        QStringList shown;
+        for (int i = 0; i < bar->count(); ++i) {
+            shown << bar->tabText(i);
+            QCOMPARE(bar->tabToolTip(i), viewer()->tabLabel(i));
+        }
+        QCOMPARE(shown,
+            TestSupport::texts({ "Input Files", "Level Lists", "Coverage", "Range", "Types", "Headwords", "Goals",
+                "Curve", "Off-list", "Readability" }));
+        QCOMPARE(viewer()->labelledViews().first().first, QStringLiteral("Input File Stats"));
+        QCOMPARE(viewer()->labelledViews().last().first, QStringLiteral("Readability by level"));
+    }
+
     void startsWithSixEmptyTabs()
     {
         QCOMPARE(tabs()->count(), 6 + kPages);
@@ -142,14 +173,17 @@ private Q_SLOTS:
         QVERIFY(Dialogs::requests().isEmpty());
 
         QCOMPARE(headers(0),
-            texts({ "row_id", "file_name", "types", "tokens", "pos_types", "headword_types", "type_token_ratio" }));
+            TestSupport::texts(
+                { "row_id", "file_name", "types", "tokens", "pos_types", "headword_types", "type_token_ratio" }));
         QCOMPARE(headers(2),
-            texts({ "row_id", "list_name", "level", "tokens", "tokens_%", "tokens_agg_%", "types", "types_%",
-                "types_agg_%", "headwords", "headwords_%", "headwords_agg_%" }));
+            TestSupport::texts({ "row_id", "list_name", "level", "tokens", "tokens_%", "tokens_agg_%", "types",
+                "types_%", "types_agg_%", "headwords", "headwords_%", "headwords_agg_%" }));
         QCOMPARE(headers(4),
-            texts({ "row_id", "type", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
-        QCOMPARE(headers(5), texts({ "row_id", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
-        QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
+            TestSupport::texts(
+                { "row_id", "type", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
+        QCOMPARE(headers(5),
+            TestSupport::texts({ "row_id", "headword", "level", "freq", "range", "file_1_freq", "file_2_freq" }));
+        QCOMPARE(column(0, 1).mid(0, 2), TestSupport::texts({ "a", "b" }));
         // cat: twice in a, cats once in b, both of the family cat.
         const int cat = column(5, 1).indexOf(QStringLiteral("cat"));
         QVERIFY(cat >= 0);
@@ -245,9 +279,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shownColumn");
         QTest::addColumn<int>("column");
         // Coverage levels are 1, 2 (lists), 3 (ignore), 4 (out of lists) and the empty TOTAL level.
-        QTest::newRow("digit hides TOTAL") << 2 << QStringLiteral("1") << texts({ "1" }) << 2;
+        QTest::newRow("digit hides TOTAL") << 2 << QStringLiteral("1") << TestSupport::texts({ "1" }) << 2;
         QTest::newRow("case-sensitive") << 5 << QStringLiteral("Ca") << QStringList() << 1;
-        QTest::newRow("anywhere in the text") << 5 << QStringLiteral("og") << texts({ "dog" }) << 1;
+        QTest::newRow("anywhere in the text") << 5 << QStringLiteral("og") << TestSupport::texts({ "dog" }) << 1;
     }
 
     void filterShowsMatchingRows()
@@ -294,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(box.kind, QStringLiteral("warning"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Warning (db error): ")), qPrintable(box.text));
         QCOMPARE(tabs()->count(), 6 + kPages);
-        QCOMPARE(column(0, 1).mid(0, 2), texts({ "a", "b" }));
+        QCOMPARE(column(0, 1).mid(0, 2), TestSupport::texts({ "a", "b" }));
         QVERIFY(shown(5)->rowCount() > 0);
         QVERIFY(shown(2)->rowCount() > 0);
         QVERIFY(m_window->connection().exec(QStringLiteral("DROP VIEW temp_token_counts")).ok());
@@ -469,13 +503,6 @@ private Q_SLOTS:
     }
 
 private:
-    static QStringList texts(std::initializer_list<const char *> values)
-    {
-        QStringList result;
-        for (const char *value : values)
-            result << QString::fromUtf8(value);
-        return result;
-    }
 };
 
 QTEST_MAIN(TestStatsViewer)
