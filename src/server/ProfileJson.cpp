@@ -25,8 +25,6 @@ namespace tallymere
 
 namespace
 {
-// The most simpler words given for one word, as the command line gives by default.
-constexpr int kMostSimpler = 5;
 // How many virtual machine steps the store takes between looks at the clock.
 constexpr int kStepsBetweenChecks = 10'000;
 
@@ -251,7 +249,7 @@ std::optional<ApiError> ProfileJson::run(const ProfileInput &input, Clock::time_
             for (const EasierType &type : types.value()) {
                 QJsonArray candidates;
                 for (const EasierCandidate &candidate : type.easier.candidates) {
-                    if (candidates.size() == kMostSimpler)
+                    if (candidates.size() == kMostSimplerWords)
                         break;
                     candidates.append(candidate.word);
                 }
