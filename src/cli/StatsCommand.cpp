@@ -24,6 +24,18 @@ class StatsTask final : public SessionTask
 public:
     using SessionTask::SessionTask;
 
+    QString argumentFault() override
+    {
+        // 0 leaves the number to the machine: one thread per core.
+        if (!parser().isSet(QStringLiteral("jobs")))
+            return {};
+        bool ok = false;
+        m_jobs = parser().value(QStringLiteral("jobs")).toInt(&ok);
+        if (!ok || m_jobs < 1 || m_jobs > kMostStatsUpdateJobs)
+            return QStringLiteral("--jobs takes a number of threads from 1 to %1").arg(kMostStatsUpdateJobs);
+        return {};
+    }
+
     int prepare(CliSession &session) override
     {
         QStringList outputs;
@@ -61,6 +73,7 @@ public:
         StatsUpdateRequest request { .targetPaths = session.targets() };
         request.build.keepInMemory = true;
         request.build.inStore = !session.options().store.isEmpty();
+        request.jobs = m_jobs;
         const StatsUpdateReport report = update_statistics(store, request, &progress);
         // A store that filled up built no table (reported): there is nothing to write.
         if (!report.storeFull.isEmpty())
@@ -97,6 +110,8 @@ public:
 private:
     QString outDir() const { return parser().value(QStringLiteral("out")); }
     QString xlsx() const { return parser().value(QStringLiteral("xlsx")); }
+
+    int m_jobs = 0;
 };
 
 } // namespace
@@ -108,7 +123,7 @@ CliHelp StatsCommand::help() const
         .synopsis = { QStringLiteral("[--list FILE]... [--in-built NAME] [--ignore-list FILE]"),
             QStringLiteral("[--ignore-word WORD]... [--master-list FILE] [--case-sensitive]"),
             QStringLiteral("[--token-definition REGEX]"),
-            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT...") },
+            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] [--jobs N] TEXT...") },
         .description
         = QStringLiteral("Does what \"Update Statistics\" does. The target list is the TEXT paths ending in .txt,\n"
                          ".docx or .pdf (or .TXT, .DOCX, .PDF), duplicates merged, in natural order. Every\n"
@@ -138,6 +153,10 @@ QList<CliOption> StatsCommand::options() const
               { QStringLiteral("xlsx"), QStringLiteral("FILE"),
                   QStringLiteral("Write all six tables as one workbook, a sheet per table\n"
                                  "(its folder created when absent).") },
+              { QStringLiteral("jobs"), QStringLiteral("N"),
+                  QStringLiteral("Read and tag the texts on N threads (1 to 256; one per\n"
+                                 "core by default) ahead of the one that stores them in\n"
+                                 "order: the tables are the same whatever N.") },
           };
 }
 
