@@ -11,6 +11,7 @@
 #   statistics    [FILES [TOKENS_PER_FILE]]          (default: 100 100000)
 #                 --many [TOKENS_PER_TEXT [TEXTS...]] (default: 250 1000 10000)
 #                 --store FILE                       (the builders on a kept store)
+#                 --scale [TOKENS [TEXTS]]           (default: 100000000 4000; 1 and 2 jobs)
 #   fileprofiler  [TOKENS]                           (default: 200000)
 #   easier        [--wordnet FOLDER] [LOOKUPS]       (default: /usr/share/wordnet 200000)
 #   server        [--seconds N] [--clients N] [--words N] (default: 60 32 2000)

@@ -22,6 +22,13 @@
 // memory of (b) and whether its six files are all there; the rows come side
 // by side.
 //
+// With --scale, it times a reference corpus: TEXTS texts of TOKENS tokens in
+// all, generated into a temporary folder and removed after. Side by side: (a)
+// the in-memory baseline on one core, and (b) tallymere-cli stats --out DIR
+// with --jobs 1 and --jobs 2, each with its wall and CPU seconds, its peak
+// memory, its ratio per core to (a) (wall seconds times jobs over (a)'s) and
+// the speed-up of 2 jobs over 1.
+//
 // TALLYMERE_BENCH_CLI=PROGRAM times that tallymere-cli instead of the one built
 // with the benchmark (e.g. a build of an earlier version, for figures before
 // and after a change).
@@ -29,6 +36,7 @@
 // Usage: bench_statistics [--keep DIR] [FILES [TOKENS_PER_FILE]]   (default: 100 100000)
 //        bench_statistics --store FILE   (only the builders, on a kept store)
 //        bench_statistics --many [TOKENS_PER_TEXT [TEXTS...]]   (default: 250 1000 10000)
+//        bench_statistics --scale [TOKENS [TEXTS]]   (default: 100000000 4000)
 // --keep DIR writes the corpus, the store and the outputs into DIR (made if
 // needed) and leaves them there, e.g. to compare the outputs of two builds.
 
@@ -412,6 +420,64 @@ void runManyTexts(qsizetype tokens, const QList<int> &counts)
             line.run.peakMegabytes, line.allTables ? "yes" : "NO");
 }
 
+// A reference corpus: the baseline and stats --out with 1 and 2 jobs, side by side.
+void runScale(qsizetype tokens, int count)
+{
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const int listCount = static_cast<int>(Settings::LEVEL_LISTS.size());
+    const QHash<QString, Tag> tags = storeTags(dir);
+    const qsizetype perText = std::max<qsizetype>(1, tokens / count);
+    std::printf("generating %d texts of %lld tokens...\n", count, static_cast<long long>(perText));
+    std::fflush(stdout);
+    const QStringList words = TextGenerator::vocabulary();
+    QStringList paths;
+    QDir().mkpath(dir.filePath(QStringLiteral("corpus")));
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("corpus/text_%1.txt").arg(i + 1, 5, 10, QLatin1Char('0')));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(TextGenerator::generateText(words, perText, 5000u + static_cast<unsigned>(i)).toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+        paths.append(path);
+    }
+    std::printf("running the baseline and tallymere-cli stats --out DIR --jobs 1, 2...\n");
+    std::fflush(stdout);
+    const auto [wallA, cpuA] = timed([&] { baseline(paths, tags, listCount + 1, listCount); });
+    struct Line {
+        int jobs;
+        ChildRun run;
+    };
+    QList<Line> lines;
+    for (const int jobs : { 1, 2 }) {
+        const QString out = dir.filePath(QStringLiteral("out_%1").arg(jobs));
+        lines.append({ jobs,
+            runCli(QStringList { QStringLiteral("stats"), QStringLiteral("--jobs"), QString::number(jobs),
+                       QStringLiteral("--out"), out }
+                + paths) });
+        if (lines.last().run.status != 0)
+            qFatal("tallymere-cli stats --jobs %d failed (%d)", jobs, lines.last().run.status);
+    }
+    // The runs must agree to the byte, or the figures compare different work.
+    for (const StatsTableInfo &info : statsTables()) {
+        const QString name = info.table + QStringLiteral(".tsv");
+        QFile one(dir.filePath(QStringLiteral("out_1/") + name));
+        QFile two(dir.filePath(QStringLiteral("out_2/") + name));
+        if (!one.open(QIODevice::ReadOnly) || !two.open(QIODevice::ReadOnly) || one.readAll() != two.readAll())
+            qFatal("%s differs between 1 and 2 jobs", qPrintable(name));
+    }
+
+    std::printf("\n%lld tokens in %d texts\n", static_cast<long long>(perText * count), count);
+    std::printf("%-34s %9s %9s %9s %14s\n", "run", "wall s", "CPU s", "peak MB", "wall x jobs/a");
+    std::printf("%-34s %9.2f %9.2f %9s %14s\n", "(a) in-memory baseline, one core", wallA, cpuA, "", "");
+    for (const Line &line : lines)
+        std::printf("%-34s %9.2f %9.2f %9ld %14.2f\n",
+            qPrintable(QStringLiteral("(b) stats --out DIR --jobs %1").arg(line.jobs)), line.run.seconds, line.run.cpu,
+            line.run.peakMegabytes, line.run.seconds * line.jobs / wallA);
+    std::printf("speed-up of 2 jobs over 1: %.2f   (goals: speed-up >= 1.7, ratio per core <= 2.5, peak < 1024 MB)\n",
+        lines.at(0).run.seconds / lines.at(1).run.seconds);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -435,6 +501,14 @@ int main(int argc, char *argv[])
         for (qsizetype i = 2; i < arguments.size(); ++i)
             counts.append(arguments.at(i).toInt());
         runManyTexts(tokens, counts.isEmpty() ? QList<int> { 1000, 10000 } : counts);
+        return 0;
+    }
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--scale")) {
+        const qsizetype tokens = arguments.size() > 1 ? arguments.at(1).toLongLong() : 100'000'000;
+        const int count = arguments.size() > 2 ? arguments.at(2).toInt() : 4000;
+        if (tokens < 1 || count < 1)
+            qFatal("--scale takes a number of tokens and a number of texts from 1");
+        runScale(tokens, count);
         return 0;
     }
     QString keep;

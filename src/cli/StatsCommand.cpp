@@ -3,6 +3,7 @@
 #include "CliProgress.h"
 #include "CliSession.h"
 #include "CliSupport.h"
+#include "JobsOption.h"
 #include "ListOptions.h"
 #include "StatsMergeTask.h"
 #include "StatsOutputs.h"
@@ -21,6 +22,8 @@ class StatsTask final : public SessionTask
 public:
     using SessionTask::SessionTask;
 
+    QString argumentFault() override { return JobsOption::read(parser(), m_jobs); }
+
     int prepare(CliSession &session) override { return outputs().prepare(session, parser().positionalArguments()); }
 
     int work(CliSession &session, StoreConnection &store, QTextStream &out) override
@@ -32,6 +35,7 @@ public:
         StatsUpdateRequest request { .targetPaths = session.targets() };
         request.build.keepInMemory = true;
         request.build.inStore = !session.options().store.isEmpty();
+        request.jobs = m_jobs;
         const StatsUpdateReport report = update_statistics(store, request, &progress);
         // A store that filled up built no table (reported): there is nothing to write.
         if (!report.storeFull.isEmpty())
@@ -45,6 +49,8 @@ public:
 
 private:
     StatsOutputs outputs() const { return StatsOutputs(parser()); }
+
+    int m_jobs = 0;
 };
 
 } // namespace
@@ -56,7 +62,7 @@ CliHelp StatsCommand::help() const
         .synopsis = { QStringLiteral("[--list FILE]... [--in-built NAME] [--ignore-list FILE]"),
             QStringLiteral("[--ignore-word WORD]... [--master-list FILE] [--case-sensitive]"),
             QStringLiteral("[--token-definition REGEX]"),
-            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] TEXT..."),
+            QStringLiteral("[--store FILE] [--settings FILE] [--out DIR] [--xlsx FILE] [--jobs N] TEXT..."),
             QStringLiteral("[list and settings options] --shard K/N --partial FILE TEXT..."),
             QStringLiteral("--merge FILE... [--out DIR] [--xlsx FILE]") },
         .description
@@ -101,6 +107,10 @@ QList<CliOption> StatsCommand::options() const
               { QStringLiteral("xlsx"), QStringLiteral("FILE"),
                   QStringLiteral("Write all six tables as one workbook, a sheet per table\n"
                                  "(its folder created when absent).") },
+              { QStringLiteral("jobs"), QStringLiteral("N"),
+                  QStringLiteral("Read and tag the texts on N threads (1 to 256; one per\n"
+                                 "core by default) ahead of the one that stores them in\n"
+                                 "order: the tables are the same whatever N.") },
               { QStringLiteral("shard"), QStringLiteral("K/N"),
                   QStringLiteral("Profile only shard K of N (1 <= K <= N <= 10000) of the\n"
                                  "target list and write its counts to --partial; no table\n"

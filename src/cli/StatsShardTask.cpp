@@ -3,6 +3,7 @@
 #include "CliProgress.h"
 #include "CliSession.h"
 #include "CliSupport.h"
+#include "JobsOption.h"
 
 #include "config/Settings.h"
 #include "statistics/StatsPartial.h"
@@ -53,7 +54,7 @@ QString StatsShardTask::argumentFault()
             return QStringLiteral("--shard writes a partial file, not tables: give --%1 to --merge")
                 .arg(QLatin1String(table));
     }
-    return {};
+    return JobsOption::read(parser(), m_jobs);
 }
 
 int StatsShardTask::prepare(CliSession &session)
@@ -85,7 +86,8 @@ int StatsShardTask::work(CliSession &session, StoreConnection &store, QTextStrea
     QTextStream &err = session.err();
     ShardProgress progress(err, session.prefix(), CliSupport::stderrIsTerminal());
     const QString tokenDefinition = Settings::TOKEN_DEFINITION;
-    const ListReadErrors unreadable = profile_target_texts(store, m_texts, tokenDefinition, &progress);
+    const ListReadErrors unreadable
+        = profile_target_texts(store, m_texts, tokenDefinition, &progress, stats_update_jobs(m_jobs));
     if (progress.filledUp()) {
         err << session.prefix() << QStringLiteral("the partial '%1' was not written\n").arg(partialPath());
         return ExitFailure;

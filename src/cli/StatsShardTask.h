@@ -33,6 +33,7 @@ private:
     qsizetype m_total = 0;
     qsizetype m_first = 0;
     QString m_textsIdentity;
+    int m_jobs = 0;
 };
 
 } // namespace tallymere

@@ -442,7 +442,8 @@ private Q_SLOTS:
     }
 
     // A temporary folder that fills up is named once, with the cause, and no
-    // text is blamed for it. The folder is a small memory file system mounted
+    // text is blamed for it; the profiling stops at the same text, a few
+    // texts in, whatever the number of threads. The folder is a small memory file system mounted
     // in a mount namespace of the run's own.
     void fullTemporaryFolderIsNamedOnce()
     {
@@ -455,29 +456,40 @@ private Q_SLOTS:
         const QString list = write(QStringLiteral("full/list.txt"), "kappa\n");
         const QString temporary = path(QStringLiteral("full/tmp"));
         QVERIFY(QDir().mkpath(temporary));
-        QProcess full;
-        full.start(QStringLiteral("unshare"),
-            QStringList { QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
-                QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$0\" || exit 99; TMPDIR=\"$0\" exec \"$@\""),
-                temporary, QStringLiteral(TALLYMERE_CLI_PATH), QStringLiteral("stats"), QStringLiteral("--list"), list }
-                + texts);
-        if (!full.waitForStarted())
-            QSKIP("unshare is not available: no small file system to fill");
-        QVERIFY(full.waitForFinished(120000));
-        const QString err = QString::fromUtf8(full.readAllStandardError());
-        if (full.exitCode() == 99)
-            QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here: ") + err));
-        QCOMPARE(full.exitCode(), int(ExitFailure));
-        QVERIFY(full.readAllStandardOutput().isEmpty());
-        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(QStringLiteral("tallymere-cli stats: The folder %1/").arg(temporary)),
-            qPrintable(err));
-        QVERIFY2(
-            lines.first().contains(QStringLiteral(", which holds the store, is full (database or disk is full): ")),
-            qPrintable(err));
-        QVERIFY2(lines.first().contains(QStringLiteral(" of the 30 texts, from '")), qPrintable(err));
-        QVERIFY(!err.contains(QStringLiteral("cannot read")));
+        QString firstLine;
+        for (const QString &jobs : { QStringLiteral("1"), QStringLiteral("8") }) {
+            QProcess full;
+            full.start(QStringLiteral("unshare"),
+                QStringList { QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o size=2m tmpfs \"$0\" || exit 99; TMPDIR=\"$0\" exec \"$@\""),
+                    temporary, QStringLiteral(TALLYMERE_CLI_PATH), QStringLiteral("stats"), QStringLiteral("--jobs"),
+                    jobs, QStringLiteral("--list"), list }
+                    + texts);
+            if (!full.waitForStarted())
+                QSKIP("unshare is not available: no small file system to fill");
+            QVERIFY(full.waitForFinished(120000));
+            const QString err = QString::fromUtf8(full.readAllStandardError());
+            if (full.exitCode() == 99)
+                QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here: ") + err));
+            QCOMPARE(full.exitCode(), int(ExitFailure));
+            QVERIFY(full.readAllStandardOutput().isEmpty());
+            const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().startsWith(QStringLiteral("tallymere-cli stats: The folder %1/").arg(temporary)),
+                qPrintable(err));
+            QVERIFY2(
+                lines.first().contains(QStringLiteral(", which holds the store, is full (database or disk is full): ")),
+                qPrintable(err));
+            QVERIFY2(lines.first().contains(QStringLiteral(" of the 30 texts, from '")), qPrintable(err));
+            QVERIFY2(!lines.first().contains(QStringLiteral("30 of the 30 texts")), qPrintable(err));
+            QVERIFY(!err.contains(QStringLiteral("cannot read")));
+            // The store's folder is a temporary one of each run's own; what
+            // follows its name says where the profiling stopped.
+            const QString stop = lines.first().mid(lines.first().indexOf(QStringLiteral(", which holds")));
+            if (firstLine.isEmpty())
+                firstLine = stop;
+            QCOMPARE(stop, firstLine);
+        }
     }
 };
 

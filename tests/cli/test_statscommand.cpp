@@ -2,6 +2,7 @@
 #include "CliRun.h"
 #include "StatsCommand.h"
 #include "core/PathOrder.h"
+#include "statistics/StatsTables.h"
 
 #include "config/Settings.h"
 
@@ -262,6 +263,93 @@ private Q_SLOTS:
             int(ExitFailure));
         QVERIFY2(err.contains(QStringLiteral("cannot create the folder '%1/sub").arg(blocker)), qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("cannot read")), qPrintable(err));
+    }
+
+    // The number of threads changes how fast, never what comes out: the six
+    // tables, the workbook, the messages (a text that cannot be read in the
+    // middle) and the status.
+    void jobsGiveTheSameOutputs_data()
+    {
+        QTest::addColumn<QString>("jobs");
+        QTest::newRow("2") << QStringLiteral("2");
+        QTest::newRow("8") << QStringLiteral("8");
+    }
+    void jobsGiveTheSameOutputs()
+    {
+        QFETCH(QString, jobs);
+        const QList<QByteArray> words { "go", "goes", "Went", "the", "dog", "dogs", "cat", "uh", "caf\xc3\xa9" };
+        QStringList arguments { QStringLiteral("--list"), write(QStringLiteral("j/first.txt"), "go\tgoes\twent\nthe\n"),
+            QStringLiteral("--list"), write(QStringLiteral("j/second.txt"), "dog\tdogs\n"),
+            QStringLiteral("--ignore-word"), QStringLiteral("uh") };
+        for (int i = 0; i < 36; ++i) {
+            QByteArray text;
+            for (int k = 0; k < (i * 37) % 50; ++k)
+                text += words.at((i * 7 + k * k) % words.size()) + (k % 9 == 8 ? ".\n" : " ");
+            if (i == 18)
+                text = "caf\xe9\n";
+            arguments << write(QStringLiteral("j/texts/t%1.txt").arg(i), text);
+        }
+        arguments << arguments.last();
+        const auto runWith = [&](const QString &threads, QString &err) {
+            const QString folder = path(QStringLiteral("j/out") + threads);
+            QString out;
+            const int status
+                = run(QStringList { QStringLiteral("stats"), QStringLiteral("--jobs"), threads, QStringLiteral("--out"),
+                          folder, QStringLiteral("--xlsx"), folder + QStringLiteral("/all.xlsx") }
+                        + arguments,
+                    &out, &err);
+            return status;
+        };
+        QString oneErr, manyErr;
+        QCOMPARE(runWith(QStringLiteral("1"), oneErr), int(ExitFailure));
+        QCOMPARE(runWith(jobs, manyErr), int(ExitFailure));
+        QCOMPARE(oneErr.count(QStringLiteral("cannot read '")), 1);
+        QVERIFY2(oneErr.contains(path(QStringLiteral("j/texts/t18.txt"))), qPrintable(oneErr));
+        QCOMPARE(manyErr, oneErr);
+        for (const StatsTableInfo &info : statsTables()) {
+            const QString file = info.table + QStringLiteral(".tsv");
+            const QByteArray one = TestSupport::readFile(path(QStringLiteral("j/out1/") + file));
+            QVERIFY2(!one.isEmpty(), qPrintable(file));
+            QVERIFY2(TestSupport::readFile(path(QStringLiteral("j/out") + jobs + QLatin1Char('/') + file)) == one,
+                qPrintable(file));
+        }
+        // A workbook holds the time it was written: its sheets are compared.
+        const auto sheets = [&](const QString &threads) {
+            QProcess reader;
+            reader.start(TestSupport::python(),
+                { TestSupport::dataPath(QStringLiteral("scripts/read_workbook.py")),
+                    path(QStringLiteral("j/out") + threads + QStringLiteral("/all.xlsx")) });
+            return reader.waitForFinished(60000) && reader.exitCode() == 0 ? reader.readAllStandardOutput()
+                                                                           : QByteArray();
+        };
+        const QByteArray oneSheets = sheets(QStringLiteral("1"));
+        QVERIFY(oneSheets.contains("Input File Headword Stats"));
+        QCOMPARE(sheets(jobs), oneSheets);
+    }
+
+    void jobsOutOfBoundsAreRefused_data()
+    {
+        QTest::addColumn<QString>("jobs");
+        QTest::newRow("none") << QStringLiteral("0");
+        QTest::newRow("negative") << QStringLiteral("-1");
+        QTest::newRow("not a number") << QStringLiteral("x");
+        QTest::newRow("past the most") << QStringLiteral("257");
+        QTest::newRow("a fraction") << QStringLiteral("1.5");
+    }
+    void jobsOutOfBoundsAreRefused()
+    {
+        QFETCH(QString, jobs);
+        const QString text = write(QStringLiteral("b/one.txt"), "the dog\n");
+        const QString folder = path(QStringLiteral("b/out"));
+        QString out, err;
+        QCOMPARE(run({ QStringLiteral("stats"), QStringLiteral("--jobs"), jobs, QStringLiteral("--out"), folder, text },
+                     &out, &err),
+            int(ExitUsage));
+        QVERIFY2(
+            err.startsWith(QStringLiteral("tallymere-cli stats: --jobs takes a number of threads from 1 to 256\n")),
+            qPrintable(err));
+        QVERIFY(out.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void validate()

@@ -22,7 +22,7 @@ ProfileRowCache::ProfileRowCache(StoreConnection &connection)
 
 ProfileRowCache::~ProfileRowCache() = default;
 
-const TaggingTables *ProfileRowCache::tables(const std::function<bool(TaggingTables &)> &read)
+std::shared_ptr<const TaggingTables> ProfileRowCache::sharedTables(const std::function<bool(TaggingTables &)> &read)
 {
     // data_version changes with what other connections commit, schema_version
     // with any change of a table's definition (profile recreated with another
@@ -31,14 +31,16 @@ const TaggingTables *ProfileRowCache::tables(const std::function<bool(TaggingTab
     const std::int64_t dataVersion = pragmaValue(db, "PRAGMA data_version");
     const std::int64_t schemaVersion = pragmaValue(db, "PRAGMA schema_version");
     if (!m_tablesRead || dataVersion != m_dataVersion || schemaVersion != m_schemaVersion) {
-        m_tables.emplace();
-        if (!read(*m_tables))
+        auto tables = std::make_shared<TaggingTables>();
+        if (read(*tables))
+            m_tables = std::move(tables);
+        else
             m_tables.reset();
         m_tablesRead = true;
         m_dataVersion = dataVersion;
         m_schemaVersion = schemaVersion;
     }
-    return m_tables ? &*m_tables : nullptr;
+    return m_tables;
 }
 
 RawStatement &ProfileRowCache::statement(int rows, const std::function<std::string(int)> &sql)

@@ -5,9 +5,9 @@
 #include "store/StoreConnection.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace tallymere
 {
@@ -30,14 +30,18 @@ public:
     // a state the in-memory route does not reproduce; read reads them (true
     // when it could) and is called only when the store has changed since the
     // last call. Runs inside the caller's transaction.
-    const TaggingTables *tables(const std::function<bool(TaggingTables &)> &read);
+    const TaggingTables *tables(const std::function<bool(TaggingTables &)> &read) { return sharedTables(read).get(); }
+    // The same, to be read on other threads while they are in use: once the
+    // store has changed, the tables read again are a new object, so that one
+    // kept from before never compares equal to them.
+    std::shared_ptr<const TaggingTables> sharedTables(const std::function<bool(TaggingTables &)> &read);
 
     // The insert statement of rows rows, made by sql on first use.
     RawStatement &statement(int rows, const std::function<std::string(int)> &sql);
 
 private:
     StoreConnection &m_connection;
-    std::optional<TaggingTables> m_tables;
+    std::shared_ptr<const TaggingTables> m_tables;
     bool m_tablesRead = false;
     std::int64_t m_dataVersion = -1;
     std::int64_t m_schemaVersion = -1;

@@ -91,6 +91,120 @@ bool readTaggingTables(SQLite::Database &database, TaggingTables &tables)
     return true;
 }
 
+// Writes the rows of the tagger, as they become available, under the id; gives
+// the rows the store refused, in row order.
+std::vector<RowTagger::Refused> writeRows(
+    SQLite::Database &database, const FileId &fileId, const QString &text, RowTagger &tagger, ProfileRowCache &cache)
+{
+    sqlite3 *db = database.getHandle();
+    // Rows go in by batches of one multi-row insert: full batches, then the
+    // rest in batches of falling powers of two, so that a short text too goes
+    // in by a few statements. A batch that the store refuses goes in again row
+    // by row, so that only the faulty rows are skipped. ?1 is the id and ?2 the
+    // offset of the batch's first row, the same in every row of a batch; each
+    // row binds six values of its own.
+    const int batchRows
+        = std::clamp((sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) - 2) / kRowValues, 1, kMostBatchRows);
+    const auto insertOf = [](int rows) {
+        const auto rowValues = [](int k) {
+            const int first = 3 + k * kRowValues;
+            return QByteArray("(?%1,?%2,?%3,?%4,?1,?2+%5,?%6,?%7)")
+                .replace("%1", QByteArray::number(first))
+                .replace("%2", QByteArray::number(first + 1))
+                .replace("%3", QByteArray::number(first + 2))
+                .replace("%4", QByteArray::number(first + 3))
+                .replace("%5", QByteArray::number(k))
+                .replace("%6", QByteArray::number(first + 4))
+                .replace("%7", QByteArray::number(first + 5))
+                .toStdString();
+        };
+        std::string sql = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
+                          "token_ws) VALUES ";
+        for (int k = 0; k < rows; ++k) {
+            if (k > 0)
+                sql += ',';
+            sql += rowValues(k);
+        }
+        return sql;
+    };
+    const auto statementOf = [&](int rows) -> RawStatement & {
+        RawStatement &statement = cache.statement(rows, insertOf);
+        // The id is the same in every row: bound once per text.
+        statement.bindId(1, fileId);
+        return statement;
+    };
+    // The statements of this text, each bound to its id on first use.
+    std::map<int, RawStatement *> bound;
+    const auto insertOfRows = [&](int rows) -> RawStatement & {
+        RawStatement *&statement = bound[rows];
+        if (!statement)
+            statement = &statementOf(rows);
+        return *statement;
+    };
+
+    // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
+    Utf8Writer writer;
+    std::string following;
+    following.reserve(static_cast<size_t>(batchRows) * 16);
+    std::vector<size_t> followingStart(static_cast<size_t>(batchRows) + 1);
+    // Binds row i, the k-th of the batch, as the slot-th row of the statement.
+    const auto bindRow = [&](RawStatement &statement, qsizetype i, int k, int slot) {
+        const RowTagger::TokenValues &token = *tagger.rowToStore(i).values;
+        const int base = 3 + slot * kRowValues;
+        statement.bindText(base, token.token, token.tokenSize);
+        statement.bindText(base + 1, token.lower, token.lowerSize);
+        if (token.pos)
+            statement.bindText(base + 2, token.pos, token.posSize);
+        else
+            statement.bindNull(base + 2);
+        statement.bindText(base + 3, token.headword, token.headwordSize);
+        statement.bindInt(base + 4, i == 0 ? -1 : token.level);
+        statement.bindText(base + 5, following.data() + followingStart[k],
+            static_cast<int>(followingStart[k + 1] - followingStart[k]));
+    };
+    std::vector<RowTagger::Refused> refused;
+    for (qsizetype first = 0;; first += batchRows) {
+        const int count
+            = static_cast<int>(std::min<qsizetype>(batchRows, tagger.waitForRows(first + batchRows) - first));
+        if (count <= 0)
+            break;
+        following.clear();
+        for (int k = 0; k < count; ++k) {
+            const RowTagger::RowToStore &row = tagger.rowToStore(first + k);
+            // The batch's values are fetched while the text between tokens is
+            // encoded, rather than one by one as they are bound.
+            prefetch(row.values);
+            followingStart[k] = following.size();
+            writer.append(QStringView(text).mid(row.followingBegin, row.followingEnd - row.followingBegin), following);
+        }
+        followingStart[count] = following.size();
+        for (int start = 0; start < count;) {
+            int rows = batchRows;
+            while (rows > count - start)
+                rows /= 2;
+            if (rows > 1) {
+                RawStatement &batch = insertOfRows(rows);
+                batch.bindInt(2, first + start);
+                for (int k = 0; k < rows; ++k)
+                    bindRow(batch, first + start + k, start + k, k);
+                if (batch.stored(batch.step())) {
+                    start += rows;
+                    continue;
+                }
+            }
+            RawStatement &single = insertOfRows(1);
+            for (int k = start; k < start + rows; ++k) {
+                single.bindInt(2, first + k);
+                bindRow(single, first + k, k, 0);
+                if (!single.stored(single.step()))
+                    refused.push_back(RowTagger::Refused { first + k, tagger.rowToStore(first + k).values->index });
+            }
+            start += rows;
+        }
+    }
+    return refused;
+}
+
 } // namespace
 
 const char *ProfileRowWriter::tagStatement()
@@ -192,112 +306,7 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
     if (beforeWriting)
         beforeWriting();
 
-    sqlite3 *db = database.getHandle();
-    // Rows go in by batches of one multi-row insert: full batches, then the
-    // rest in batches of falling powers of two, so that a short text too goes
-    // in by a few statements. A batch that the store refuses goes in again row
-    // by row, so that only the faulty rows are skipped. ?1 is the id and ?2 the
-    // offset of the batch's first row, the same in every row of a batch; each
-    // row binds six values of its own.
-    const int batchRows
-        = std::clamp((sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) - 2) / kRowValues, 1, kMostBatchRows);
-    const auto insertOf = [](int rows) {
-        const auto rowValues = [](int k) {
-            const int first = 3 + k * kRowValues;
-            return QByteArray("(?%1,?%2,?%3,?%4,?1,?2+%5,?%6,?%7)")
-                .replace("%1", QByteArray::number(first))
-                .replace("%2", QByteArray::number(first + 1))
-                .replace("%3", QByteArray::number(first + 2))
-                .replace("%4", QByteArray::number(first + 3))
-                .replace("%5", QByteArray::number(k))
-                .replace("%6", QByteArray::number(first + 4))
-                .replace("%7", QByteArray::number(first + 5))
-                .toStdString();
-        };
-        std::string sql = "INSERT INTO profile (token, token_lc, pos, headword, file_id, file_offset, level, "
-                          "token_ws) VALUES ";
-        for (int k = 0; k < rows; ++k) {
-            if (k > 0)
-                sql += ',';
-            sql += rowValues(k);
-        }
-        return sql;
-    };
-    const auto statementOf = [&](int rows) -> RawStatement & {
-        RawStatement &statement = cache->statement(rows, insertOf);
-        // The id is the same in every row: bound once per text.
-        statement.bindId(1, fileId);
-        return statement;
-    };
-    // The statements of this text, each bound to its id on first use.
-    std::map<int, RawStatement *> bound;
-    const auto insertOfRows = [&](int rows) -> RawStatement & {
-        RawStatement *&statement = bound[rows];
-        if (!statement)
-            statement = &statementOf(rows);
-        return *statement;
-    };
-
-    // The text after each token of a batch, in UTF-8, in one buffer bound without a copy.
-    Utf8Writer writer;
-    std::string following;
-    following.reserve(static_cast<size_t>(batchRows) * 16);
-    std::vector<size_t> followingStart(static_cast<size_t>(batchRows) + 1);
-    // Binds row i, the k-th of the batch, as the slot-th row of the statement.
-    const auto bindRow = [&](RawStatement &statement, qsizetype i, int k, int slot) {
-        const RowTagger::TokenValues &token = *tagger.rowToStore(i).values;
-        const int base = 3 + slot * kRowValues;
-        statement.bindText(base, token.token, token.tokenSize);
-        statement.bindText(base + 1, token.lower, token.lowerSize);
-        if (token.pos)
-            statement.bindText(base + 2, token.pos, token.posSize);
-        else
-            statement.bindNull(base + 2);
-        statement.bindText(base + 3, token.headword, token.headwordSize);
-        statement.bindInt(base + 4, i == 0 ? -1 : token.level);
-        statement.bindText(base + 5, following.data() + followingStart[k],
-            static_cast<int>(followingStart[k + 1] - followingStart[k]));
-    };
-    std::vector<RowTagger::Refused> refused;
-    for (qsizetype first = 0;; first += batchRows) {
-        const int count
-            = static_cast<int>(std::min<qsizetype>(batchRows, tagger.waitForRows(first + batchRows) - first));
-        if (count <= 0)
-            break;
-        following.clear();
-        for (int k = 0; k < count; ++k) {
-            const RowTagger::RowToStore &row = tagger.rowToStore(first + k);
-            // The batch's values are fetched while the text between tokens is
-            // encoded, rather than one by one as they are bound.
-            prefetch(row.values);
-            followingStart[k] = following.size();
-            writer.append(QStringView(text).mid(row.followingBegin, row.followingEnd - row.followingBegin), following);
-        }
-        followingStart[count] = following.size();
-        for (int start = 0; start < count;) {
-            int rows = batchRows;
-            while (rows > count - start)
-                rows /= 2;
-            if (rows > 1) {
-                RawStatement &batch = insertOfRows(rows);
-                batch.bindInt(2, first + start);
-                for (int k = 0; k < rows; ++k)
-                    bindRow(batch, first + start + k, start + k, k);
-                if (batch.stored(batch.step())) {
-                    start += rows;
-                    continue;
-                }
-            }
-            RawStatement &single = insertOfRows(1);
-            for (int k = start; k < start + rows; ++k) {
-                single.bindInt(2, first + k);
-                bindRow(single, first + k, k, 0);
-                if (!single.stored(single.step()))
-                    refused.push_back(RowTagger::Refused { first + k, tagger.rowToStore(first + k).values->index });
-            }
-            start += rows;
-        }
-    }
+    const std::vector<RowTagger::Refused> refused = writeRows(database, fileId, text, tagger, *cache);
     // A text the tokenizer gave up on is not stored in part: the error undoes
     // the caller's transaction like a store error.
     if (tagging.joinable()) {
@@ -321,6 +330,23 @@ bool ProfileRowWriter::insertTaggedRows(StoreConnection &connection, const FileI
         *taggedText = std::move(kept);
     if (coverage)
         *coverage = std::move(keptCoverage);
+    return true;
+}
+
+std::shared_ptr<const TaggingTables> ProfileRowWriter::taggingTables(
+    StoreConnection &connection, ProfileRowCache &cache)
+{
+    SQLite::Database &database = connection.db();
+    return cache.sharedTables([&database](TaggingTables &read) { return readTaggingTables(database, read); });
+}
+
+bool ProfileRowWriter::insertPreparedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+    RowTagger &tagger, const TaggingTables *taggedWith, ProfileRowCache &cache)
+{
+    if (!taggedWith || taggingTables(connection, cache).get() != taggedWith)
+        return false;
+    tagger.throwIfEnded();
+    writeRows(connection.db(), fileId, text, tagger, cache);
     return true;
 }
 

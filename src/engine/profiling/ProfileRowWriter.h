@@ -7,12 +7,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tallymere
 {
 
 class CoverageCounter;
 class ProfileRowCache;
+class RowTagger;
+struct TaggingTables;
 class Tokenizer;
 
 // The store work of profiling one text; runs inside the caller's transaction
@@ -67,6 +70,20 @@ public:
         const Tokenizer &tokenizer, TaggedText *taggedText, CoverageCounter *coverage = nullptr,
         const Tagged &whenTagged = {}, const std::function<void()> &beforeWriting = {},
         ProfileRowCache *cache = nullptr);
+
+    // The tables the in-memory route tags with as the store holds them now, read
+    // through the cache; null when they are in a state the route does not
+    // reproduce (or profile does not exist yet). They may be read on other
+    // threads, to tag texts there ahead of their writing.
+    static std::shared_ptr<const TaggingTables> taggingTables(StoreConnection &connection, ProfileRowCache &cache);
+
+    // In-memory route for a text tagged beforehand (its tagger's tag() has
+    // returned) with the tables taggedWith: inserts its rows, throwing what
+    // ended the tagging early. Gives false, with nothing written, when the
+    // tables the cache holds now are not taggedWith; the caller then tags the
+    // text again.
+    static bool insertPreparedRows(StoreConnection &connection, const FileId &fileId, const QString &text,
+        RowTagger &tagger, const TaggingTables *taggedWith, ProfileRowCache &cache);
 
     // Stores and tags the rows of a text: in memory (insertTaggedRows, with
     // its arguments) when inMemory is true and the tables allow it, otherwise

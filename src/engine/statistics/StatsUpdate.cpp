@@ -8,13 +8,17 @@
 #include "statistics/StatsBuilder.h"
 #include "statistics/StatsTables.h"
 #include "statistics/TargetTextProfiler.h"
+#include "statistics/TextPreparationPool.h"
 #include "store/FileHashTableManager.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace tallymere
 {
@@ -38,8 +42,13 @@ bool StatsUpdateReport::allTablesBuilt() const
 namespace
 {
 ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targetPaths, const QString &tokenDefinition,
-    StatsUpdateObserver *observer, QString *storeFull);
+    StatsUpdateObserver *observer, QString *storeFull, int jobs);
 } // namespace
+
+int stats_update_jobs(int requested)
+{
+    return std::clamp(requested > 0 ? requested : QThread::idealThreadCount(), 1, kMostStatsUpdateJobs);
+}
 
 const FrequencyTable *FrequencyTables::find(const QString &table) const
 {
@@ -54,8 +63,9 @@ StatsUpdateReport update_statistics(
     StoreConnection &connection, const StatsUpdateRequest &request, StatsUpdateObserver *observer)
 {
     StatsUpdateReport report;
-    report.unreadableTexts = profileTexts(connection, request.targetPaths,
-        request.tokenDefinition.value_or(Settings::TOKEN_DEFINITION), observer, &report.storeFull);
+    report.unreadableTexts
+        = profileTexts(connection, request.targetPaths, request.tokenDefinition.value_or(Settings::TOKEN_DEFINITION),
+            observer, &report.storeFull, stats_update_jobs(request.jobs));
     // A store that cannot grow builds no table: each would fail alike.
     if (report.storeFull.isEmpty())
         report.builders = build_statistics(connection, request.build, &report.frequencyTables, observer);
@@ -82,7 +92,7 @@ QStringList texts_other_than(StoreConnection &connection, const QStringList &tar
 }
 
 ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targetPaths, const QString &tokenDefinition,
-    StatsUpdateObserver *observer, QString *storeFull)
+    StatsUpdateObserver *observer, QString *storeFull, int jobs)
 {
     StatsUpdateObserver silent;
     StatsUpdateObserver &notify = observer ? *observer : silent;
@@ -91,13 +101,35 @@ ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targ
     if (const Status forgotten = forget_texts(connection, texts_other_than(connection, targetPaths)); !forgotten.ok())
         notify.warning(QStringLiteral("Warning (db error): ") + forgotten.error());
     TargetTextProfiler profiler(connection, tokenDefinition);
+    // With more than one job, the texts are read and tagged on threads of
+    // their own ahead of this one, which stores them in order as before.
+    std::shared_ptr<const TaggingTables> tables;
+    std::optional<TextPreparationPool> pool;
+    if (jobs > 1 && targetPaths.size() > 1) {
+        tables = profiler.taggingTables();
+        pool.emplace(targetPaths, tokenDefinition, tables, jobs);
+    }
     for (qsizetype i = 0; i < targetPaths.size(); ++i) {
         const QString &path = targetPaths.at(i);
         notify.profiling(i, targetPaths.size(), path);
-        const DocumentContent content = get_content(path);
+        std::unique_ptr<PreparedText> prepared;
+        DocumentContent read;
+        if (pool)
+            prepared = pool->take(i);
+        else
+            read = get_content(path);
+        const DocumentContent &content = prepared ? prepared->content : read;
         QString error = content.error;
         if (error.isEmpty())
-            error = profiler.profile(path, content.text);
+            error = prepared ? profiler.profile(path, *prepared) : profiler.profile(path, content.text);
+        if (pool) {
+            // The first text stored makes profile, or another connection
+            // changed the lists: the texts not yet started use what tags now.
+            if (std::shared_ptr<const TaggingTables> now = profiler.taggingTables(); now != tables) {
+                tables = now;
+                pool->setTables(std::move(now));
+            }
+        }
         if (!error.isEmpty() && content.error.isEmpty() && isStoreFullError(error)) {
             // No text is at fault, and every later one would fail alike: the
             // folder and the cause are told once.
@@ -128,9 +160,9 @@ ListReadErrors profileTexts(StoreConnection &connection, const QStringList &targ
 } // namespace
 
 ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
-    const QString &tokenDefinition, StatsUpdateObserver *observer)
+    const QString &tokenDefinition, StatsUpdateObserver *observer, int jobs)
 {
-    return profileTexts(connection, targetPaths, tokenDefinition, observer, nullptr);
+    return profileTexts(connection, targetPaths, tokenDefinition, observer, nullptr, stats_update_jobs(jobs));
 }
 
 namespace

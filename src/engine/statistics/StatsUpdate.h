@@ -75,6 +75,9 @@ struct StatsUpdateReport {
     bool allTablesBuilt() const;
 };
 
+// The most threads an update reads and tags texts on.
+inline constexpr int kMostStatsUpdateJobs = 256;
+
 // What an update of the statistics is asked for.
 struct StatsUpdateRequest {
     // The target texts, profiled in this order.
@@ -84,6 +87,10 @@ struct StatsUpdateRequest {
     std::optional<QString> tokenDefinition {};
     // How the type and headword tables are kept.
     StatsBuildOptions build {};
+    // The threads that read and tag the texts ahead of their storing, 1 to
+    // 256; 0 for one per core. Whatever the number, the texts are stored in
+    // order by one thread and every table comes out the same.
+    int jobs = 0;
 };
 
 // "Update Statistics": reads every target text of the request with get_content
@@ -99,7 +106,11 @@ StatsUpdateReport update_statistics(
 // profiling stops and one entry, the folder with the observer's storeFull
 // message, stands for the texts left out.
 ListReadErrors profile_target_texts(StoreConnection &connection, const QStringList &targetPaths,
-    const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr);
+    const QString &tokenDefinition, StatsUpdateObserver *observer = nullptr, int jobs = 1);
+
+// The threads an update with that jobs field uses: one per core for 0, and
+// never more than 256.
+int stats_update_jobs(int requested);
 
 // Only the builders of update_statistics, over one shared scan of profile.
 QList<Status> build_statistics(StoreConnection &connection, StatsUpdateObserver *observer = nullptr);

@@ -54,6 +54,28 @@ Result<FileId> TargetTextProfiler::fileIdOf(const QString &path)
 
 QString TargetTextProfiler::profile(const QString &path, const QString &text)
 {
+    return profileText(path, text, nullptr);
+}
+
+QString TargetTextProfiler::profile(const QString &path, PreparedText &prepared)
+{
+    return profileText(path, prepared.content.text, &prepared);
+}
+
+std::shared_ptr<const TaggingTables> TargetTextProfiler::taggingTables()
+{
+    if (!m_tokenizer.ok())
+        return nullptr;
+    try {
+        return ProfileRowWriter::taggingTables(m_connection, m_rowCache);
+    } catch (const std::exception &) {
+        // Unreadable now: the texts are tagged here, as they are stored.
+        return nullptr;
+    }
+}
+
+QString TargetTextProfiler::profileText(const QString &path, const QString &text, PreparedText *prepared)
+{
     ProfileRequest request;
     request.path = path;
     request.text = text;
@@ -84,7 +106,7 @@ QString TargetTextProfiler::profile(const QString &path, const QString &text)
         return storeErrorText(e);
     }
     try {
-        storeRows(id.value(), text);
+        storeRows(id.value(), text, prepared);
     } catch (const std::exception &e) {
         return storeErrorText(e);
     }
@@ -123,14 +145,18 @@ bool TargetTextProfiler::removeEarlierRows(std::int64_t id)
     return true;
 }
 
-void TargetTextProfiler::storeRows(const FileId &id, const QString &text)
+void TargetTextProfiler::storeRows(const FileId &id, const QString &text, PreparedText *prepared)
 {
     // As the single-text route does: the rows and their tagging form one
     // transaction, tagged in memory unless the tables are in a state only the
     // set-wise statements reproduce.
     SQLite::Transaction transaction(m_connection.db(), SQLite::TransactionBehavior::IMMEDIATE);
-    ProfileRowWriter::storeRows(
-        m_connection, id, text, m_tokenizer.value(), true, nullptr, nullptr, {}, {}, &m_rowCache);
+    // A text tagged ahead with the tables of now is only written.
+    if (!prepared || !prepared->tagger
+        || !ProfileRowWriter::insertPreparedRows(
+            m_connection, id, text, *prepared->tagger, prepared->tables.get(), m_rowCache))
+        ProfileRowWriter::storeRows(
+            m_connection, id, text, m_tokenizer.value(), true, nullptr, nullptr, {}, {}, &m_rowCache);
     transaction.commit();
     m_idsWithRows->insert(id.toLongLong());
 }

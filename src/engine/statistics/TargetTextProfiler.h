@@ -2,6 +2,7 @@
 
 #include "core/Result.h"
 #include "profiling/ProfileRowCache.h"
+#include "statistics/TextPreparationPool.h"
 #include "store/FileIdAllocator.h"
 #include "store/StoreConnection.h"
 #include "text/Tokenizer.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -34,13 +36,22 @@ public:
     // Profiles the text under the path; gives the error tag_text would give,
     // empty on success.
     QString profile(const QString &path, const QString &text);
+    // The same for a text read (and tagged, where it could be) ahead; its
+    // tagging is used when it was made with the tables the store holds now.
+    QString profile(const QString &path, PreparedText &prepared);
+
+    // The tables texts are tagged with ahead of their storing, as the store
+    // holds them now; null when no text can be (the tables cannot tag in
+    // memory, profile does not exist yet, the definition does not compile).
+    std::shared_ptr<const TaggingTables> taggingTables();
 
 private:
     // The earlier rows of the id removed, in the caller's transaction; false
     // when profile does not exist yet (tag_text then creates it).
     bool removeEarlierRows(std::int64_t id);
     // Stores and tags the rows of the text in one transaction.
-    void storeRows(const FileId &id, const QString &text);
+    void storeRows(const FileId &id, const QString &text, PreparedText *prepared);
+    QString profileText(const QString &path, const QString &text, PreparedText *prepared);
     // The registered id of the path, registering it when it has none, as
     // FileHashTableManager::find_or_add_file_id gives it.
     Result<FileId> fileIdOf(const QString &path);

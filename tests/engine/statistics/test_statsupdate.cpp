@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +41,36 @@ public:
     }
     void warning(const QString &text) override { warnings << text; }
 };
+
+// A corpus of generated texts in folder: words from a small vocabulary (the
+// list's words among them, some capitalised), an empty text, one that cannot
+// be read, one long enough to be tagged while it is written, and a path given
+// twice as well as another spelling of one path.
+QStringList generatedCorpus(const QString &folder)
+{
+    const QList<QByteArray> words { "go", "Went", "went", "zebra", "dog", "the", "GO", "caf\xc3\xa9", "it's" };
+    quint32 seed = 37;
+    const auto next = [&seed] {
+        seed = seed * 1'103'515'245u + 12'345u;
+        return seed >> 16;
+    };
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        QByteArray text;
+        const int tokens = i == 17 ? 40'000 : int(next() % 60);
+        for (int k = 0; k < tokens; ++k)
+            text += words.at(qsizetype(next() % quint32(words.size()))) + (next() % 7 == 0 ? ",\n" : " ");
+        if (i == 5)
+            text.clear();
+        if (i == 11)
+            text = "go \xff";
+        paths << TestSupport::writeFile(folder, QStringLiteral("t%1.txt").arg(i, 2, 10, QLatin1Char('0')), text);
+    }
+    paths.insert(23, paths.at(3));
+    paths.insert(29, QDir(folder).filePath(QStringLiteral("sub/../t04.txt")));
+    QDir(folder).mkpath(QStringLiteral("sub"));
+    return paths;
+}
 } // namespace
 
 // The statistics update as both front ends run it: texts profiled in order,
@@ -233,6 +264,73 @@ private Q_SLOTS:
             cells.append(row);
         update_statistics(*m_store, { .targetPaths = paths });
         QCOMPARE(cells, readStatsTable(*m_store, QStringLiteral("stats_types")).value());
+    }
+
+    // Texts read and tagged on several threads are stored as one thread
+    // stores them: the same rows in the same order, the same notifications,
+    // the same tables. Without profile, the first text makes it while the
+    // threads have already started.
+    void jobsStoreTheSameRowsInTheSameOrder_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<bool>("withoutProfile");
+        QTest::newRow("2 jobs") << 2 << false;
+        QTest::newRow("8 jobs") << 8 << false;
+        QTest::newRow("8 jobs, profile made by the first text") << 8 << true;
+    }
+    void jobsStoreTheSameRowsInTheSameOrder()
+    {
+        QFETCH(int, jobs);
+        QFETCH(bool, withoutProfile);
+        const QStringList paths = generatedCorpus(m_dir.filePath(QStringLiteral("corpus")));
+        struct Run {
+            QStringList events;
+            ListReadErrors unreadable;
+            QList<QStringList> rows;
+            QMap<QString, QByteArray> files;
+        };
+        const auto runWith = [&](int threads) {
+            Run run;
+            const QString name = QStringLiteral("jobs%1").arg(threads);
+            std::unique_ptr<StoreConnection> store = TestSupport::openStore(m_dir, name + QStringLiteral(".db"));
+            if (!BaseTables::rebuild_all(*store).ok()
+                || !(!withoutProfile || store->exec(QStringLiteral("DROP TABLE profile")).ok()))
+                return run;
+            Recorder recorder;
+            const StatsUpdateReport report
+                = update_statistics(*store, { .targetPaths = paths, .jobs = threads }, &recorder);
+            run.events = recorder.events + recorder.warnings;
+            run.unreadable = report.unreadableTexts;
+            const auto dump = store->rows(QStringLiteral("SELECT f.file_path, p.file_offset, p.token, p.token_lc, "
+                                                         "p.pos, p.headword, p.level, p.token_ws FROM profile p "
+                                                         "JOIN file_ids f USING (file_id) ORDER BY p.rowid"));
+            for (const Row &row : dump.ok() ? dump.value() : Rows()) {
+                QStringList cellsOfRow;
+                for (const QVariant &value : row)
+                    cellsOfRow << (value.isNull() ? QStringLiteral("NULL") : value.toString());
+                run.rows << cellsOfRow;
+            }
+            const QString folder = m_dir.filePath(name);
+            QDir().mkpath(folder);
+            if (!export_stats_tsv(*store, folder).isEmpty())
+                return run;
+            for (const StatsTableInfo &info : statsTables())
+                run.files.insert(
+                    info.table, TestSupport::readFile(QDir(folder).filePath(info.table + QStringLiteral(".tsv"))));
+            return run;
+        };
+        const Run one = runWith(1);
+        const Run many = runWith(jobs);
+        QCOMPARE(one.unreadable.size(), 1);
+        QVERIFY(one.unreadable.first().path.endsWith(QStringLiteral("t11.txt")));
+        QVERIFY(one.rows.size() > 40'000);
+        QCOMPARE(one.files.size(), statsTables().size());
+        QCOMPARE(many.events, one.events);
+        QCOMPARE(many.unreadable.size(), one.unreadable.size());
+        QCOMPARE(many.unreadable.first().error, one.unreadable.first().error);
+        QCOMPARE(many.rows.size(), one.rows.size());
+        QVERIFY(many.rows == one.rows);
+        QCOMPARE(many.files, one.files);
     }
 
     // A sheet holds so many columns: a wider table refuses the whole workbook
