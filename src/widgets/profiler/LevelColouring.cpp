@@ -1,5 +1,6 @@
 #include "widgets/profiler/LevelColouring.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -10,9 +11,14 @@ namespace tallymere
 
 namespace
 {
-// The characters coloured in one step: a step, with the layout of its
-// blocks, takes a few milliseconds.
-constexpr int kStepCharacters = 40000;
+// A step colours blocks, and lays them out, for about this long before the
+// event loop runs again.
+constexpr qint64 kStepNanoseconds = 16'000'000;
+// The first step colours at least this many characters: the part in view.
+constexpr int kShownCharacters = 40000;
+// The characters of changed blocks laid out at once: the layout's work for
+// each change is paid once for many blocks, and the clock is read between.
+constexpr int kLayoutCharacters = 4000;
 } // namespace
 
 LevelColouring::LevelColouring(QObject *parent)
@@ -20,7 +26,7 @@ LevelColouring::LevelColouring(QObject *parent)
 {
     m_pool.setMaxThreadCount(1);
     m_steps.setInterval(0);
-    connect(&m_steps, &QTimer::timeout, this, &LevelColouring::step);
+    connect(&m_steps, &QTimer::timeout, this, [this] { step(1); });
 }
 
 LevelColouring::~LevelColouring()
@@ -87,7 +93,7 @@ void LevelColouring::start(ColourRuns runs, int shownFrom, bool inSteps)
         m_formats.append(format);
     }
     if (!inSteps) {
-        applyFrom(0, -1);
+        applyFrom(0, m_document->characterCount(), -1);
         return;
     }
     m_colouring = true;
@@ -95,19 +101,19 @@ void LevelColouring::start(ColourRuns runs, int shownFrom, bool inSteps)
     m_next = m_shownFrom;
     m_wrapped = false;
     // The part shown at once, the rest in the next turns of the event loop.
-    step();
+    step(kShownCharacters);
     if (m_colouring)
         m_steps.start();
 }
 
-void LevelColouring::step()
+void LevelColouring::step(int least)
 {
     if (!m_document) {
         stop();
         return;
     }
     const int end = m_wrapped ? m_shownFrom : m_document->characterCount();
-    m_next = applyFrom(m_next, kStepCharacters);
+    m_next = applyFrom(m_next, end, least);
     if (m_next < end)
         return;
     if (!m_wrapped && m_shownFrom > 0) {
@@ -119,24 +125,63 @@ void LevelColouring::step()
     Q_EMIT coloured();
 }
 
-int LevelColouring::applyFrom(int position, int limit)
+bool LevelColouring::showsOwnColours(const QTextBlock &block) const
 {
-    const int stopAt = m_wrapped ? m_shownFrom : m_document->characterCount();
+    const QColor textColour = m_runs.colours().value(0);
+    for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+        const QTextFragment fragment = piece.fragment();
+        const QBrush foreground = fragment.charFormat().foreground();
+        const QColor own = foreground.style() == Qt::NoBrush ? textColour : foreground.color();
+        if (!m_runs.isAll(fragment.position(), fragment.position() + fragment.length(), own))
+            return false;
+    }
+    return true;
+}
+
+QList<QTextLayout::FormatRange> LevelColouring::rangesOf(const QTextBlock &block) const
+{
+    // A block whose own formats show its colours takes none over them: it
+    // lays out as fast as a document of its own.
+    if (showsOwnColours(block))
+        return {};
+    return m_runs.ranges(block.position(), block.length(), m_formats);
+}
+
+int LevelColouring::applyFrom(int position, int stopAt, int least)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The blocks whose colours change are laid out again, a span of them at a
+    // time; those whose colours stay keep their layout.
+    int spanFrom = -1;
+    int spanTo = -1;
+    const auto layOut = [&spanFrom, &spanTo, this] {
+        if (spanFrom >= 0)
+            m_document->markContentsDirty(spanFrom, spanTo - spanFrom);
+        spanFrom = -1;
+    };
     QTextBlock block = m_document->findBlock(position);
-    const int from = block.isValid() ? block.position() : position;
     int coloured = 0;
     m_applying = true;
-    for (; block.isValid() && block.position() < stopAt && (limit < 0 || coloured < limit); block = block.next()) {
-        const int length = block.length();
-        block.layout()->setFormats(m_runs.ranges(block.position(), length, m_formats));
-        coloured += length;
+    for (; block.isValid() && block.position() < stopAt; block = block.next()) {
+        if (least >= 0 && coloured >= least && clock.nsecsElapsed() >= kStepNanoseconds)
+            break;
+        const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
+        if (ranges != block.layout()->formats()) {
+            block.layout()->setFormats(ranges);
+            if (spanFrom < 0)
+                spanFrom = block.position();
+            spanTo = block.position() + block.length();
+            if (spanTo - spanFrom >= kLayoutCharacters)
+                layOut();
+        } else {
+            layOut();
+        }
+        coloured += block.length();
     }
-    const int to = block.isValid() ? block.position() : m_document->characterCount();
-    // The blocks are laid out again in their new formats.
-    if (to > from)
-        m_document->markContentsDirty(from, to - from);
+    layOut();
     m_applying = false;
-    return to;
+    return block.isValid() ? block.position() : m_document->characterCount();
 }
 
 void LevelColouring::clear()
@@ -181,8 +226,11 @@ void LevelColouring::followEdit(int position, int removed, int added)
     const int from = first.position();
     const int to = last.isValid() ? last.position() + last.length() : m_document->characterCount();
     m_applying = true;
-    for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next())
-        block.layout()->setFormats(m_runs.ranges(block.position(), block.length(), m_formats));
+    for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next()) {
+        const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
+        if (ranges != block.layout()->formats())
+            block.layout()->setFormats(ranges);
+    }
     m_document->markContentsDirty(from, to - from);
     m_applying = false;
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace tallymere
@@ -52,10 +53,16 @@ Q_SIGNALS:
 
 private:
     void start(ColourRuns runs, int shownFrom, bool inSteps);
-    // Puts the colours on the blocks from the position on, up to the end or
-    // once about limit characters are coloured; the position after them.
-    int applyFrom(int position, int limit);
-    void step();
+    // Puts the colours on the blocks from the position on, up to stopAt or,
+    // with least at or above zero, once at least that many characters are
+    // coloured and a step's time is up; the position after them.
+    int applyFrom(int position, int stopAt, int least);
+    // Colours the next blocks; least as for applyFrom.
+    void step(int least);
+    // Whether the block's own formats show the colours of the runs.
+    bool showsOwnColours(const QTextBlock &block) const;
+    // The colours laid over the block: none where its own formats show them.
+    QList<QTextLayout::FormatRange> rangesOf(const QTextBlock &block) const;
     void followEdit(int position, int removed, int added);
     void stop();
 
