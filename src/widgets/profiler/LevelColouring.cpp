@@ -11,14 +11,14 @@ namespace tallymere
 
 namespace
 {
-// A step colours blocks, and lays them out, for about this long before the
-// event loop runs again.
+// The characters of a step: the first one colours the part in view. Each
+// change laid out costs the layout a pass over the blocks after it, so a step
+// has one, and never fewer characters than this.
+constexpr int kStepCharacters = 40000;
+// A step that took less than this, its blocks mostly unchanged, makes the
+// next one twice as long, up to kMostStepCharacters.
 constexpr qint64 kStepNanoseconds = 16'000'000;
-// The first step colours at least this many characters: the part in view.
-constexpr int kShownCharacters = 40000;
-// The characters of changed blocks laid out at once: the layout's work for
-// each change is paid once for many blocks, and the clock is read between.
-constexpr int kLayoutCharacters = 4000;
+constexpr int kMostStepCharacters = 1 << 22;
 } // namespace
 
 LevelColouring::LevelColouring(QObject *parent)
@@ -26,7 +26,7 @@ LevelColouring::LevelColouring(QObject *parent)
 {
     m_pool.setMaxThreadCount(1);
     m_steps.setInterval(0);
-    connect(&m_steps, &QTimer::timeout, this, [this] { step(1); });
+    connect(&m_steps, &QTimer::timeout, this, &LevelColouring::step);
 }
 
 LevelColouring::~LevelColouring()
@@ -100,20 +100,27 @@ void LevelColouring::start(ColourRuns runs, int shownFrom, bool inSteps)
     m_shownFrom = m_document->findBlock(std::max(0, shownFrom)).position();
     m_next = m_shownFrom;
     m_wrapped = false;
+    m_stepCharacters = kStepCharacters;
     // The part shown at once, the rest in the next turns of the event loop.
-    step(kShownCharacters);
+    step();
     if (m_colouring)
         m_steps.start();
 }
 
-void LevelColouring::step(int least)
+void LevelColouring::step()
 {
     if (!m_document) {
         stop();
         return;
     }
     const int end = m_wrapped ? m_shownFrom : m_document->characterCount();
-    m_next = applyFrom(m_next, end, least);
+    QElapsedTimer clock;
+    clock.start();
+    m_next = applyFrom(m_next, end, m_stepCharacters);
+    if (clock.nsecsElapsed() < kStepNanoseconds)
+        m_stepCharacters = std::min(m_stepCharacters * 2, kMostStepCharacters);
+    else
+        m_stepCharacters = kStepCharacters;
     if (m_next < end)
         return;
     if (!m_wrapped && m_shownFrom > 0) {
@@ -147,39 +154,27 @@ QList<QTextLayout::FormatRange> LevelColouring::rangesOf(const QTextBlock &block
     return m_runs.ranges(block.position(), block.length(), m_formats);
 }
 
-int LevelColouring::applyFrom(int position, int stopAt, int least)
+int LevelColouring::applyFrom(int position, int stopAt, int limit)
 {
-    QElapsedTimer clock;
-    clock.start();
-    // The blocks whose colours change are laid out again, a span of them at a
-    // time; those whose colours stay keep their layout.
-    int spanFrom = -1;
-    int spanTo = -1;
-    const auto layOut = [&spanFrom, &spanTo, this] {
-        if (spanFrom >= 0)
-            m_document->markContentsDirty(spanFrom, spanTo - spanFrom);
-        spanFrom = -1;
-    };
+    // The blocks whose colours change are laid out again, at once; those whose
+    // colours stay keep their layout.
+    int changedFrom = -1;
+    int changedTo = -1;
     QTextBlock block = m_document->findBlock(position);
     int coloured = 0;
     m_applying = true;
-    for (; block.isValid() && block.position() < stopAt; block = block.next()) {
-        if (least >= 0 && coloured >= least && clock.nsecsElapsed() >= kStepNanoseconds)
-            break;
+    for (; block.isValid() && block.position() < stopAt && (limit < 0 || coloured < limit); block = block.next()) {
         const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
         if (ranges != block.layout()->formats()) {
             block.layout()->setFormats(ranges);
-            if (spanFrom < 0)
-                spanFrom = block.position();
-            spanTo = block.position() + block.length();
-            if (spanTo - spanFrom >= kLayoutCharacters)
-                layOut();
-        } else {
-            layOut();
+            if (changedFrom < 0)
+                changedFrom = block.position();
+            changedTo = block.position() + block.length();
         }
         coloured += block.length();
     }
-    layOut();
+    if (changedFrom >= 0)
+        m_document->markContentsDirty(changedFrom, changedTo - changedFrom);
     m_applying = false;
     return block.isValid() ? block.position() : m_document->characterCount();
 }
