@@ -106,6 +106,17 @@ std::optional<QColor> ColourRuns::colourAt(int position) const
     return m_colours.value(m_runs.at(runAt(position)).colour);
 }
 
+bool ColourRuns::isAll(int from, int to, const QColor &colour) const
+{
+    if (from < 0 || to > length())
+        return false;
+    for (qsizetype i = from < to ? runAt(from) : m_runs.size(); i < m_runs.size() && m_runs.at(i).start < to; ++i) {
+        if (m_colours.at(m_runs.at(i).colour) != colour)
+            return false;
+    }
+    return true;
+}
+
 void ColourRuns::edit(int position, int removed, int added)
 {
     if (m_runs.isEmpty() || removed == added || position < 0)

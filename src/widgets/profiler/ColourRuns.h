@@ -45,6 +45,9 @@ public:
     QList<QTextLayout::FormatRange> ranges(int from, int length, const QList<QTextCharFormat> &formats) const;
     // The colour of the character at the position; none beyond the runs.
     std::optional<QColor> colourAt(int position) const;
+    // Whether every character of [from, to) is in the colour; false for one
+    // beyond the runs.
+    bool isAll(int from, int to, const QColor &colour) const;
 
     // Follows an edit of the text: removed characters go at the position and
     // added ones come in their place, in the colour of the character before

@@ -1,5 +1,6 @@
 #include "widgets/profiler/LevelColouring.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -10,9 +11,14 @@ namespace tallymere
 
 namespace
 {
-// The characters coloured in one step: a step, with the layout of its
-// blocks, takes a few milliseconds.
+// The characters of a step: the first one colours the part in view. Each
+// change laid out costs the layout a pass over the blocks after it, so a step
+// has one, and never fewer characters than this.
 constexpr int kStepCharacters = 40000;
+// A step that took less than this, its blocks mostly unchanged, makes the
+// next one twice as long, up to kMostStepCharacters.
+constexpr qint64 kStepNanoseconds = 16'000'000;
+constexpr int kMostStepCharacters = 1 << 22;
 } // namespace
 
 LevelColouring::LevelColouring(QObject *parent)
@@ -87,13 +93,14 @@ void LevelColouring::start(ColourRuns runs, int shownFrom, bool inSteps)
         m_formats.append(format);
     }
     if (!inSteps) {
-        applyFrom(0, -1);
+        applyFrom(0, m_document->characterCount(), -1);
         return;
     }
     m_colouring = true;
     m_shownFrom = m_document->findBlock(std::max(0, shownFrom)).position();
     m_next = m_shownFrom;
     m_wrapped = false;
+    m_stepCharacters = kStepCharacters;
     // The part shown at once, the rest in the next turns of the event loop.
     step();
     if (m_colouring)
@@ -107,7 +114,13 @@ void LevelColouring::step()
         return;
     }
     const int end = m_wrapped ? m_shownFrom : m_document->characterCount();
-    m_next = applyFrom(m_next, kStepCharacters);
+    QElapsedTimer clock;
+    clock.start();
+    m_next = applyFrom(m_next, end, m_stepCharacters);
+    if (clock.nsecsElapsed() < kStepNanoseconds)
+        m_stepCharacters = std::min(m_stepCharacters * 2, kMostStepCharacters);
+    else
+        m_stepCharacters = kStepCharacters;
     if (m_next < end)
         return;
     if (!m_wrapped && m_shownFrom > 0) {
@@ -119,24 +132,51 @@ void LevelColouring::step()
     Q_EMIT coloured();
 }
 
-int LevelColouring::applyFrom(int position, int limit)
+bool LevelColouring::showsOwnColours(const QTextBlock &block) const
 {
-    const int stopAt = m_wrapped ? m_shownFrom : m_document->characterCount();
+    const QColor textColour = m_runs.colours().value(0);
+    for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+        const QTextFragment fragment = piece.fragment();
+        const QBrush foreground = fragment.charFormat().foreground();
+        const QColor own = foreground.style() == Qt::NoBrush ? textColour : foreground.color();
+        if (!m_runs.isAll(fragment.position(), fragment.position() + fragment.length(), own))
+            return false;
+    }
+    return true;
+}
+
+QList<QTextLayout::FormatRange> LevelColouring::rangesOf(const QTextBlock &block) const
+{
+    // A block whose own formats show its colours takes none over them: it
+    // lays out as fast as a document of its own.
+    if (showsOwnColours(block))
+        return {};
+    return m_runs.ranges(block.position(), block.length(), m_formats);
+}
+
+int LevelColouring::applyFrom(int position, int stopAt, int limit)
+{
+    // The blocks whose colours change are laid out again, at once; those whose
+    // colours stay keep their layout.
+    int changedFrom = -1;
+    int changedTo = -1;
     QTextBlock block = m_document->findBlock(position);
-    const int from = block.isValid() ? block.position() : position;
     int coloured = 0;
     m_applying = true;
     for (; block.isValid() && block.position() < stopAt && (limit < 0 || coloured < limit); block = block.next()) {
-        const int length = block.length();
-        block.layout()->setFormats(m_runs.ranges(block.position(), length, m_formats));
-        coloured += length;
+        const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
+        if (ranges != block.layout()->formats()) {
+            block.layout()->setFormats(ranges);
+            if (changedFrom < 0)
+                changedFrom = block.position();
+            changedTo = block.position() + block.length();
+        }
+        coloured += block.length();
     }
-    const int to = block.isValid() ? block.position() : m_document->characterCount();
-    // The blocks are laid out again in their new formats.
-    if (to > from)
-        m_document->markContentsDirty(from, to - from);
+    if (changedFrom >= 0)
+        m_document->markContentsDirty(changedFrom, changedTo - changedFrom);
     m_applying = false;
-    return to;
+    return block.isValid() ? block.position() : m_document->characterCount();
 }
 
 void LevelColouring::clear()
@@ -181,8 +221,11 @@ void LevelColouring::followEdit(int position, int removed, int added)
     const int from = first.position();
     const int to = last.isValid() ? last.position() + last.length() : m_document->characterCount();
     m_applying = true;
-    for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next())
-        block.layout()->setFormats(m_runs.ranges(block.position(), block.length(), m_formats));
+    for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next()) {
+        const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
+        if (ranges != block.layout()->formats())
+            block.layout()->setFormats(ranges);
+    }
     m_document->markContentsDirty(from, to - from);
     m_applying = false;
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace tallymere
@@ -52,10 +53,15 @@ Q_SIGNALS:
 
 private:
     void start(ColourRuns runs, int shownFrom, bool inSteps);
-    // Puts the colours on the blocks from the position on, up to the end or
-    // once about limit characters are coloured; the position after them.
-    int applyFrom(int position, int limit);
+    // Puts the colours on the blocks from the position on, up to stopAt or,
+    // with limit at or above zero, once about limit characters are coloured;
+    // the position after them.
+    int applyFrom(int position, int stopAt, int limit);
     void step();
+    // Whether the block's own formats show the colours of the runs.
+    bool showsOwnColours(const QTextBlock &block) const;
+    // The colours laid over the block: none where its own formats show them.
+    QList<QTextLayout::FormatRange> rangesOf(const QTextBlock &block) const;
     void followEdit(int position, int removed, int added);
     void stop();
 
@@ -69,6 +75,7 @@ private:
     int m_next = 0;
     int m_shownFrom = 0;
     bool m_wrapped = false;
+    int m_stepCharacters = 0;
     QTimer m_steps;
     QThreadPool m_pool;
     std::atomic<quint64> m_request { 0 };

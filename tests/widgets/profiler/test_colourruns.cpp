@@ -74,6 +74,19 @@ private Q_SLOTS:
         QVERIFY(runs.ranges(40, 3, formats).isEmpty());
     }
 
+    // Whether a stretch of "rr.bb..rr..." is all in one colour.
+    void stretchesInOneColour()
+    {
+        const ColourRuns runs = ColourRuns::of(sample(), kColours, kText);
+        QVERIFY(runs.isAll(0, 2, QColor(Qt::red)));
+        QVERIFY(!runs.isAll(0, 3, QColor(Qt::red)));
+        QVERIFY(runs.isAll(4, 5, QColor(Qt::blue)));
+        QVERIFY(!runs.isAll(3, 6, QColor(Qt::blue)));
+        QVERIFY(runs.isAll(9, 12, kText));
+        // Characters beyond the runs have no colour.
+        QVERIFY(!runs.isAll(9, 13, kText));
+    }
+
     void followsEdits_data()
     {
         QTest::addColumn<int>("position");
