@@ -40,10 +40,7 @@ int main(int argc, char *argv[])
     // The defaults find the installed resource folder beside the program, which
     // is known only once the application object exists.
     Settings::reset_to_defaults();
-    QApplication::setOrganizationName(About::ORG_NAME);
-    QApplication::setOrganizationDomain(About::ORG_DOMAIN);
-    QApplication::setApplicationName(About::APP_NAME);
-    QApplication::setApplicationVersion(Version::APP_VERSION);
+    About::nameApplication();
     const Platform platform = currentPlatform();
     if (platform == Platform::Linux) {
         if (QStyle *style = QStyleFactory::create(QStringLiteral("Cleanlooks")))

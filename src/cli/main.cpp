@@ -2,7 +2,6 @@
 
 #include "config/About.h"
 #include "config/Settings.h"
-#include "config/Version.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -44,10 +43,7 @@ QString closeStandardOutput(QTextStream &out)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(About::ORG_NAME);
-    QCoreApplication::setOrganizationDomain(About::ORG_DOMAIN);
-    QCoreApplication::setApplicationName(About::APP_NAME);
-    QCoreApplication::setApplicationVersion(Version::APP_VERSION);
+    About::nameApplication();
     Settings::reset_to_defaults();
 
     QTextStream out(stdout);

@@ -1,5 +1,9 @@
 #include "config/About.h"
 
+#include "config/Version.h"
+
+#include <QCoreApplication>
+
 namespace tallymere
 {
 
@@ -9,6 +13,14 @@ QList<ConfigField> About::fields()
     QList<ConfigField> fields;
     TALLYMERE_ABOUT_VALUES(TALLYMERE_CONFIG_FIELD)
     return fields;
+}
+
+void About::nameApplication()
+{
+    QCoreApplication::setOrganizationName(ORG_NAME);
+    QCoreApplication::setOrganizationDomain(ORG_DOMAIN);
+    QCoreApplication::setApplicationName(APP_NAME);
+    QCoreApplication::setApplicationVersion(Version::APP_VERSION);
 }
 
 } // namespace tallymere

@@ -18,6 +18,9 @@ public:
     TALLYMERE_ABOUT_VALUES(TALLYMERE_CONFIG_DECLARE)
 
     static QList<ConfigField> fields();
+    // Gives the application object this identity and the program's version,
+    // which the standard paths and the settings store are named by.
+    static void nameApplication();
 };
 
 } // namespace tallymere
